@@ -1,0 +1,39 @@
+#pragma once
+
+// The operations a user triggers between generations. None of them paints
+// or shows anything; the window does that.
+
+#include "ocean_world.h"
+
+#include <cstdint>
+
+namespace pelik {
+
+struct PopulationCount {
+    std::int32_t fish = 0;
+    std::int32_t sharks = 0;
+
+    friend bool operator==(const PopulationCount&, const PopulationCount&) = default;
+};
+
+// Empties the ocean, seeds the random source from the clock, draws new
+// priorities and sets Iterations to 0. The parameters are kept.
+void InitializeOcean(OceanWorld& world);
+
+// The same with a given seed in place of the clock, for repeatable runs.
+void InitializeOcean(OceanWorld& world, std::uint32_t seed);
+
+// Zeroes every cell of the current grid; nothing else changes.
+void ClearOcean(OceanWorld& world);
+
+// One draw in 0..PriorityRange-1 per cell, in scan order.
+void SeedPriorities(OceanWorld& world);
+
+// Scatter FishBeginPop fish (SharksBeginPop sharks) at random cells, over
+// whatever stood there; a cell drawn twice holds one creature.
+void PutInFish(OceanWorld& world);
+void PutInSharks(OceanWorld& world);
+
+PopulationCount CountPopulation(const OceanWorld& world);
+
+}  // namespace pelik
