@@ -1,0 +1,172 @@
+// StepGeneration on three worlds, against a plain copy of one grid as the
+// yardstick: ratios to the copy hold on a noisy, shared machine where the
+// absolute figures do not.
+//
+// Method: each iteration restores the saved world (current grid, random
+// engine, Iterations) and then times exactly one StepGeneration with a
+// steady clock (manual time). The restore is never timed, so no PauseTiming
+// overhead and no copy-back cost lands in the figures, and every iteration
+// steps the very same world instead of one that drifts.
+
+#include "generation_step.h"
+#include "ocean_commands.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelik {
+namespace {
+
+constexpr int SettleGenerations = 1000;
+
+std::unique_ptr<OceanWorld> SettledWorld()
+{
+    auto world = std::make_unique<OceanWorld>();
+    InitializeOcean(*world, 11);
+    PutInFish(*world);
+    PutInSharks(*world);
+    for (int i = 0; i < SettleGenerations; ++i) StepGeneration(*world);
+    return world;
+}
+
+// Every fish is old enough to breed, so each one searches its neighbours in
+// vain on every turn: the worst case for the fish turn.
+std::unique_ptr<OceanWorld> FullWorld()
+{
+    auto world = std::make_unique<OceanWorld>();
+    InitializeOcean(*world, 11);
+    for (auto& column : world->current) {
+        for (Cell& cell : column) cell = Cell{Fish, world->params.FishGestation, 0};
+    }
+    return world;
+}
+
+std::unique_ptr<OceanWorld> EmptyWorld()
+{
+    auto world = std::make_unique<OceanWorld>();
+    InitializeOcean(*world, 11);
+    return world;
+}
+
+void Restore(OceanWorld& world, const OceanWorld& saved)
+{
+    world.current = saved.current;
+    world.random = saved.random;
+    world.Iterations = saved.Iterations;
+}
+
+void TimeSteps(benchmark::State& state, const OceanWorld& saved)
+{
+    auto world = std::make_unique<OceanWorld>(saved);
+    for (auto _ : state) {
+        Restore(*world, saved);
+        const auto start = std::chrono::steady_clock::now();
+        StepGeneration(*world);
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(world->current);
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    const PopulationCount count = CountPopulation(*world);
+    state.counters["fish"] = count.fish;
+    state.counters["sharks"] = count.sharks;
+}
+
+void BM_StepSettled(benchmark::State& state)
+{
+    static const auto saved = SettledWorld();
+    TimeSteps(state, *saved);
+}
+
+void BM_StepFullOcean(benchmark::State& state)
+{
+    static const auto saved = FullWorld();
+    TimeSteps(state, *saved);
+}
+
+void BM_StepEmptyOcean(benchmark::State& state)
+{
+    static const auto saved = EmptyWorld();
+    TimeSteps(state, *saved);
+}
+
+// The yardstick, timed the same way as the steps.
+void BM_MemcpyGrid(benchmark::State& state)
+{
+    std::vector<unsigned char> source(sizeof(OceanGrid), 1);
+    std::vector<unsigned char> target(sizeof(OceanGrid), 0);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(target.data(), source.data(), sizeof(OceanGrid));
+        benchmark::ClobberMemory();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof(OceanGrid)));
+}
+
+BENCHMARK(BM_MemcpyGrid)->UseManualTime();
+BENCHMARK(BM_StepSettled)->UseManualTime();
+BENCHMARK(BM_StepFullOcean)->UseManualTime();
+BENCHMARK(BM_StepEmptyOcean)->UseManualTime();
+
+// Prints each step's time as a multiple of the grid copy once all runs are
+// done. With --benchmark_repetitions the last run of each name counts, so ask
+// for aggregates only (e.g. the median) to compare medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double copy = 0.0;
+        for (const auto& [name, ns] : nanoseconds_) {
+            if (name.rfind("BM_MemcpyGrid", 0) == 0) copy = ns;
+        }
+        if (copy <= 0.0) return;
+        std::printf("\n%-40s %14s %10s\n", "benchmark", "ns/generation", "x memcpy");
+        for (const auto& [name, ns] : nanoseconds_) {
+            std::printf("%-40s %14.0f %10.1f\n", name.c_str(), ns, ns / copy);
+        }
+    }
+
+private:
+    static double NanosecondsPer(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1.0;
+        }
+    }
+
+    std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+}  // namespace pelik
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    pelik::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
