@@ -1,0 +1,17 @@
+#pragma once
+
+// Strict decimal conversion for command-line values: the whole text must be
+// the number, so "12x", " 12", "0x10" and "" are rejected rather than read
+// as a prefix. A leading '-' is allowed where the type is signed; a leading
+// '+' never is, as std::from_chars reads it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pelik::runner {
+
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+std::optional<std::uint32_t> ParseUint32(std::string_view text);
+
+}  // namespace pelik::runner

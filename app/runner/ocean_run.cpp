@@ -1,0 +1,56 @@
+#include "ocean_run.h"
+
+#include "generation_step.h"
+
+#include <ostream>
+
+namespace pelik::runner {
+
+std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t seed)
+{
+    // The world is about 400 kB: too large for the stack.
+    auto world = std::make_unique<OceanWorld>();
+    world->params = params;
+    InitializeOcean(*world, seed);
+    PutInFish(*world);
+    PutInSharks(*world);
+    return world;
+}
+
+void WriteCsvHeader(std::ostream& csv)
+{
+    csv << "generation,fish,sharks\n";
+}
+
+void WriteCsvRow(std::ostream& csv, std::int32_t generation, const PopulationCount& count)
+{
+    csv << generation << ',' << count.fish << ',' << count.sharks << '\n';
+}
+
+bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done)
+{
+    WriteCsvHeader(csv);
+    WriteCsvRow(csv, 0, CountPopulation(world));
+    // Counting up to the bound, never past it, keeps generations == INT32_MAX defined.
+    for (std::int32_t generation = 0; generation < generations && csv;) {
+        StepGeneration(world);
+        ++generation;
+        WriteCsvRow(csv, generation, CountPopulation(world));
+        if (done) done(generation);
+    }
+    return static_cast<bool>(csv);
+}
+
+void WriteDump(const OceanWorld& world, std::ostream& dump)
+{
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell& cell = world.current[x][y];
+            if (cell == Cell{}) continue;
+            dump << x << ' ' << y << ' ' << cell.kind << ' ' << cell.breedTimer << ' ' << cell.stomach
+                 << '\n';
+        }
+    }
+}
+
+}  // namespace pelik::runner

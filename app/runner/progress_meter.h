@@ -1,0 +1,28 @@
+#pragma once
+
+// A single line on a terminal, rewritten as a run advances.
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace pelik::runner {
+
+class ProgressMeter {
+public:
+    ProgressMeter(std::ostream& terminal, std::int32_t total);
+
+    // Draws only about a hundred times per run, so that a fast run does not
+    // spend its time on the terminal.
+    void Update(std::int32_t generation);
+
+    // Blanks the line, so that whatever is written next starts clean.
+    void Finish();
+
+private:
+    std::ostream& terminal_;
+    std::int32_t total_;
+    std::int32_t stride_;
+    std::size_t drawnWidth_ = 0;
+};
+
+}  // namespace pelik::runner

@@ -1,0 +1,54 @@
+#include "run_options.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace pelik::runner {
+namespace {
+
+constexpr std::string_view Synopsis =
+    "Usage: planet-pelik-sim [--seed S] [--generations N] [--fish-pop N] [--fish-gestation N]\n"
+    "                        [--shark-pop N] [--shark-gestation N] [--stomach-size N]\n"
+    "                        [--csv PATH] [--dump PATH]\n"
+    "\n"
+    "Runs the ocean without a window and writes the fish and shark counts of each generation.\n"
+    "\n"
+    "  --seed S             random seed, 0..4294967295 (default: the clock, written to\n"
+    "                       standard error as \"seed S\" so the run can be repeated)\n";
+
+constexpr std::string_view Outputs =
+    "  --csv PATH           rows \"generation,fish,sharks\", generation 0 first (default or \"-\":\n"
+    "                       standard output)\n"
+    "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
+    "                       is not all zero, x outer, y inner (\"-\": standard output)\n"
+    "  --help               print this text and stop\n"
+    "\n"
+    "Numbers are decimal: digits with an optional leading '-', no '+', no spaces. The five\n"
+    "parameters take any 32-bit signed integer. Progress is shown on standard error when it is\n"
+    "a terminal and the CSV does not already go to one.\n"
+    "Exit status: 0 done; 1 an output could not be written (the run is incomplete);\n"
+    "2 a bad command line or an output path that cannot be opened for writing.\n";
+
+void NumberLine(std::ostream& text, std::string_view option, std::string_view meaning, std::int32_t fallback)
+{
+    text << "  " << std::left << std::setw(21) << option << meaning << " (default " << fallback << ")\n";
+}
+
+}  // namespace
+
+std::string UsageText()
+{
+    const SimParams defaults{};
+    std::ostringstream text;
+    text << Synopsis;
+    NumberLine(text, "--generations N", "generations after the fill, 0 or more", RunOptions{}.generations);
+    NumberLine(text, "--fish-pop N", "fish put in at the start", defaults.FishBeginPop);
+    NumberLine(text, "--fish-gestation N", "fish breeding age", defaults.FishGestation);
+    NumberLine(text, "--shark-pop N", "sharks put in at the start", defaults.SharksBeginPop);
+    NumberLine(text, "--shark-gestation N", "shark breeding age", defaults.SharksGestation);
+    NumberLine(text, "--stomach-size N", "shark stomach size", defaults.SharksStomachSize);
+    text << Outputs;
+    return text.str();
+}
+
+}  // namespace pelik::runner
