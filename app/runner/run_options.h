@@ -16,11 +16,11 @@ namespace pelik::runner {
 inline constexpr std::string_view StandardOutputPath = "-";
 
 struct RunOptions {
-    std::optional<std::uint32_t> seed;  // none: take it from the clock
+    std::optional<std::uint32_t> seed{};  // none: take it from the clock
     std::int32_t generations = 100;
     SimParams params{};
     std::string csvPath{StandardOutputPath};
-    std::optional<std::string> dumpPath;
+    std::optional<std::string> dumpPath{};
     bool help = false;
 };
 

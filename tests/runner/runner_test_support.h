@@ -1,0 +1,102 @@
+#pragma once
+
+// Helpers shared by the runner's tests: a scratch folder per test, whole
+// files, and running the runner's main with string streams as its console.
+
+#include "runner_main.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelik::runner::testing {
+
+// A fresh folder, removed with everything in it at the end of the test; the
+// process id keeps tests that ctest runs side by side apart.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        for (char& c : name) {
+            if (c == '/') c = '-';  // parameterised tests are named "Case/3"
+        }
+        path_ = std::filesystem::path(::testing::TempDir()) /
+                ("pelik-runner-" + name + "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// A stream buffer that takes a given number of characters and refuses the
+// rest, like a disk that fills up part way through a run.
+class FillingBuffer : public std::streambuf {
+public:
+    explicit FillingBuffer(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+        if (room_ == 0) return traits_type::eof();
+        --room_;
+        return ch;
+    }
+
+private:
+    std::size_t room_;
+};
+
+// What one call of RunMain left behind.
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline Outcome RunWith(const std::vector<std::string>& args, bool outIsTerminal = false,
+                       bool errIsTerminal = false)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status = RunMain(views, Console{out, err, outIsTerminal, errIsTerminal});
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+}  // namespace pelik::runner::testing
