@@ -1,0 +1,65 @@
+#pragma once
+
+// The application object: owns the Qt application and the forms, runs the
+// event loop, processes pending events on request and shows exceptions.
+
+#include "exception.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace forms {
+
+class TForm;
+
+class TApplication {
+public:
+    // Creates the Qt application unless one exists already (as in tests).
+    void Initialize(int& argc, char** argv);
+
+    // Creates a form owned by the application; the first becomes the main form.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        AdoptForm(std::move(form));
+    }
+
+    // Shows the main form, then handles events until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Handles every pending event now, then returns.
+    void ProcessMessages();
+
+    // The modal error box: error icon, OK, the message with a full stop
+    // appended when its last character sorts after '.'.
+    void ShowException(const Exception& error);
+
+    // The executable's file name up to its first full stop, every letter
+    // after the first in lower case.
+    QString Title() const;
+
+    QWidget* MainForm() const { return mainForm_; }
+
+private:
+    void AdoptForm(std::unique_ptr<QWidget> form);
+
+    std::unique_ptr<QApplication> qtApplication_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+    QWidget* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The one application object of the process.
+TApplication& Application();
+
+QString ApplicationTitleFor(const QString& executablePath);
+QString MessageWithFullStop(const QString& message);
+
+}  // namespace forms

@@ -1,0 +1,92 @@
+#include "form_builder.h"
+
+#include "controls.h"
+#include "exception.h"
+
+#include <algorithm>
+#include <map>
+
+namespace forms {
+namespace {
+
+QWidget* CreateControl(const ControlLayout& spec, QWidget* parent)
+{
+    switch (spec.Class) {
+    case ControlClass::Panel: return new TPanel(parent);
+    case ControlClass::Label: return new TLabel(parent);
+    case ControlClass::Button: return new TButton(parent);
+    case ControlClass::Edit: return new TEdit(parent);
+    case ControlClass::TrackBar: return new TTrackBar(parent);
+    }
+    throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromLatin1(spec.Name)));
+}
+
+void ApplySettings(QWidget& widget, const ControlLayout& spec)
+{
+    widget.setObjectName(QString::fromLatin1(spec.Name));
+    widget.setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    ApplyColors(widget, spec.Color, spec.Font);
+    const QString text = QString::fromLatin1(spec.Text);
+    if (auto* label = dynamic_cast<TLabel*>(&widget)) label->SetCaption(text);
+    if (auto* button = dynamic_cast<TButton*>(&widget)) button->SetCaption(text);
+    if (auto* edit = dynamic_cast<TEdit*>(&widget)) edit->setText(text);
+    if (auto* slider = dynamic_cast<TTrackBar*>(&widget)) {
+        slider->SetRange(spec.Range.Min, spec.Range.Max, spec.Range.Frequency);
+    }
+    if (spec.TabOrder < 0 && spec.Class != ControlClass::Panel) widget.setFocusPolicy(Qt::NoFocus);
+}
+
+// Focusable widgets in tab order: each parent's children by their tab
+// number, a panel's own children taking its place in its parent's order.
+void CollectTabOrder(QWidget* parent, const std::vector<const ControlLayout*>& specs,
+                     const std::map<const ControlLayout*, QWidget*>& widgets, std::vector<QWidget*>& order)
+{
+    std::vector<const ControlLayout*> children;
+    for (const ControlLayout* spec : specs) {
+        if (widgets.at(spec)->parentWidget() == parent && spec->TabOrder >= 0) children.push_back(spec);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto* a, const auto* b) { return a->TabOrder < b->TabOrder; });
+    for (const ControlLayout* child : children) {
+        if (child->Class == ControlClass::Panel) {
+            CollectTabOrder(widgets.at(child), specs, widgets, order);
+        } else {
+            order.push_back(widgets.at(child));
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyColors(QWidget& widget, std::optional<TColor> background, const std::optional<TFont>& font)
+{
+    QPalette colours = widget.palette();
+    if (background) colours.setColor(QPalette::Window, ToQColor(*background));
+    if (font) {
+        widget.setFont(ToQFont(*font));
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            colours.setColor(role, ToQColor(font->Color));
+        }
+    }
+    widget.setPalette(colours);
+}
+
+void BuildControls(QWidget& form, const std::vector<ControlLayout>& controls)
+{
+    std::map<QString, QWidget*> byName;
+    std::map<const ControlLayout*, QWidget*> widgets;
+    std::vector<const ControlLayout*> specs;
+    for (const ControlLayout& spec : controls) {
+        QWidget* parent = spec.Parent == nullptr ? &form : byName.at(QString::fromLatin1(spec.Parent));
+        QWidget* widget = CreateControl(spec, parent);
+        ApplySettings(*widget, spec);
+        byName[widget->objectName()] = widget;
+        widgets[&spec] = widget;
+        specs.push_back(&spec);
+    }
+    std::vector<QWidget*> order;
+    CollectTabOrder(&form, specs, widgets, order);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace forms

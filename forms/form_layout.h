@@ -1,0 +1,51 @@
+#pragma once
+
+// A form described as data: the window's own settings and one row per
+// control, with the name of the handler its event is bound to.
+
+#include "colors.h"
+#include "fonts.h"
+
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+enum class ControlClass { Panel, Label, Button, Edit, TrackBar };
+
+struct TrackBarRange {
+    int Min = 0;
+    int Max = 10;
+    int Frequency = 1;
+};
+
+struct ControlLayout {
+    const char* Name = "";
+    ControlClass Class = ControlClass::Label;
+    const char* Parent = nullptr;  // nullptr: the form itself
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    const char* Text = "";  // caption of panels, labels and buttons; text of edits
+    std::optional<TColor> Color;
+    std::optional<TFont> Font;  // nullptr: the parent's font
+    int TabOrder = -1;           // -1: not a tab stop
+    const char* Event = nullptr; // handler of OnClick or OnChange
+    TrackBarRange Range;
+};
+
+struct FormLayout {
+    const char* Name = "";
+    const char* Caption = "";
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TColor Color = RGB(192, 192, 192);
+    TFont Font;
+    const char* OnShow = nullptr;
+    std::vector<ControlLayout> Controls;
+};
+
+}  // namespace forms

@@ -1,0 +1,15 @@
+#include "ocean_world_instance.h"
+
+namespace pelik {
+namespace {
+
+OceanWorld TheWorld;
+
+}  // namespace
+
+OceanWorld& World()
+{
+    return TheWorld;
+}
+
+}  // namespace pelik

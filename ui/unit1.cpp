@@ -1,0 +1,165 @@
+#include "unit1.h"
+
+#include "application.h"
+#include "generation_step.h"
+#include "integer_text.h"
+#include "ocean_commands.h"
+#include "ocean_picture.h"
+#include "ocean_world_instance.h"
+#include "unit1_layout.h"
+
+namespace pelik {
+namespace {
+
+using forms::IntToStr;
+using forms::StrToInt;
+
+const forms::TForm::HandlerTable<TForm1> Handlers = {
+    {"ButtonEmptyClick", &TForm1::ButtonEmptyClick},
+    {"ButtonFillOceanSharksClick", &TForm1::ButtonFillOceanSharksClick},
+    {"ButtonRenderOceanClick", &TForm1::ButtonRenderOceanClick},
+    {"ButtonCountFishSharksClick", &TForm1::ButtonCountFishSharksClick},
+    {"FormShow", &TForm1::FormShow},
+    {"EditFishBeginPopChange", &TForm1::EditFishBeginPopChange},
+    {"EditSharksBeginPopChange", &TForm1::EditSharksBeginPopChange},
+    {"EditFishGestationChange", &TForm1::EditFishGestationChange},
+    {"EditSharksGestationChange", &TForm1::EditSharksGestationChange},
+    {"EditSharksStomachSizeChange", &TForm1::EditSharksStomachSizeChange},
+    {"TrackBarFishBeginPopChange", &TForm1::TrackBarFishBeginPopChange},
+    {"TrackBarSharksBeginPopChange", &TForm1::TrackBarSharksBeginPopChange},
+    {"TrackBarFishGestationChange", &TForm1::TrackBarFishGestationChange},
+    {"TrackBarSharksGestationChange", &TForm1::TrackBarSharksGestationChange},
+    {"TrackBarSharksStomachSizeChange", &TForm1::TrackBarSharksStomachSizeChange},
+    {"ButtonStepClick", &TForm1::ButtonStepClick},
+    {"ButtonGoStopClick", &TForm1::ButtonGoStopClick},
+    {"ButtonInitializeClick", &TForm1::ButtonInitializeClick},
+    {"ButtonFillOceanFishClick", &TForm1::ButtonFillOceanFishClick},
+};
+
+}  // namespace
+
+TForm1::TForm1() : TForm(Form1Layout())
+{
+    BindEvents(Handlers);
+}
+
+void TForm1::FormShow(TObject*)
+{
+    InitializeSequence();
+}
+
+void TForm1::ButtonInitializeClick(TObject*)
+{
+    InitializeSequence();
+}
+
+void TForm1::InitializeSequence()
+{
+    InitializeOcean(World());
+    EditIterations->SetText(IntToStr(World().Iterations));
+    SyncParameterControls();
+}
+
+// Each write runs the control's change handler when it changes the control;
+// the slider takes the parameter as it stands after the edit's handler ran.
+void TForm1::SyncParameterControls()
+{
+    for (const ParameterControls* row : {&FishBeginPop, &SharksBeginPop, &FishGestation, &SharksGestation,
+                                         &SharksStomachSize}) {
+        row->Edit->SetText(IntToStr(World().params.*row->Parameter));
+        row->Slider->SetPosition(World().params.*row->Parameter);
+    }
+}
+
+void TForm1::ParameterTyped(const ParameterControls& row)
+{
+    // An emptied edit is on its way to a new number: keep what is in force.
+    if (row.Edit->Text().isEmpty()) return;
+    World().params.*row.Parameter = StrToInt(row.Edit->Text());
+    row.Slider->SetPosition(World().params.*row.Parameter);
+    forms::Application().ProcessMessages();
+}
+
+void TForm1::ParameterSlid(const ParameterControls& row)
+{
+    World().params.*row.Parameter = row.Slider->Position();
+    row.Edit->SetText(IntToStr(World().params.*row.Parameter));
+    forms::Application().ProcessMessages();
+}
+
+void TForm1::EditFishBeginPopChange(TObject*) { ParameterTyped(FishBeginPop); }
+void TForm1::EditSharksBeginPopChange(TObject*) { ParameterTyped(SharksBeginPop); }
+void TForm1::EditFishGestationChange(TObject*) { ParameterTyped(FishGestation); }
+void TForm1::EditSharksGestationChange(TObject*) { ParameterTyped(SharksGestation); }
+void TForm1::EditSharksStomachSizeChange(TObject*) { ParameterTyped(SharksStomachSize); }
+void TForm1::TrackBarFishBeginPopChange(TObject*) { ParameterSlid(FishBeginPop); }
+void TForm1::TrackBarSharksBeginPopChange(TObject*) { ParameterSlid(SharksBeginPop); }
+void TForm1::TrackBarFishGestationChange(TObject*) { ParameterSlid(FishGestation); }
+void TForm1::TrackBarSharksGestationChange(TObject*) { ParameterSlid(SharksGestation); }
+void TForm1::TrackBarSharksStomachSizeChange(TObject*) { ParameterSlid(SharksStomachSize); }
+
+void TForm1::DrawOcean(const OceanGrid& grid)
+{
+    pelik::DrawOcean(Canvas, grid);
+}
+
+void TForm1::ButtonRenderOceanClick(TObject*)
+{
+    DrawOcean(World().current);
+}
+
+// Pending events are handled after each generation: that is where any button
+// pressed during a run, "Stop" included, gets its turn.
+void TForm1::RunOneGeneration()
+{
+    StepGeneration(World(), [this](const OceanGrid& next) { DrawOcean(next); });
+    EditIterations->SetText(IntToStr(World().Iterations));
+    forms::Application().ProcessMessages();
+}
+
+void TForm1::RunUntilStopped()
+{
+    while (running_) RunOneGeneration();
+}
+
+void TForm1::ButtonStepClick(TObject*)
+{
+    RunOneGeneration();
+}
+
+// "Stop" is this same handler, reached from inside the running loop's event
+// processing; it clears the flag and the outer call's loop then ends.
+void TForm1::ButtonGoStopClick(TObject*)
+{
+    running_ = !running_;
+    if (!running_) {
+        ButtonGoStop->SetCaption(QStringLiteral("Go"));
+        return;
+    }
+    ButtonGoStop->SetCaption(QStringLiteral("Stop"));
+    RunUntilStopped();
+}
+
+void TForm1::ButtonEmptyClick(TObject*)
+{
+    ClearOcean(World());
+}
+
+void TForm1::ButtonFillOceanFishClick(TObject*)
+{
+    PutInFish(World());
+}
+
+void TForm1::ButtonFillOceanSharksClick(TObject*)
+{
+    PutInSharks(World());
+}
+
+void TForm1::ButtonCountFishSharksClick(TObject*)
+{
+    const PopulationCount count = CountPopulation(World());
+    EditFishPop->SetText(IntToStr(count.fish));
+    EditSharkPop->SetText(IntToStr(count.sharks));
+}
+
+}  // namespace pelik

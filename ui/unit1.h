@@ -1,0 +1,105 @@
+#pragma once
+
+// The main window: the ocean picture, the parameter controls, the run
+// buttons and the monitors. Its handlers call into the one OceanWorld.
+
+#include "controls.h"
+#include "form.h"
+#include "ocean_world.h"
+
+namespace pelik {
+
+using forms::TButton;
+using forms::TEdit;
+using forms::TLabel;
+using forms::TObject;
+using forms::TPanel;
+using forms::TTrackBar;
+
+// One parameter with the edit that shows it and the slider that moves it.
+struct ParameterControls {
+    std::int32_t SimParams::*Parameter;
+    TEdit* Edit;
+    TTrackBar* Slider;
+};
+
+class TForm1 : public forms::TForm {
+public:
+    TForm1();
+
+    TPanel* const PanelControls = Find<TPanel>("PanelControls");
+    TLabel* const LabelFish = Find<TLabel>("LabelFish");
+    TLabel* const LabelSharks = Find<TLabel>("LabelSharks");
+    TLabel* const LabelBeginPop = Find<TLabel>("LabelBeginPop");
+    TLabel* const LabelGestation = Find<TLabel>("LabelGestation");
+    TLabel* const LabelStomachSize = Find<TLabel>("LabelStomachSize");
+    TTrackBar* const TrackBarFishBeginPop = Find<TTrackBar>("TrackBarFishBeginPop");
+    TTrackBar* const TrackBarSharksBeginPop = Find<TTrackBar>("TrackBarSharksBeginPop");
+    TTrackBar* const TrackBarFishGestation = Find<TTrackBar>("TrackBarFishGestation");
+    TTrackBar* const TrackBarSharksGestation = Find<TTrackBar>("TrackBarSharksGestation");
+    TTrackBar* const TrackBarSharksStomachSize = Find<TTrackBar>("TrackBarSharksStomachSize");
+    TLabel* const LabelControls = Find<TLabel>("LabelControls");
+    TEdit* const EditFishBeginPop = Find<TEdit>("EditFishBeginPop");
+    TEdit* const EditSharksBeginPop = Find<TEdit>("EditSharksBeginPop");
+    TEdit* const EditFishGestation = Find<TEdit>("EditFishGestation");
+    TEdit* const EditSharksGestation = Find<TEdit>("EditSharksGestation");
+    TEdit* const EditSharksStomachSize = Find<TEdit>("EditSharksStomachSize");
+    TPanel* const PanelMonitors = Find<TPanel>("PanelMonitors");
+    TLabel* const Label1 = Find<TLabel>("Label1");
+    TEdit* const EditIterations = Find<TEdit>("EditIterations");
+    TEdit* const EditFishPop = Find<TEdit>("EditFishPop");
+    TEdit* const EditSharkPop = Find<TEdit>("EditSharkPop");
+    TButton* const ButtonEmpty = Find<TButton>("ButtonEmpty");
+    TButton* const ButtonFillOceanSharks = Find<TButton>("ButtonFillOceanSharks");
+    TButton* const ButtonRenderOcean = Find<TButton>("ButtonRenderOcean");
+    TButton* const ButtonStep = Find<TButton>("ButtonStep");
+    TButton* const ButtonGoStop = Find<TButton>("ButtonGoStop");
+    TButton* const ButtonInitialize = Find<TButton>("ButtonInitialize");
+    TButton* const ButtonFillOceanFish = Find<TButton>("ButtonFillOceanFish");
+    TButton* const ButtonCountFishSharks = Find<TButton>("ButtonCountFishSharks");
+
+    void ButtonEmptyClick(TObject* Sender);
+    void ButtonFillOceanSharksClick(TObject* Sender);
+    void ButtonRenderOceanClick(TObject* Sender);
+    void ButtonCountFishSharksClick(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void EditFishBeginPopChange(TObject* Sender);
+    void EditSharksBeginPopChange(TObject* Sender);
+    void EditFishGestationChange(TObject* Sender);
+    void EditSharksGestationChange(TObject* Sender);
+    void EditSharksStomachSizeChange(TObject* Sender);
+    void TrackBarFishBeginPopChange(TObject* Sender);
+    void TrackBarSharksBeginPopChange(TObject* Sender);
+    void TrackBarFishGestationChange(TObject* Sender);
+    void TrackBarSharksGestationChange(TObject* Sender);
+    void TrackBarSharksStomachSizeChange(TObject* Sender);
+    void ButtonStepClick(TObject* Sender);
+    void ButtonGoStopClick(TObject* Sender);
+    void ButtonInitializeClick(TObject* Sender);
+    void ButtonFillOceanFishClick(TObject* Sender);
+
+    // True while a "Go" run is in progress.
+    bool Running() const { return running_; }
+
+private:
+    void InitializeSequence();
+    void SyncParameterControls();
+    void ParameterTyped(const ParameterControls& row);
+    void ParameterSlid(const ParameterControls& row);
+    void DrawOcean(const OceanGrid& grid);
+    void RunOneGeneration();
+    void RunUntilStopped();
+
+    // In the order the parameter controls are filled.
+    const ParameterControls FishBeginPop{&SimParams::FishBeginPop, EditFishBeginPop, TrackBarFishBeginPop};
+    const ParameterControls SharksBeginPop{&SimParams::SharksBeginPop, EditSharksBeginPop, TrackBarSharksBeginPop};
+    const ParameterControls FishGestation{&SimParams::FishGestation, EditFishGestation, TrackBarFishGestation};
+    const ParameterControls SharksGestation{&SimParams::SharksGestation, EditSharksGestation,
+                                            TrackBarSharksGestation};
+    const ParameterControls SharksStomachSize{&SimParams::SharksStomachSize, EditSharksStomachSize,
+                                              TrackBarSharksStomachSize};
+
+    bool running_ = false;
+};
+
+}  // namespace pelik
