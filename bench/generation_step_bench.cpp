@@ -117,8 +117,8 @@ BENCHMARK(BM_StepFullOcean)->UseManualTime();
 BENCHMARK(BM_StepEmptyOcean)->UseManualTime();
 
 // Prints each step's time as a multiple of the grid copy once all runs are
-// done. With --benchmark_repetitions the last run of each name counts, so ask
-// for aggregates only (e.g. the median) to compare medians.
+// done. With --benchmark_repetitions the medians are compared with each other
+// (and the last repetition of each with each other).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -126,6 +126,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
         }
     }

@@ -3,48 +3,58 @@
 #include "random_source.h"
 #include "wrapping_int.h"
 
+#include <bit>
+
 namespace pelik {
 namespace {
 
-// The eight wrapped neighbours of a cell in visiting order: column x-1, x,
-// x+1 outer, row y-1, y, y+1 inner, the cell itself skipped.
-struct Neighbours {
-    int x[8];
-    int y[8];
+// A cell's 3x3 block: wrapped columns x-1, x, x+1 and rows y-1, y, y+1.
+// The column wraps are worked out once per column of the scan, the row wraps
+// once per creature, never once per neighbour.
+struct Block {
+    int columns[3];
+    int rows[3];
 };
 
-Neighbours NeighboursOf(int x, int y)
+// Neighbour k of the block in visiting order: columns outer, rows inner,
+// the centre skipped.
+constexpr int NeighbourColumn[8] = {0, 0, 0, 1, 1, 2, 2, 2};
+constexpr int NeighbourRow[8] = {0, 1, 2, 0, 2, 0, 1, 2};
+
+template <class Grid>
+auto& Neighbour(Grid& grid, const Block& b, int k)
 {
-    const int columns[3] = {WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)};
-    const int rows[3] = {WrapCoordinate(y - 1), y, WrapCoordinate(y + 1)};
-    Neighbours n{};
-    int k = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            if (i == 1 && j == 1) continue;
-            n.x[k] = columns[i];
-            n.y[k] = rows[j];
-            ++k;
-        }
+    return grid[b.columns[NeighbourColumn[k]]][b.rows[NeighbourRow[k]]];
+}
+
+// Bit k set when neighbour k of the current grid passes the test. Built
+// without branches: in packed blobs of fish nearly every search finds
+// nothing, and a single test of the mask then ends it.
+template <class IsEligible>
+unsigned EligibleMask(const OceanWorld& world, const Block& b, IsEligible isEligible)
+{
+    unsigned mask = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        mask |= static_cast<unsigned>(isEligible(Neighbour(world.current, b, k).kind)) << k;
     }
-    return n;
+    return mask;
 }
 
 constexpr int NoBirthCell = -1;
 
-// Index into n of the eligible neighbour with the highest priority, the
-// first in visiting order on a tie; NoBirthCell when none is eligible.
+// The eligible neighbour with the highest priority, priority 0 included, the
+// first in visiting order on a tie; NoBirthCell when the mask is empty.
 // Eligibility looks at the current grid as it stands at this point of the
 // scan, so a shark that starved earlier in the scan left empty water.
-template <class IsEligible>
-int ChooseBirthCell(const OceanWorld& world, const Neighbours& n, IsEligible isEligible)
+int ChooseBirthCell(const OceanWorld& world, const Block& b, unsigned eligible)
 {
     std::int32_t best = -1;
     int chosen = NoBirthCell;
-    for (int k = 0; k < 8; ++k) {
-        const std::int32_t priority =
-            isEligible(world.current[n.x[k]][n.y[k]].kind) ? world.priorities[n.x[k]][n.y[k]] : -1;
-        if (priority > best) {
+    for (; eligible != 0; eligible &= eligible - 1) {
+        const int k = std::countr_zero(eligible);
+        const std::int32_t priority = Neighbour(world.priorities, b, k);
+        if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
             best = priority;
             chosen = k;
         }
@@ -52,90 +62,136 @@ int ChooseBirthCell(const OceanWorld& world, const Neighbours& n, IsEligible isE
     return chosen;
 }
 
-void FishTurn(OceanWorld& world, int x, int y)
+bool IsWater(std::int32_t kind)
 {
-    Cell& self = world.current[x][y];
+    return kind == Empty;
+}
+
+bool IsWaterOrFish(std::int32_t kind)
+{
+    return kind == Empty || kind == Fish;
+}
+
+void FishTurn(OceanWorld& world, const Block& b)
+{
+    Cell& self = world.current[b.columns[1]][b.rows[1]];
     if (self.breedTimer >= world.params.FishGestation) {
-        const Neighbours n = NeighboursOf(x, y);
-        const int k = ChooseBirthCell(world, n, [](std::int32_t kind) { return kind == Empty; });
+        const int k = ChooseBirthCell(world, b, EligibleMask(world, b, IsWater));
         if (k != NoBirthCell) {
-            Cell& newborn = world.next[n.x[k]][n.y[k]];
+            Cell& newborn = Neighbour(world.next, b, k);
             newborn.kind = Fish;
             newborn.breedTimer = 0;  // the stomach is left alone: fish never read it
             self.breedTimer = 0;
         }
     }
     self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    Cell& out = world.next[x][y];
+    Cell& out = world.next[b.columns[1]][b.rows[1]];
     out.kind = self.kind;
     out.breedTimer = self.breedTimer;
 }
 
 // Every fish around the shark goes, unless a shark already stands in its cell
 // of the next grid. A fish later in the scan writes itself back in its turn.
-void EatNeighbours(OceanWorld& world, Cell& self, const Neighbours& n)
+void EatNeighbours(OceanWorld& world, Cell& self, const Block& b)
 {
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-        Cell& eaten = world.next[n.x[k]][n.y[k]];
-        if (world.current[n.x[k]][n.y[k]].kind == Fish && eaten.kind != Shark) {
+        Cell& eaten = Neighbour(world.next, b, k);
+        if (Neighbour(world.current, b, k).kind == Fish && eaten.kind != Shark) {
             eaten = Cell{};
             self.stomach = WrappingAdd(self.stomach, FoodPerFish);
         }
     }
 }
 
-void BreedShark(OceanWorld& world, Cell& self, const Neighbours& n)
+void BreedShark(OceanWorld& world, Cell& self, const Block& b)
 {
-    const int k = ChooseBirthCell(world, n, [](std::int32_t kind) { return kind == Empty || kind == Fish; });
+    const int k = ChooseBirthCell(world, b, EligibleMask(world, b, IsWaterOrFish));
     if (k == NoBirthCell) return;
-    Cell& newborn = world.next[n.x[k]][n.y[k]];
+    Cell& newborn = Neighbour(world.next, b, k);
     newborn.kind = Shark;
     newborn.breedTimer = 0;
     newborn.stomach = RandomBelow(world, NewbornStomachRange);
     self.breedTimer = 0;
 }
 
-void SharkTurn(OceanWorld& world, int x, int y)
+void SharkTurn(OceanWorld& world, const Block& b)
 {
-    Cell& self = world.current[x][y];
+    Cell& self = world.current[b.columns[1]][b.rows[1]];
     if (self.stomach <= 0) {
         self = Cell{};  // starved: gone before it could eat or breed
         return;
     }
-    const Neighbours n = NeighboursOf(x, y);
-    EatNeighbours(world, self, n);
+    EatNeighbours(world, self, b);
     if (self.breedTimer >= world.params.SharksGestation && self.stomach > SharkBreedStomachMin) {
-        BreedShark(world, self, n);
+        BreedShark(world, self, b);
     }
     self.breedTimer = WrappingAdd(self.breedTimer, 1);
     self.stomach = WrappingAdd(self.stomach, -1);
-    world.next[x][y] = self;
+    world.next[b.columns[1]][b.rows[1]] = self;
+}
+
+// The turns of one column, top to bottom; empty water takes no turn.
+void ScanColumn(OceanWorld& world, int x)
+{
+    Block b{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}};
+    const auto& column = world.current[x];
+    for (int y = 0; y < OceanSize; ++y) {
+        const std::int32_t kind = column[y].kind;
+        if (kind == Empty) continue;
+        b.rows[0] = WrapCoordinate(y - 1);
+        b.rows[1] = y;
+        b.rows[2] = WrapCoordinate(y + 1);
+        if (kind == Fish) {
+            FishTurn(world, b);
+        } else {
+            SharkTurn(world, b);
+        }
+    }
+}
+
+// The current column takes the next column's cells and the next column is
+// zeroed: the whole commit, one column at a time.
+void CommitColumn(OceanWorld& world, int x)
+{
+    world.current[x] = world.next[x];
+    world.next[x] = {};
+}
+
+// Without a painter nothing looks at the grids between the scan and the
+// commit, so each column is committed as soon as no later turn can touch it,
+// while it is still in the cache. The turns of column x touch columns x-1,
+// x and x+1 only: column x-1 is final once column x has had its turns, and
+// columns 99 and 0, joined by the wrap, are final at the end of the scan.
+void ScanAndCommit(OceanWorld& world)
+{
+    ScanColumn(world, 0);
+    for (int x = 1; x < OceanSize; ++x) {
+        ScanColumn(world, x);
+        if (x >= 2) CommitColumn(world, x - 1);
+    }
+    CommitColumn(world, OceanSize - 1);
+    CommitColumn(world, 0);
 }
 
 }  // namespace
 
 void StepGeneration(OceanWorld& world, const PaintNext& paintNext)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            switch (world.current[x][y].kind) {
-            case Fish: FishTurn(world, x, y); break;
-            case Shark: SharkTurn(world, x, y); break;
-            default: break;
-            }
-        }
+    if (paintNext) {
+        for (int x = 0; x < OceanSize; ++x) ScanColumn(world, x);
+        paintNext(world.next);
+        CommitGeneration(world);
+    } else {
+        ScanAndCommit(world);
     }
-    if (paintNext) paintNext(world.next);
-    CommitGeneration(world);
     world.Iterations = WrappingAdd(world.Iterations, 1);
 }
 
 void CommitGeneration(OceanWorld& world)
 {
-    // The grids never alias, so a whole-grid copy and clear give exactly the
-    // cell-by-cell, field-by-field commit.
-    world.current = world.next;
-    world.next = OceanGrid{};
+    // Column order is as good as cell order: the grids never alias.
+    for (int x = 0; x < OceanSize; ++x) CommitColumn(world, x);
 }
 
 }  // namespace pelik
