@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelik::runner {
@@ -36,20 +37,18 @@ void PrintTo(const RunCase& run, std::ostream* os)
 std::vector<std::string> ArgsFor(const RunCase& run)
 {
     const SimParams& p = run.params;
-    return {"--seed",
-            std::to_string(run.seed),
-            "--generations",
-            std::to_string(run.generations),
-            "--fish-pop",
-            std::to_string(p.FishBeginPop),
-            "--fish-gestation",
-            std::to_string(p.FishGestation),
-            "--shark-pop",
-            std::to_string(p.SharksBeginPop),
-            "--shark-gestation",
-            std::to_string(p.SharksGestation),
-            "--stomach-size",
-            std::to_string(p.SharksStomachSize)};
+    const std::pair<const char*, std::int64_t> options[] = {
+        {"--seed", run.seed},
+        {"--generations", run.generations},
+        {"--fish-pop", p.FishBeginPop},
+        {"--fish-gestation", p.FishGestation},
+        {"--shark-pop", p.SharksBeginPop},
+        {"--shark-gestation", p.SharksGestation},
+        {"--stomach-size", p.SharksStomachSize},
+    };
+    std::vector<std::string> args;
+    for (const auto& [option, value] : options) args.insert(args.end(), {option, std::to_string(value)});
+    return args;
 }
 
 std::string Row(std::int32_t generation, const OceanWorld& world)
