@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -111,10 +112,17 @@ void BM_MemcpyGrid(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof(OceanGrid)));
 }
 
-BENCHMARK(BM_MemcpyGrid)->UseManualTime();
-BENCHMARK(BM_StepSettled)->UseManualTime();
-BENCHMARK(BM_StepFullOcean)->UseManualTime();
-BENCHMARK(BM_StepEmptyOcean)->UseManualTime();
+// With --benchmark_repetitions, the fastest repetition is the figure least
+// disturbed by other work on a shared machine; the median is shown as well.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_MemcpyGrid)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 
 // Prints each step's time as a multiple of the grid copy once all runs are
 // done. With --benchmark_repetitions the medians are compared with each other
@@ -126,7 +134,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" && run.aggregate_name != "min") {
+                continue;
+            }
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
         }
     }
@@ -134,18 +144,24 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        double copy = 0.0;
-        for (const auto& [name, ns] : nanoseconds_) {
-            if (name.rfind("BM_MemcpyGrid", 0) == 0) copy = ns;
-        }
-        if (copy <= 0.0) return;
         std::printf("\n%-40s %14s %10s\n", "benchmark", "ns/generation", "x memcpy");
         for (const auto& [name, ns] : nanoseconds_) {
-            std::printf("%-40s %14.0f %10.1f\n", name.c_str(), ns, ns / copy);
+            const auto copy = nanoseconds_.find(Yardstick + Suffix(name));
+            if (copy == nanoseconds_.end() || copy->second <= 0.0) continue;
+            std::printf("%-40s %14.0f %10.1f\n", name.c_str(), ns, ns / copy->second);
         }
     }
 
 private:
+    static constexpr const char* Yardstick = "BM_MemcpyGrid/manual_time";
+
+    // "_median", "_min" or nothing: figures are only compared with their kind.
+    static std::string Suffix(const std::string& name)
+    {
+        const auto end = name.find("manual_time");
+        return end == std::string::npos ? std::string{} : name.substr(end + std::string("manual_time").size());
+    }
+
     static double NanosecondsPer(benchmark::TimeUnit unit)
     {
         switch (unit) {
