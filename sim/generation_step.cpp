@@ -31,7 +31,7 @@ auto& Neighbour(Grid& grid, const Block& b, int k)
 // Bit k set when neighbour k of the current grid passes the test. Built
 // without branches: in packed blobs of fish nearly every search finds
 // nothing, and a single test of the mask then ends it. The loops over the
-// eight neighbours are unrolled by hand-held pragma because -O2 keeps them
+// eight neighbours are unrolled by pragma because -O2 keeps them
 // rolled, indexing the block through memory, which doubled the step's time.
 template <class IsEligible>
 unsigned EligibleMask(const OceanWorld& world, const Block& b, IsEligible isEligible)

@@ -176,13 +176,12 @@ TEST_P(BirthOrderTest, FirstEligibleNeighbourWinsATie)
     const BirthOrderCase c = GetParam();
     const auto neighbours = NeighbourCells(c.x, c.y);
     for (int first = 0; first < 8; ++first) {
-        auto world = MakeWorld(SimParams{0, 0, 0, 1000, 0});
+        auto world = MakeWorld(SimParams{0, -1, 0, 1000, 0});
         FillPriorities(*world, 999);  // non-neighbours must never be chosen
         for (const auto& [nx, ny] : neighbours) world->priorities[nx][ny] = c.priority;
         Put(*world, c.x, c.y, Fish, 0);
         // Blockers: fish whose timers lag far behind, so they never breed.
         for (int k = 0; k < first; ++k) Put(*world, neighbours[k].first, neighbours[k].second, Fish, INT32_MIN);
-        world->params.FishGestation = -1;
         StepGeneration(*world);
         const auto [bx, by] = neighbours[first];
         EXPECT_EQ(world->current[bx][by], (Cell{Fish, 0, 0})) << "first eligible " << first;
