@@ -14,5 +14,6 @@ int main(int argc, char* argv[])
     } catch (const forms::Exception& error) {
         application.ShowException(error);
     }
+    application.Finalize();
     return 0;
 }

@@ -29,6 +29,13 @@ void TApplication::Run()
     if (!terminated_) QApplication::exec();
 }
 
+void TApplication::Finalize()
+{
+    mainForm_ = nullptr;
+    forms_.clear();
+    qtApplication_.reset();
+}
+
 void TApplication::Terminate()
 {
     terminated_ = true;

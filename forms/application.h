@@ -34,6 +34,10 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Destroys the forms, then the Qt application if this object made it.
+    // Called when the program ends, while Qt is still up.
+    void Finalize();
+
     // Handles every pending event now, then returns.
     void ProcessMessages();
 

@@ -1,0 +1,43 @@
+#include "application.h"
+#include "form1_fixture.h"
+
+#include <QtTest>
+
+using namespace pelik;
+
+// Drives the whole application through its event loop, as the program's
+// entry does: closing the window during a run leaves it up until "Stop".
+class ApplicationRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closeDuringARunTakesEffectOnceStopped()
+    {
+        auto& application = forms::Application();
+        TForm1* form = nullptr;
+        application.CreateForm(form);
+        int iterationsAtClose = 0;
+        int iterationsAtStop = 0;
+        bool visibleAtStop = false;
+        QTimer::singleShot(0, form, [&] {
+            DuringRun(*form, {[&] {
+                                  iterationsAtClose = World().Iterations;
+                                  form->close();
+                              },
+                              [] {}, [] {},
+                              [&] {
+                                  iterationsAtStop = World().Iterations;
+                                  visibleAtStop = form->isVisible();
+                              }});
+        });
+        application.Run();  // returns only once the application has ended
+        QVERIFY(application.Terminated());
+        QVERIFY(visibleAtStop);
+        QVERIFY(iterationsAtStop > iterationsAtClose);
+        QCOMPARE(form->ButtonGoStop->Caption(), QStringLiteral("Go"));
+        application.Finalize();
+    }
+};
+
+QTEST_MAIN(ApplicationRunTest)
+#include "application_run_test.moc"

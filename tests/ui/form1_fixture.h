@@ -1,0 +1,62 @@
+#pragma once
+
+// Shared set-up of the window tests: a shown Form1 over a world with default
+// parameters, and readers for what a user sees.
+
+#include "ocean_commands.h"
+#include "ocean_world_instance.h"
+#include "unit1.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+inline std::unique_ptr<pelik::TForm1> ShowFreshForm1()
+{
+    pelik::World().params = pelik::SimParams{};
+    auto form = std::make_unique<pelik::TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
+    return form;
+}
+
+inline QRgb ClientPixel(QWidget& form, int x, int y)
+{
+    return form.grab(QRect(x, y, 1, 1)).toImage().pixel(0, 0) | 0xFF000000u;
+}
+
+constexpr QRgb Aqua = qRgb(0, 255, 255);
+constexpr QRgb Blue = qRgb(0, 0, 255);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Background = qRgb(64, 128, 128);
+
+// Replaces all text of an edit as a user would: select all, then type.
+inline void TypeInto(QWidget* edit, const QString& text)
+{
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+}
+
+// Presses "Go", performs one action per pass of the event loop while the
+// run goes on, then presses "Stop". Returns once the run has ended.
+inline void DuringRun(pelik::TForm1& form, std::vector<std::function<void()>> actions)
+{
+    QTimer script;
+    std::size_t next = 0;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        if (next < actions.size()) {
+            actions[next++]();
+        } else {
+            script.stop();
+            QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+        }
+    });
+    script.start(1);
+    QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+}

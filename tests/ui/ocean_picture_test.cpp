@@ -1,0 +1,80 @@
+#include "form1_fixture.h"
+
+#include <QtTest>
+
+using namespace pelik;
+
+namespace {
+
+// Every pixel of the client rectangle has the given colour.
+bool AllPixels(QWidget& form, const QRect& area, QRgb colour)
+{
+    const QImage image = form.grab(area).toImage();
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if ((image.pixel(x, y) | 0xFF000000u) != colour) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class OceanPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void renderOfAnEmptyOceanIsAnAquaSquare()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
+        QVERIFY(AllPixels(*form, QRect(10, 10, 300, 300), Aqua));
+        QCOMPARE(ClientPixel(*form, 9, 9), Background);
+        QCOMPARE(ClientPixel(*form, 310, 310), Background);
+        QCOMPARE(ClientPixel(*form, 309, 310), Background);
+        QCOMPARE(World().Iterations, 0);
+    }
+
+    void creaturesAreSquaresAtTheirCells()
+    {
+        auto form = ShowFreshForm1();
+        World().current[0][0].kind = Fish;
+        World().current[99][0].kind = Shark;
+        World().current[5][98].kind = Fish;
+        QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
+        QVERIFY(AllPixels(*form, QRect(10, 10, 3, 3), Blue));
+        QVERIFY(AllPixels(*form, QRect(307, 10, 3, 3), Red));
+        QVERIFY(AllPixels(*form, QRect(25, 304, 3, 3), Blue));
+        QCOMPARE(ClientPixel(*form, 13, 10), Aqua);
+        QCOMPARE(ClientPixel(*form, 10, 13), Aqua);
+        QCOMPARE(ClientPixel(*form, 306, 10), Aqua);
+    }
+
+    void aCellOfUnknownKindKeepsWhatWasPaintedThere()
+    {
+        auto form = ShowFreshForm1();
+        World().current[50][50].kind = Shark;
+        QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
+        World().current[50][50].kind = 7;
+        World().current[51][50].kind = -1;
+        QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
+        QVERIFY(AllPixels(*form, QRect(160, 160, 3, 3), Red));
+        QVERIFY(AllPixels(*form, QRect(163, 160, 3, 3), Aqua));
+        ClearOcean(World());
+    }
+
+    void pictureSurvivesTheWindowBeingHiddenAndShown()
+    {
+        auto form = ShowFreshForm1();
+        World().current[1][2].kind = Shark;
+        QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
+        form->showMinimized();
+        QCoreApplication::processEvents();
+        form->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(AllPixels(*form, QRect(13, 16, 3, 3), Red));
+    }
+};
+
+QTEST_MAIN(OceanPictureTest)
+#include "ocean_picture_test.moc"

@@ -1,0 +1,162 @@
+#include "form1_fixture.h"
+#include "modal_box_watcher.h"
+
+#include <QtTest>
+
+using namespace pelik;
+
+namespace {
+
+bool OceanPictureIs(QWidget& form, QRgb colour)
+{
+    const QImage image = form.grab(QRect(10, 10, 300, 300)).toImage();
+    for (int x = 0; x < 300; ++x) {
+        for (int y = 0; y < 300; ++y) {
+            if ((image.pixel(x, y) | 0xFF000000u) != colour) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepOnAFreshWorldPaintsAquaAndCountsOne()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+        QCOMPARE(form->EditIterations->Text(), QStringLiteral("1"));
+        QVERIFY(OceanPictureIs(*form, Aqua));
+    }
+
+    void putInFishThenCountShowsThePopulation()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+        QCOMPARE(ClientPixel(*form, 10, 10), Background);  // filling paints nothing
+        QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
+        const int fish = form->EditFishPop->Text().toInt();
+        QVERIFY(fish > 100 && fish <= 150);
+        QCOMPARE(form->EditSharkPop->Text(), QStringLiteral("0"));
+        QCOMPARE(fish, CountPopulation(World()).fish);
+
+        QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
+        QVERIFY(form->EditSharkPop->Text().toInt() > 0);
+        QTest::mouseClick(form->ButtonEmpty, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
+        QCOMPARE(form->EditFishPop->Text(), QStringLiteral("0"));
+        QCOMPARE(form->EditSharkPop->Text(), QStringLiteral("0"));
+    }
+
+    void stepPaintsTheGenerationItComputed()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+        const QImage picture = form->grab(QRect(10, 10, 300, 300)).toImage();
+        const QRgb colours[] = {Aqua, Blue, Red};
+        for (int x = 0; x < OceanSize; ++x) {
+            for (int y = 0; y < OceanSize; ++y) {
+                const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
+                QCOMPARE(shown, colours[World().current[x][y].kind]);
+            }
+        }
+    }
+
+    void goRunsUntilStopAndCountsEveryGeneration()
+    {
+        auto form = ShowFreshForm1();
+        QString captionDuringRun;
+        DuringRun(*form, {[&] { captionDuringRun = form->ButtonGoStop->Caption(); }, [] {}, [] {}});
+        QCOMPARE(captionDuringRun, QStringLiteral("Stop"));
+        QCOMPARE(form->ButtonGoStop->Caption(), QStringLiteral("Go"));
+        QVERIFY(!form->Running());
+        QVERIFY(World().Iterations >= 3);
+        QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
+        QVERIFY(OceanPictureIs(*form, Aqua));
+    }
+
+    void stepDuringARunAddsExactlyOneGeneration()
+    {
+        auto form = ShowFreshForm1();
+        int before = 0;
+        int after = 0;
+        DuringRun(*form, {[&] {
+                              before = World().Iterations;
+                              QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+                              after = World().Iterations;
+                          }});
+        QCOMPARE(after, before + 1);
+    }
+
+    void emptyAndInitializeDuringARunActBetweenGenerations()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+        int iterationsAfterInitialize = -1;
+        bool aquaAfterEmpty = false;
+        DuringRun(*form, {[&] { QTest::mouseClick(form->ButtonEmpty, Qt::LeftButton); },
+                          [&] { aquaAfterEmpty = OceanPictureIs(*form, Aqua); },
+                          [&] { QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton); },
+                          [&] { QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton); },
+                          [&] { iterationsAfterInitialize = World().Iterations; }});
+        QVERIFY(aquaAfterEmpty);
+        QVERIFY(iterationsAfterInitialize >= 1 && iterationsAfterInitialize <= 3);
+        QCOMPARE(CountPopulation(World()), (PopulationCount{0, 0}));
+        QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
+    }
+
+    void countDuringARunShowsThatMoment()
+    {
+        auto form = ShowFreshForm1();
+        QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+        PopulationCount counted;
+        DuringRun(*form, {[&] {
+                              QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
+                              counted = CountPopulation(World());
+                          }});
+        QCOMPARE(form->EditFishPop->Text(), QString::number(counted.fish));
+    }
+
+    void badNumberDuringARunShowsTheBoxAndTheRunGoesOn()
+    {
+        ModalBoxWatcher boxes;
+        auto form = ShowFreshForm1();
+        int iterationsAtError = 0;
+        int iterationsLater = 0;
+        DuringRun(*form, {[&] {
+                              iterationsAtError = World().Iterations;
+                              TypeInto(form->EditFishGestation, QStringLiteral("-"));
+                          },
+                          [] {}, [&] { iterationsLater = World().Iterations; }});
+        QCOMPARE(boxes.Seen().size(), 1u);
+        QCOMPARE(boxes.Seen()[0].text, QStringLiteral("'-' is not a valid integer value."));
+        QCOMPARE(World().params.FishGestation, 5);
+        QVERIFY(iterationsLater > iterationsAtError);
+    }
+
+    void gestationTypedDuringARunTakesEffect()
+    {
+        auto form = ShowFreshForm1();
+        DuringRun(*form, {[&] { TypeInto(form->EditSharksGestation, QStringLiteral("3")); }});
+        QCOMPARE(World().params.SharksGestation, 3);
+        QCOMPARE(form->TrackBarSharksGestation->Position(), 3);
+    }
+
+    void typingIntoAMonitorChangesOnlyItsText()
+    {
+        auto form = ShowFreshForm1();
+        TypeInto(form->EditIterations, QStringLiteral("42"));
+        QCOMPARE(World().Iterations, 0);
+        QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+        QCOMPARE(form->EditIterations->Text(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(RunControlTest)
+#include "run_control_test.moc"
