@@ -27,18 +27,41 @@ void WriteCsvRow(std::ostream& csv, std::int32_t generation, const PopulationCou
     csv << generation << ',' << count.fish << ',' << count.sharks << '\n';
 }
 
-bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done)
+void WriteBatchCsvHeader(std::ostream& csv)
 {
-    WriteCsvHeader(csv);
-    WriteCsvRow(csv, 0, CountPopulation(world));
+    csv << "run,seed,generation,fish,sharks\n";
+}
+
+void WriteBatchCsvRows(std::ostream& csv, std::int32_t run, std::uint32_t seed, const Series& series)
+{
+    for (std::size_t generation = 0; generation < series.size(); ++generation) {
+        csv << run << ',' << seed << ',';
+        WriteCsvRow(csv, static_cast<std::int32_t>(generation), series[generation]);
+    }
+}
+
+bool RunGenerations(OceanWorld& world, std::int32_t generations, const CountTaken& take)
+{
+    if (!take(0, CountPopulation(world))) return false;
     // Counting up to the bound, never past it, keeps generations == INT32_MAX defined.
-    for (std::int32_t generation = 0; generation < generations && csv;) {
+    for (std::int32_t generation = 0; generation < generations;) {
         StepGeneration(world);
         ++generation;
-        WriteCsvRow(csv, generation, CountPopulation(world));
-        if (done) done(generation);
+        if (!take(generation, CountPopulation(world))) return false;
     }
-    return static_cast<bool>(csv);
+    return true;
+}
+
+bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done,
+              Series* series)
+{
+    WriteCsvHeader(csv);
+    return RunGenerations(world, generations, [&](std::int32_t generation, const PopulationCount& count) {
+        WriteCsvRow(csv, generation, count);
+        if (series != nullptr) series->push_back(count);
+        if (generation > 0 && done) done(generation);
+        return static_cast<bool>(csv);
+    });
 }
 
 void WriteDump(const OceanWorld& world, std::ostream& dump)

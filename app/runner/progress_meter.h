@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 namespace pelik::runner {
 
 class ProgressMeter {
 public:
-    ProgressMeter(std::ostream& terminal, std::int32_t total);
+    // Counts "generation 5 of 100", or another unit ("run 5 of 64").
+    ProgressMeter(std::ostream& terminal, std::int32_t total, std::string_view unit = "generation");
 
     // Draws only about a hundred times per run, so that a fast run does not
     // spend its time on the terminal.
@@ -22,6 +25,7 @@ private:
     std::ostream& terminal_;
     std::int32_t total_;
     std::int32_t stride_;
+    std::string unit_;
     std::size_t drawnWidth_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pelik::runner {
 namespace {
@@ -51,19 +52,43 @@ std::string SetParameter(RunOptions& options, std::string_view name, std::string
     return {};
 }
 
+// --runs and --jobs count things to do, so they start at 1.
+std::string ReadCount(std::int32_t& count, std::string_view name, std::string_view value)
+{
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(name, value);
+    if (*number < 1) return std::string(name) + " must be at least 1, got " + Quoted(value);
+    count = *number;
+    return {};
+}
+
+std::string SetRuns(RunOptions& options, std::string_view name, std::string_view value)
+{
+    return ReadCount(options.runs, name, value);
+}
+
+std::string SetJobs(RunOptions& options, std::string_view name, std::string_view value)
+{
+    std::int32_t jobs = 0;
+    std::string problem = ReadCount(jobs, name, value);
+    if (problem.empty()) options.jobs = jobs;
+    return problem;
+}
+
+template <std::optional<std::string> RunOptions::*Field>
+std::string SetOptionalPath(RunOptions& options, std::string_view, std::string_view value)
+{
+    options.*Field = std::string(value);
+    return {};
+}
+
 std::string SetCsvPath(RunOptions& options, std::string_view, std::string_view value)
 {
     options.csvPath = value;
     return {};
 }
 
-std::string SetDumpPath(RunOptions& options, std::string_view, std::string_view value)
-{
-    options.dumpPath = std::string(value);
-    return {};
-}
-
-constexpr std::array<OptionEntry, 9> OptionTable{{
+constexpr std::array<OptionEntry, 13> OptionTable{{
     {"--seed", SetSeed},
     {"--generations", SetGenerations},
     {"--fish-pop", SetParameter<&SimParams::FishBeginPop>},
@@ -72,7 +97,11 @@ constexpr std::array<OptionEntry, 9> OptionTable{{
     {"--shark-gestation", SetParameter<&SimParams::SharksGestation>},
     {"--stomach-size", SetParameter<&SimParams::SharksStomachSize>},
     {"--csv", SetCsvPath},
-    {"--dump", SetDumpPath},
+    {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
+    {"--runs", SetRuns},
+    {"--jobs", SetJobs},
+    {"--svg", SetOptionalPath<&RunOptions::svgPath>},
+    {"--png", SetOptionalPath<&RunOptions::pngPath>},
 }};
 
 const OptionEntry* FindOption(std::string_view name)
@@ -84,6 +113,19 @@ const OptionEntry* FindOption(std::string_view name)
 ParsedOptions Failure(std::string problem)
 {
     return {std::nullopt, std::move(problem)};
+}
+
+// What is wrong with the options as a whole, or "" when they fit together.
+std::string Conflict(const RunOptions& options)
+{
+    if (options.runs == 1 || options.help) return {};
+    for (const auto& [name, path] : {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath}}) {
+        if (*path) {
+            return std::string(name) + " shows one ocean, so it cannot be used with --runs " +
+                   std::to_string(options.runs);
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -102,6 +144,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
         std::string problem = entry->set(options, entry->name, args[++i]);
         if (!problem.empty()) return Failure(std::move(problem));
     }
+    if (std::string problem = Conflict(options); !problem.empty()) return Failure(std::move(problem));
     return {std::move(options), {}};
 }
 

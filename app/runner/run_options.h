@@ -21,6 +21,10 @@ struct RunOptions {
     SimParams params{};
     std::string csvPath{StandardOutputPath};
     std::optional<std::string> dumpPath{};
+    std::int32_t runs = 1;
+    std::optional<std::int32_t> jobs{};  // none: one per core
+    std::optional<std::string> svgPath{};
+    std::optional<std::string> pngPath{};
     bool help = false;
 };
 
@@ -32,7 +36,8 @@ struct ParsedOptions {
 };
 
 // The arguments after the program name, read left to right; a repeated
-// option keeps its last value, and --help stops the reading.
+// option keeps its last value, and --help stops the reading. The outputs
+// that show one ocean (--dump, --png) are refused with more than one run.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 // The text --help prints, with the parameter defaults of SimParams.

@@ -1,7 +1,10 @@
 #include "runner_main.h"
 
+#include "batch_run.h"
+#include "ocean_image.h"
 #include "ocean_run.h"
 #include "output_target.h"
+#include "population_plot.h"
 #include "progress_meter.h"
 #include "random_source.h"
 #include "run_options.h"
@@ -9,6 +12,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace pelik::runner {
 namespace {
@@ -26,6 +31,41 @@ int PrintUsage(const Console& console)
     return Complain(console.err, "could not write the usage to standard output", ExitWriteFailed);
 }
 
+// Every output the command line names, opened before the run starts.
+struct Outputs {
+    Outputs(const RunOptions& options, std::ostream& out) : csv(options.csvPath, out)
+    {
+        for (auto [path, target] : {std::pair{&options.dumpPath, &dump}, std::pair{&options.svgPath, &svg},
+                                    std::pair{&options.pngPath, &png}}) {
+            if (*path) target->emplace(**path, out);
+        }
+    }
+
+    // The first output that could not be opened, if any.
+    const OutputTarget* Unopened() const
+    {
+        if (!csv.IsOpen()) return &csv;
+        for (const auto* target : {&dump, &svg, &png}) {
+            if (*target && !(*target)->IsOpen()) return &**target;
+        }
+        return nullptr;
+    }
+
+    OutputTarget csv;
+    std::optional<OutputTarget> dump;
+    std::optional<OutputTarget> svg;
+    std::optional<OutputTarget> png;
+};
+
+// Flushes and closes an output; a write that failed on the way or here
+// makes the run incomplete.
+int Finish(OutputTarget& target, bool written, const std::string& what, const Console& console)
+{
+    if (target.Finish() && written) return ExitDone;
+    return Complain(console.err, "could not write the " + what + " to " + target.Name() + "; it is incomplete",
+                    ExitWriteFailed);
+}
+
 // Rows already scrolling on the terminal show the progress by themselves.
 bool ShowsProgress(const RunOptions& options, const Console& console)
 {
@@ -33,30 +73,86 @@ bool ShowsProgress(const RunOptions& options, const Console& console)
     return console.errIsTerminal && !rowsOnTerminal;
 }
 
-bool WriteRows(OceanWorld& world, const RunOptions& options, OutputTarget& csv, const Console& console)
+PlotTitle TitleOf(const RunOptions& options, std::uint32_t seed)
 {
-    if (!ShowsProgress(options, console)) return WriteRun(world, options.generations, csv.Stream());
+    const SimParams& p = options.params;
+    const std::string runs = options.runs == 1 ? "" : std::to_string(options.runs) + " runs from ";
+    return {"Planet Pelik: " + runs + "seed " + std::to_string(seed) + ", " +
+                std::to_string(options.generations) + " generations",
+            "fish-pop " + std::to_string(p.FishBeginPop) + ", fish-gestation " + std::to_string(p.FishGestation) +
+                ", shark-pop " + std::to_string(p.SharksBeginPop) + ", shark-gestation " +
+                std::to_string(p.SharksGestation) + ", stomach-size " + std::to_string(p.SharksStomachSize)};
+}
+
+int WritePlotTo(OutputTarget& svg, const RunOptions& options, std::uint32_t seed,
+                const std::vector<PlottedRun>& runs, const Console& console)
+{
+    WritePlot(svg.Stream(), TitleOf(options, seed), runs);
+    return Finish(svg, true, "plot", console);
+}
+
+bool WriteRows(OceanWorld& world, const RunOptions& options, OutputTarget& csv, Series* series,
+               const Console& console)
+{
+    if (!ShowsProgress(options, console)) return WriteRun(world, options.generations, csv.Stream(), {}, series);
     ProgressMeter progress(console.err, options.generations);
-    const bool written = WriteRun(world, options.generations, csv.Stream(),
-                                  [&progress](std::int32_t generation) { progress.Update(generation); });
+    const bool written = WriteRun(
+        world, options.generations, csv.Stream(),
+        [&progress](std::int32_t generation) { progress.Update(generation); }, series);
     progress.Finish();
     return written;
 }
 
-int Run(const RunOptions& options, std::uint32_t seed, OutputTarget& csv, OutputTarget* dump,
-        const Console& console)
+int RunOne(const RunOptions& options, std::uint32_t seed, Outputs& outputs, const Console& console)
 {
     const auto world = StartWorld(options.params, seed);
-    const bool rowsWritten = WriteRows(*world, options, csv, console);
-    if (!csv.Finish() || !rowsWritten) {
-        return Complain(console.err, "could not write the CSV to " + csv.Name() + "; the run is incomplete",
+    std::vector<PlottedRun> plotted{{seed, {}}};
+    const bool rowsWritten =
+        WriteRows(*world, options, outputs.csv, outputs.svg ? &plotted.front().series : nullptr, console);
+    if (!outputs.csv.Finish() || !rowsWritten) {
+        return Complain(console.err, "could not write the CSV to " + outputs.csv.Name() + "; the run is incomplete",
                         ExitWriteFailed);
     }
-    if (dump == nullptr) return ExitDone;
-    WriteDump(*world, dump->Stream());
-    if (dump->Finish()) return ExitDone;
-    return Complain(console.err, "could not write the dump to " + dump->Name() + "; it is incomplete",
-                    ExitWriteFailed);
+    if (outputs.dump) {
+        WriteDump(*world, outputs.dump->Stream());
+        if (const int status = Finish(*outputs.dump, true, "dump", console); status != ExitDone) return status;
+    }
+    if (outputs.png) {
+        const bool written = WritePng(world->current, outputs.png->Stream());
+        if (const int status = Finish(*outputs.png, written, "picture", console); status != ExitDone) return status;
+    }
+    if (!outputs.svg) return ExitDone;
+    return WritePlotTo(*outputs.svg, options, seed, plotted, console);
+}
+
+std::int32_t JobsFor(const RunOptions& options)
+{
+    if (options.jobs) return *options.jobs;
+    return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RunMany(const RunOptions& options, std::uint32_t seed, Outputs& outputs, const Console& console)
+{
+    const BatchPlan plan{options.params, seed, options.runs, options.generations, JobsFor(options)};
+    std::optional<ProgressMeter> progress;
+    if (ShowsProgress(options, console)) progress.emplace(console.err, options.runs, "run");
+    std::vector<PlottedRun> plotted;
+    std::ostream& csv = outputs.csv.Stream();
+    WriteBatchCsvHeader(csv);
+    const bool rowsWritten = csv && RunBatch(plan, [&](std::int32_t run, Series&& series) {
+        WriteBatchCsvRows(csv, run, SeedOfRun(seed, run), series);
+        if (progress) progress->Update(run + 1);
+        // Only the plot needs a run once its rows are written.
+        if (outputs.svg) plotted.push_back({SeedOfRun(seed, run), std::move(series)});
+        return static_cast<bool>(csv);
+    });
+    if (progress) progress->Finish();
+    if (!outputs.csv.Finish() || !rowsWritten) {
+        return Complain(console.err, "could not write the CSV to " + outputs.csv.Name() + "; the batch is incomplete",
+                        ExitWriteFailed);
+    }
+    if (!outputs.svg) return ExitDone;
+    return WritePlotTo(*outputs.svg, options, seed, plotted, console);
 }
 
 // A seed from the clock is announced so that the run can be repeated.
@@ -77,13 +173,13 @@ int RunMain(std::span<const std::string_view> args, const Console& console)
     const RunOptions& options = *parsed.options;
     if (options.help) return PrintUsage(console);
 
-    OutputTarget csv(options.csvPath, console.out);
-    if (!csv.IsOpen()) return Complain(console.err, csv.OpenProblem(), ExitBadInput);
-    std::optional<OutputTarget> dump;
-    if (options.dumpPath) dump.emplace(*options.dumpPath, console.out);
-    if (dump && !dump->IsOpen()) return Complain(console.err, dump->OpenProblem(), ExitBadInput);
-
-    return Run(options, ChooseSeed(options, console), csv, dump ? &*dump : nullptr, console);
+    Outputs outputs(options, console.out);
+    if (const OutputTarget* unopened = outputs.Unopened()) {
+        return Complain(console.err, unopened->OpenProblem(), ExitBadInput);
+    }
+    const std::uint32_t seed = ChooseSeed(options, console);
+    if (options.runs == 1) return RunOne(options, seed, outputs, console);
+    return RunMany(options, seed, outputs, console);
 }
 
 }  // namespace pelik::runner

@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view Synopsis =
     "Usage: planet-pelik-sim [--seed S] [--generations N] [--fish-pop N] [--fish-gestation N]\n"
     "                        [--shark-pop N] [--shark-gestation N] [--stomach-size N]\n"
-    "                        [--csv PATH] [--dump PATH]\n"
+    "                        [--runs K] [--jobs J] [--csv PATH] [--dump PATH] [--svg PATH]\n"
+    "                        [--png PATH]\n"
     "\n"
     "Runs the ocean without a window and writes the fish and shark counts of each generation.\n"
     "\n"
@@ -17,10 +18,19 @@ constexpr std::string_view Synopsis =
     "                       standard error as \"seed S\" so the run can be repeated)\n";
 
 constexpr std::string_view Outputs =
+    "  --runs K             independent runs from the seeds S, S+1, ... (wrapping after\n"
+    "                       4294967295), 1 or more (default 1)\n"
+    "  --jobs J             threads that compute the runs, 1 or more (default: one per core);\n"
+    "                       the output is the same for every J\n"
     "  --csv PATH           rows \"generation,fish,sharks\", generation 0 first (default or \"-\":\n"
-    "                       standard output)\n"
+    "                       standard output); with more than one run \"run,seed,generation,fish,\n"
+    "                       sharks\", run 0 first\n"
     "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
-    "                       is not all zero, x outer, y inner (\"-\": standard output)\n"
+    "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
+    "  --svg PATH           a plot of the fish and sharks against generations; with more than one\n"
+    "                       run each run faint and their mean bold\n"
+    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
+    "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
     "  --help               print this text and stop\n"
     "\n"
     "Numbers are decimal: digits with an optional leading '-', no '+', no spaces. The five\n"

@@ -1,0 +1,197 @@
+#include "population_plot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+constexpr int PageWidth = 800;
+constexpr int PageHeight = 510;
+constexpr int PlotLeft = 80;
+constexpr int PlotRight = 770;
+constexpr int PlotTop = 60;
+constexpr int PlotBottom = 430;
+
+// Presentation attributes rather than a style sheet: simple SVG renderers
+// ignore CSS.
+constexpr std::string_view TextFont = "font-family=\"sans-serif\" font-size=\"12\"";
+constexpr std::string_view GridLine = "stroke=\"#dddddd\" stroke-width=\"1\"";
+constexpr std::string_view FaintStroke = "stroke-width=\"1\" stroke-opacity=\"0.25\"";
+constexpr std::string_view BoldStroke = "stroke-width=\"2\"";
+
+// Shortest text that reads back as the same double.
+std::string Number(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// One axis from 0 to a round top: ticks at a step of 1, 2 or 5 times a
+// power of ten, about five of them.
+struct Axis {
+    std::int64_t step = 1;
+    std::int64_t top = 1;
+};
+
+Axis AxisFor(std::int64_t largest)
+{
+    largest = std::max<std::int64_t>(largest, 1);
+    Axis axis;
+    for (std::int64_t power = 1;; power *= 10) {
+        for (const std::int64_t factor : {1, 2, 5}) {
+            axis.step = factor * power;
+            if (largest <= 6 * axis.step) {
+                axis.top = (largest + axis.step - 1) / axis.step * axis.step;
+                return axis;
+            }
+        }
+    }
+}
+
+std::int64_t LargestCount(std::span<const PlottedRun> runs)
+{
+    std::int64_t largest = 0;
+    for (const auto& run : runs) {
+        for (const auto& count : run.series) largest = std::max({largest, std::int64_t{count.fish}, std::int64_t{count.sharks}});
+    }
+    return largest;
+}
+
+void WriteAxes(std::ostream& svg, const Axis& x, const Axis& y)
+{
+    const double xScale = double(PlotRight - PlotLeft) / double(x.top);
+    const double yScale = double(PlotBottom - PlotTop) / double(y.top);
+    for (std::int64_t tick = 0; tick <= x.top; tick += x.step) {
+        const std::string at = Number(PlotLeft + double(tick) * xScale);
+        svg << "<line " << GridLine << " x1=\"" << at << "\" y1=\"" << PlotTop << "\" x2=\"" << at << "\" y2=\""
+            << PlotBottom + 5 << "\"/>\n"
+            << "<text x=\"" << at << "\" y=\"" << PlotBottom + 20 << "\" text-anchor=\"middle\">" << tick
+            << "</text>\n";
+    }
+    for (std::int64_t tick = 0; tick <= y.top; tick += y.step) {
+        const std::string at = Number(PlotBottom - double(tick) * yScale);
+        svg << "<line " << GridLine << " x1=\"" << PlotLeft - 5 << "\" y1=\"" << at << "\" x2=\"" << PlotRight
+            << "\" y2=\"" << at << "\"/>\n"
+            << "<text x=\"" << PlotLeft - 8 << "\" y=\"" << at << "\" dy=\"4\" text-anchor=\"end\">" << tick
+            << "</text>\n";
+    }
+    svg << "<path fill=\"none\" stroke=\"#000000\" d=\"M" << PlotLeft << ' ' << PlotTop << " V" << PlotBottom << " H" << PlotRight
+        << "\"/>\n"
+        << "<text x=\"" << (PlotLeft + PlotRight) / 2 << "\" y=\"" << PlotBottom + 40
+        << "\" text-anchor=\"middle\">generation</text>\n"
+        << "<text x=\"22\" y=\"" << (PlotTop + PlotBottom) / 2 << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
+        << (PlotTop + PlotBottom) / 2 << ")\">count</text>\n";
+}
+
+template <typename Value>
+void WritePolyline(std::ostream& svg, const std::string& attributes, const std::vector<Value>& values)
+{
+    svg << "<polyline " << attributes << " points=\"";
+    for (std::size_t generation = 0; generation < values.size(); ++generation) {
+        if (generation > 0) svg << ' ';
+        svg << generation << ',' << values[generation];
+    }
+    svg << "\"/>\n";
+}
+
+struct Kind {
+    std::string_view name;
+    std::string_view color;
+    std::int32_t PopulationCount::*field;
+};
+
+constexpr Kind Kinds[] = {{"fish", "#0000ff", &PopulationCount::fish},
+                          {"sharks", "#ff0000", &PopulationCount::sharks}};
+
+// The class that names a curve, and how it is stroked. The stroke keeps its
+// width on the page whatever the transform of the data does to it.
+std::string CurveAttributes(const Kind& kind, std::string_view role, std::string_view stroke)
+{
+    return "class=\"" + std::string(kind.name) + " " + std::string(role) + "\" fill=\"none\" stroke=\"" +
+           std::string(kind.color) + "\" " + std::string(stroke) + " vector-effect=\"non-scaling-stroke\"";
+}
+
+void WriteRunCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind)
+{
+    const bool batch = runs.size() > 1;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        std::vector<std::int32_t> values;
+        values.reserve(runs[k].series.size());
+        for (const auto& count : runs[k].series) values.push_back(count.*kind.field);
+        std::string attributes =
+            batch ? CurveAttributes(kind, "run", FaintStroke) : CurveAttributes(kind, "single", BoldStroke);
+        if (batch) attributes += " data-run=\"" + std::to_string(k) + "\" data-seed=\"" + std::to_string(runs[k].seed) + "\"";
+        WritePolyline(svg, attributes, values);
+    }
+}
+
+void WriteMeanCurve(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind)
+{
+    std::vector<std::string> means(runs.front().series.size());
+    for (std::size_t generation = 0; generation < means.size(); ++generation) {
+        std::int64_t sum = 0;
+        for (const auto& run : runs) sum += run.series[generation].*kind.field;
+        means[generation] = Number(double(sum) / double(runs.size()));
+    }
+    WritePolyline(svg, CurveAttributes(kind, "mean", BoldStroke), means);
+}
+
+void WriteCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Axis& x, const Axis& y)
+{
+    // Data coordinates in, page coordinates out: y grows upward from the x axis.
+    svg << "<g transform=\"matrix(" << Number(double(PlotRight - PlotLeft) / double(x.top)) << " 0 0 "
+        << Number(-double(PlotBottom - PlotTop) / double(y.top)) << ' ' << PlotLeft << ' ' << PlotBottom << ")\">\n";
+    for (const Kind& kind : Kinds) WriteRunCurves(svg, runs, kind);
+    if (runs.size() > 1) {
+        for (const Kind& kind : Kinds) WriteMeanCurve(svg, runs, kind);
+    }
+    svg << "</g>\n";
+}
+
+// Under the x axis, where no curve can run through it.
+void WriteLegend(std::ostream& svg, std::size_t runCount)
+{
+    const bool batch = runCount > 1;
+    const std::string suffix = batch ? ", mean of " + std::to_string(runCount) + " runs" : "";
+    const int row = PlotBottom + 65;
+    int left = batch ? PlotLeft + 60 : PlotLeft + 220;
+    for (const Kind& kind : Kinds) {
+        svg << "<line stroke=\"" << kind.color << "\" " << BoldStroke << " x1=\"" << left << "\" y1=\"" << row - 4
+            << "\" x2=\"" << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
+            << "<text x=\"" << left + 38 << "\" y=\"" << row << "\">" << kind.name << suffix << "</text>\n";
+        left += 200;
+    }
+    if (!batch) return;
+    svg << "<line stroke=\"#000000\" " << FaintStroke << " x1=\"" << left << "\" y1=\"" << row - 4 << "\" x2=\""
+        << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
+        << "<text x=\"" << left + 38 << "\" y=\"" << row << "\">faint: each run</text>\n";
+}
+
+}  // namespace
+
+void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs)
+{
+    std::int64_t generations = 0;
+    if (!runs.empty() && !runs.front().series.empty()) generations = std::int64_t(runs.front().series.size()) - 1;
+    const Axis x = AxisFor(generations);
+    const Axis y = AxisFor(LargestCount(runs));
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << PageWidth << "\" height=\"" << PageHeight
+        << "\" viewBox=\"0 0 " << PageWidth << ' ' << PageHeight << "\" " << TextFont << ">\n"
+        << "<title>" << title.heading << "; " << title.parameters << "</title>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "<text font-size=\"15\" x=\"" << PageWidth / 2 << "\" y=\"24\" text-anchor=\"middle\">" << title.heading
+        << "</text>\n"
+        << "<text x=\"" << PageWidth / 2 << "\" y=\"44\" text-anchor=\"middle\">" << title.parameters << "</text>\n";
+    WriteAxes(svg, x, y);
+    if (!runs.empty() && !runs.front().series.empty()) WriteCurves(svg, runs, x, y);
+    WriteLegend(svg, runs.size());
+    svg << "</svg>\n";
+}
+
+}  // namespace pelik::runner
