@@ -41,6 +41,12 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--seed", "1", "--seed", "2"}, {.seed = 2u}},
         {{"--csv", "rows.csv", "--dump", "-"}, {.csvPath = "rows.csv", .dumpPath = "-"}},
         {{"--csv", "-", "--dump", "ocean.txt"}, {.dumpPath = "ocean.txt"}},
+        {{"--runs", "64", "--jobs", "2"}, {.runs = 64, .jobs = 2}},
+        {{"--runs", "2147483647", "--jobs", "1", "--svg", "plot.svg"},
+         {.runs = 2147483647, .jobs = 1, .svgPath = "plot.svg"}},
+        {{"--png", "ocean.png", "--dump", "ocean.txt", "--runs", "1"},
+         {.dumpPath = "ocean.txt", .pngPath = "ocean.png"}},
+        {{"--runs", "3", "--dump", "x", "--help"}, {.dumpPath = "x", .runs = 3, .help = true}},
         {{"--help"}, {.help = true}},
         {{"--seed", "3", "--help", "--bogus"}, {.seed = 3u, .help = true}},
     };
@@ -53,6 +59,10 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         EXPECT_EQ(parsed.options->params, expected.params);
         EXPECT_EQ(parsed.options->csvPath, expected.csvPath);
         EXPECT_EQ(parsed.options->dumpPath, expected.dumpPath);
+        EXPECT_EQ(parsed.options->runs, expected.runs);
+        EXPECT_EQ(parsed.options->jobs, expected.jobs);
+        EXPECT_EQ(parsed.options->svgPath, expected.svgPath);
+        EXPECT_EQ(parsed.options->pngPath, expected.pngPath);
         EXPECT_EQ(parsed.options->help, expected.help);
     }
 }
@@ -81,6 +91,16 @@ const BadLine BadLines[] = {
     {{"--shark-gestation", ""}, {"--shark-gestation", "32-bit integer", "''"}},
     {{"--stomach-size", "+3"}, {"--stomach-size", "32-bit integer", "'+3'"}},
     {{"--seed", "1", "--fish-pop", "12x"}, {"--fish-pop", "'12x'"}},
+    {{"--runs", "0"}, {"--runs", "at least 1", "'0'"}},
+    {{"--runs", "-4"}, {"--runs", "at least 1", "'-4'"}},
+    {{"--runs", "2147483648"}, {"--runs", "32-bit integer"}},
+    {{"--jobs", "0"}, {"--jobs", "at least 1", "'0'"}},
+    {{"--jobs", "two"}, {"--jobs", "'two'"}},
+    {{"--svg"}, {"--svg", "needs a value"}},
+    {{"--png"}, {"--png", "needs a value"}},
+    {{"--runs", "2", "--dump", "ocean.txt"}, {"--dump", "--runs 2"}},
+    {{"--png", "ocean.png", "--runs", "5"}, {"--png", "--runs 5"}},
+    {{"--dump", "-", "--png", "o.png", "--runs", "9"}, {"--dump", "--runs 9"}},
 };
 
 TEST(RunOptions, BadCommandLinesNameTheirProblem)
@@ -118,7 +138,8 @@ TEST(RunOptions, HelpPrintsTheUsageOfEveryOptionAndRunsNothing)
     EXPECT_EQ(outcome.err, "");
     for (const char* option :
          {"--seed S", "--generations N", "--fish-pop N", "--fish-gestation N", "--shark-pop N",
-          "--shark-gestation N", "--stomach-size N", "--csv PATH", "--dump PATH", "--help"}) {
+          "--shark-gestation N", "--stomach-size N", "--runs K", "--jobs J", "--csv PATH", "--dump PATH",
+          "--svg PATH", "--png PATH", "--help"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }

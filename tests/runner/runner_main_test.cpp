@@ -210,6 +210,10 @@ TEST(Runner, UnwritablePathStopsBeforeTheRun)
         {"--dump", folder / ""},
         {"--dump", "/nonexistent/dir/x.txt"},
         {"--dump", folder / "no/such/folder/x.txt"},
+        {"--svg", folder / ""},
+        {"--svg", "/nonexistent/dir/x.svg"},
+        {"--png", folder / ""},
+        {"--png", "/nonexistent/dir/x.png"},
     };
     for (const auto& [option, path] : cases) {
         SCOPED_TRACE(option + " " + path);
@@ -237,17 +241,46 @@ TEST(Runner, FullDeviceFailsTheRun)
         << dumpLost.err;
 }
 
+struct LostOutputCase {
+    std::vector<std::string> args;
+    std::string named;
+};
+
+// Whatever output fills the disk, the run says so and fails.
+TEST(Runner, FullDeviceFailsEveryKindOfOutput)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const LostOutputCase cases[] = {
+        {{"--csv", rows, "--svg", "/dev/full"}, "could not write the plot to '/dev/full'"},
+        {{"--csv", rows, "--png", "/dev/full"}, "could not write the picture to '/dev/full'"},
+        {{"--csv", rows, "--runs", "3", "--svg", "/dev/full"}, "could not write the plot to '/dev/full'"},
+        {{"--csv", "/dev/full", "--runs", "3", "--jobs", "2"}, "could not write the CSV to '/dev/full'"},
+    };
+    for (const auto& [args, named] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        std::vector<std::string> line{"--seed", "1", "--generations", "30"};
+        line.insert(line.end(), args.begin(), args.end());
+        const auto outcome = RunWith(line);
+        EXPECT_EQ(outcome.status, ExitWriteFailed);
+        EXPECT_NE(outcome.err.find(named), std::string::npos) << outcome.err;
+    }
+}
+
 TEST(Runner, FailingStandardOutputFailsTheRun)
 {
-    for (const std::size_t room : {0, 30, 500}) {
-        SCOPED_TRACE(room);
-        FillingBuffer buffer(room);
-        std::ostream out(&buffer);
-        std::ostringstream err;
-        const std::vector<std::string_view> args{"--seed", "1", "--generations", "200"};
-        EXPECT_EQ(RunMain(args, Console{out, err}), ExitWriteFailed);
-        EXPECT_NE(err.str().find("could not write the CSV to standard output"), std::string::npos)
-            << err.str();
+    for (const char* runs : {"1", "40"}) {
+        for (const std::size_t room : {0, 30, 500}) {
+            SCOPED_TRACE(::testing::Message() << runs << " runs, room " << room);
+            FillingBuffer buffer(room);
+            std::ostream out(&buffer);
+            std::ostringstream err;
+            const std::vector<std::string_view> args{"--seed", "1", "--generations", "200", "--runs", runs};
+            EXPECT_EQ(RunMain(args, Console{out, err}), ExitWriteFailed);
+            EXPECT_NE(err.str().find("could not write the CSV to standard output"), std::string::npos)
+                << err.str();
+        }
     }
 }
 

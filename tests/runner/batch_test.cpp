@@ -1,0 +1,139 @@
+// Batches: the same bytes for any number of threads, each run equal to a
+// single run of its seed, and a stopped batch that really stops.
+
+#include "batch_run.h"
+
+#include "ocean_commands.h"
+#include "runner_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+using testing::Lines;
+using testing::ReadFile;
+using testing::RunWith;
+using testing::ScratchFolder;
+
+const SimParams Crowded{.FishBeginPop = 2000, .SharksBeginPop = 400, .SharksStomachSize = 4};
+
+Series SingleRun(const SimParams& params, std::uint32_t seed, std::int32_t generations)
+{
+    const auto world = StartWorld(params, seed);
+    Series series;
+    RunGenerations(*world, generations, [&series](std::int32_t, const PopulationCount& count) {
+        series.push_back(count);
+        return true;
+    });
+    return series;
+}
+
+TEST(Batch, SeedsCountUpAndWrapAt32Bits)
+{
+    EXPECT_EQ(SeedOfRun(7, 0), 7u);
+    EXPECT_EQ(SeedOfRun(7, 5), 12u);
+    EXPECT_EQ(SeedOfRun(4294967295u, 1), 0u);
+    EXPECT_EQ(SeedOfRun(4294967290u, 2147483647), 2147483641u);
+}
+
+// More threads than runs, fewer, and one: every run arrives once, in
+// order, equal to the single run of its seed.
+TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
+{
+    const std::uint32_t firstSeed = 4294967293u;
+    const std::int32_t runs = 6;
+    const std::int32_t generations = 25;
+    std::vector<Series> expected;
+    for (std::int32_t k = 0; k < runs; ++k) expected.push_back(SingleRun(Crowded, firstSeed + std::uint32_t(k), generations));
+
+    for (const std::int32_t jobs : {1, 2, 3, 16}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::int32_t> order;
+        std::vector<Series> got;
+        const BatchPlan plan{Crowded, firstSeed, runs, generations, jobs};
+        EXPECT_TRUE(RunBatch(plan, [&](std::int32_t run, Series&& series) {
+            order.push_back(run);
+            got.push_back(std::move(series));
+            return true;
+        }));
+        EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(Batch, RefusedRunStopsTheBatch)
+{
+    for (const std::int32_t jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        std::int32_t taken = 0;
+        const BatchPlan plan{SimParams{}, 1, 200, 10, jobs};
+        EXPECT_FALSE(RunBatch(plan, [&taken](std::int32_t run, Series&&) {
+            ++taken;
+            return run < 2;
+        }));
+        EXPECT_EQ(taken, 3);
+    }
+}
+
+// The command line: bytes of the CSV and of the plot for several thread
+// counts, and each run's rows against a single run of the program.
+TEST(BatchProgram, OutputsAreTheSameBytesForEveryJobCount)
+{
+    const ScratchFolder folder;
+    std::vector<std::string> csvs;
+    std::vector<std::string> plots;
+    for (const char* jobs : {"1", "2", "5"}) {
+        const std::string csv = folder / (std::string("rows-") + jobs + ".csv");
+        const std::string svg = folder / (std::string("plot-") + jobs + ".svg");
+        const auto outcome = RunWith({"--seed", "40", "--runs", "5", "--generations", "30", "--jobs", jobs,
+                                      "--csv", csv, "--svg", svg});
+        ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        csvs.push_back(ReadFile(csv));
+        plots.push_back(ReadFile(svg));
+    }
+    EXPECT_EQ(Lines(csvs[0]).size(), 1u + 5u * 31u);
+    for (std::size_t i = 1; i < csvs.size(); ++i) {
+        EXPECT_EQ(csvs[i], csvs[0]) << "jobs case " << i;
+        EXPECT_EQ(plots[i], plots[0]) << "jobs case " << i;
+    }
+}
+
+TEST(BatchProgram, RunKEqualsTheSingleRunWithSeedSPlusK)
+{
+    const std::uint32_t firstSeed = 4294967294u;
+    const auto batch = RunWith({"--seed", std::to_string(firstSeed), "--runs", "4", "--generations", "12",
+                                "--fish-pop", "900", "--jobs", "2"});
+    ASSERT_EQ(batch.status, ExitDone) << batch.err;
+    const auto rows = Lines(batch.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "run,seed,generation,fish,sharks");
+
+    std::vector<std::string> rebuilt{rows[0]};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        const std::string seed = std::to_string(firstSeed + std::uint32_t(k));
+        const auto single = RunWith({"--seed", seed, "--generations", "12", "--fish-pop", "900"});
+        ASSERT_EQ(single.status, ExitDone) << single.err;
+        const auto singleRows = Lines(single.out);
+        for (std::size_t i = 1; i < singleRows.size(); ++i) {
+            rebuilt.push_back(std::to_string(k) + "," + seed + "," + singleRows[i]);
+        }
+    }
+    EXPECT_EQ(rows, rebuilt);
+}
+
+TEST(BatchProgram, ProgressCountsRunsOnATerminal)
+{
+    const ScratchFolder folder;
+    const auto outcome =
+        RunWith({"--seed", "3", "--runs", "3", "--generations", "5", "--csv", folder / "rows.csv"}, false, true);
+    EXPECT_EQ(outcome.status, ExitDone);
+    EXPECT_NE(outcome.err.find("run 3 of 3"), std::string::npos) << outcome.err;
+}
+
+}  // namespace
+}  // namespace pelik::runner
