@@ -97,17 +97,21 @@ void BM_StepEmptyOcean(benchmark::State& state)
     TimeSteps(state, *saved);
 }
 
-// The yardstick, timed the same way as the steps.
+// The yardstick, timed the same way as the steps but in batches, so that the
+// two clock reads (tens of nanoseconds) do not inflate a 120,000-byte copy.
 void BM_MemcpyGrid(benchmark::State& state)
 {
+    constexpr int CopiesPerBatch = 16;
     std::vector<unsigned char> source(sizeof(OceanGrid), 1);
     std::vector<unsigned char> target(sizeof(OceanGrid), 0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::memcpy(target.data(), source.data(), sizeof(OceanGrid));
-        benchmark::ClobberMemory();
+        for (int i = 0; i < CopiesPerBatch; ++i) {
+            std::memcpy(target.data(), source.data(), sizeof(OceanGrid));
+            benchmark::ClobberMemory();
+        }
         const auto stop = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count() / CopiesPerBatch);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof(OceanGrid)));
 }
@@ -125,8 +129,8 @@ BENCHMARK(BM_StepFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 
 // Prints each step's time as a multiple of the grid copy once all runs are
-// done. With --benchmark_repetitions the medians are compared with each other
-// (and the last repetition of each with each other).
+// done. With --benchmark_repetitions, medians are compared with the copy's
+// median and minima with its minimum.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
