@@ -138,7 +138,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" && run.aggregate_name != "min") {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" &&
+                run.aggregate_name != "min") {
                 continue;
             }
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
@@ -163,16 +164,17 @@ private:
     static std::string Suffix(const std::string& name)
     {
         const auto end = name.find("manual_time");
-        return end == std::string::npos ? std::string{} : name.substr(end + std::string("manual_time").size());
+        return end == std::string::npos ? std::string{}
+                                        : name.substr(end + std::string("manual_time").size());
     }
 
     static double NanosecondsPer(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1.0;
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            default: return 1.0;
         }
     }
 

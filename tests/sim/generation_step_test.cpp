@@ -181,7 +181,8 @@ TEST_P(BirthOrderTest, FirstEligibleNeighbourWinsATie)
         for (const auto& [nx, ny] : neighbours) world->priorities[nx][ny] = c.priority;
         Put(*world, c.x, c.y, Fish, 0);
         // Blockers: fish whose timers lag far behind, so they never breed.
-        for (int k = 0; k < first; ++k) Put(*world, neighbours[k].first, neighbours[k].second, Fish, INT32_MIN);
+        for (int k = 0; k < first; ++k)
+            Put(*world, neighbours[k].first, neighbours[k].second, Fish, INT32_MIN);
         StepGeneration(*world);
         const auto [bx, by] = neighbours[first];
         EXPECT_EQ(world->current[bx][by], (Cell{Fish, 0, 0})) << "first eligible " << first;
@@ -275,8 +276,8 @@ TEST(SharkTurn, NewbornSharkShieldsTheCellFromLaterSharks)
     SeedRandom(*world, 3);
     world->priorities[20][20] = 999;
     Put(*world, 20, 20, Fish, 0);
-    Put(*world, 20, 21, Shark, 10, 1);   // parent: eats the fish, then breeds onto its cell
-    Put(*world, 21, 19, Shark, 0, 7);    // later in the scan, beside the fish
+    Put(*world, 20, 21, Shark, 10, 1);  // parent: eats the fish, then breeds onto its cell
+    Put(*world, 21, 19, Shark, 0, 7);   // later in the scan, beside the fish
     std::mt19937 engine(3);
     const std::int32_t newbornStomach = ExpectedDraw(engine, 5);
 
@@ -340,12 +341,12 @@ TEST_P(SharkBreedTest, NeedsAgeAndAFullStomach)
     EXPECT_EQ(world->random, engine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SharkBreedTest,
-                         ::testing::Values(SharkBreedCase{10, 10, 5, 0, false}, SharkBreedCase{10, 10, 6, 0, true},
-                                           SharkBreedCase{10, 9, 50, 0, false}, SharkBreedCase{10, 10, 1, 1, true},
-                                           SharkBreedCase{0, 0, 6, 0, true}, SharkBreedCase{-5, -5, 6, 0, true},
-                                           SharkBreedCase{-5, -6, 6, 0, false},
-                                           SharkBreedCase{10, 12, 1, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, SharkBreedTest,
+    ::testing::Values(SharkBreedCase{10, 10, 5, 0, false}, SharkBreedCase{10, 10, 6, 0, true},
+                      SharkBreedCase{10, 9, 50, 0, false}, SharkBreedCase{10, 10, 1, 1, true},
+                      SharkBreedCase{0, 0, 6, 0, true}, SharkBreedCase{-5, -5, 6, 0, true},
+                      SharkBreedCase{-5, -6, 6, 0, false}, SharkBreedCase{10, 12, 1, 0, false}));
 
 // A shark at 0 or less starves at the start of its turn: it leaves an
 // all-zero cell, eats nothing, breeds nothing, draws nothing.

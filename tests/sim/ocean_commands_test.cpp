@@ -85,6 +85,12 @@ struct PlacementCase {
 
 class PutInCreatures : public ::testing::TestWithParam<PlacementCase> {};
 
+// Twice v, reduced to 32 bits by way of 64-bit arithmetic.
+std::int32_t Doubled(std::int32_t v)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * static_cast<std::int64_t>(v)));
+}
+
 TEST_P(PutInCreatures, FishDrawCellThenTimer)
 {
     auto world = MakeWorld(GetParam().params);
@@ -93,12 +99,10 @@ TEST_P(PutInCreatures, FishDrawCellThenTimer)
 
     std::mt19937 engine(Seed);
     auto expected = MakeWorld(GetParam().params);
-    const std::int64_t range = 2 * static_cast<std::int64_t>(GetParam().params.FishGestation);
-    const auto wrappedRange = static_cast<std::int32_t>(static_cast<std::uint32_t>(range));
     for (std::int32_t i = 0; i < GetParam().params.FishBeginPop; ++i) {
         const std::int32_t x = ExpectedDraw(engine, 100);
         const std::int32_t y = ExpectedDraw(engine, 100);
-        Put(*expected, x, y, Fish, ExpectedDraw(engine, wrappedRange));
+        Put(*expected, x, y, Fish, ExpectedDraw(engine, Doubled(GetParam().params.FishGestation)));
     }
     EXPECT_EQ(world->current, expected->current);
     EXPECT_EQ(world->random, engine);
@@ -112,14 +116,12 @@ TEST_P(PutInCreatures, SharksDrawCellThenTimerThenStomach)
 
     std::mt19937 engine(Seed);
     auto expected = MakeWorld(GetParam().params);
-    const auto doubled = [](std::int32_t v) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * static_cast<std::int64_t>(v)));
-    };
     for (std::int32_t i = 0; i < GetParam().params.SharksBeginPop; ++i) {
         const std::int32_t x = ExpectedDraw(engine, 100);
         const std::int32_t y = ExpectedDraw(engine, 100);
-        const std::int32_t timer = ExpectedDraw(engine, doubled(GetParam().params.SharksGestation));
-        Put(*expected, x, y, Shark, timer, ExpectedDraw(engine, doubled(GetParam().params.SharksStomachSize)));
+        const std::int32_t timer = ExpectedDraw(engine, Doubled(GetParam().params.SharksGestation));
+        Put(*expected, x, y, Shark, timer,
+            ExpectedDraw(engine, Doubled(GetParam().params.SharksStomachSize)));
     }
     EXPECT_EQ(world->current, expected->current);
     EXPECT_EQ(world->random, engine);
@@ -127,13 +129,14 @@ TEST_P(PutInCreatures, SharksDrawCellThenTimerThenStomach)
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, PutInCreatures,
-    ::testing::Values(PlacementCase{"Defaults", SimParams{}},
-                      PlacementCase{"ZeroGestationAndStomach", SimParams{300, 0, 300, 0, 0}},
-                      PlacementCase{"NegativeValues", SimParams{40, -3, 40, -7, -1}},
-                      PlacementCase{"DoublingWrapsToMostNegative", SimParams{50, 1073741824, 50, 1073741824, 1073741824}},
-                      PlacementCase{"DoublingWrapsNegative", SimParams{50, 1610612736, 50, 1610612736, INT32_MAX}},
-                      PlacementCase{"ManyOnFewCells", SimParams{20000, 1, 20000, 1, 1}},
-                      PlacementCase{"NoneAtAll", SimParams{0, 5, INT32_MIN, 10, 10}}),
+    ::testing::Values(
+        PlacementCase{"Defaults", SimParams{}},
+        PlacementCase{"ZeroGestationAndStomach", SimParams{300, 0, 300, 0, 0}},
+        PlacementCase{"NegativeValues", SimParams{40, -3, 40, -7, -1}},
+        PlacementCase{"DoublingWrapsToMostNegative", SimParams{50, 1073741824, 50, 1073741824, 1073741824}},
+        PlacementCase{"DoublingWrapsNegative", SimParams{50, 1610612736, 50, 1610612736, INT32_MAX}},
+        PlacementCase{"ManyOnFewCells", SimParams{20000, 1, 20000, 1, 1}},
+        PlacementCase{"NoneAtAll", SimParams{0, 5, INT32_MIN, 10, 10}}),
     [](const ::testing::TestParamInfo<PlacementCase>& test) { return test.param.name; });
 
 TEST(PutInFish, ZeroOrNegativeCountChangesNothing)

@@ -43,8 +43,8 @@ TEST_P(RandomBelowRange, OneDrawReducedModuloMagnitude)
 }
 
 INSTANTIATE_TEST_SUITE_P(SignsAndExtremes, RandomBelowRange,
-                         ::testing::Values(1, 2, 5, 100, 1000, INT32_MAX, -1, -2, -7, -1000,
-                                           INT32_MIN + 1, INT32_MIN));
+                         ::testing::Values(1, 2, 5, 100, 1000, INT32_MAX, -1, -2, -7, -1000, INT32_MIN + 1,
+                                           INT32_MIN));
 
 TEST(RandomBelow, MinusOneAndOneAlwaysGiveZero)
 {

@@ -91,7 +91,8 @@ void ModelSharkTurn(OceanWorld& w, int x, int y)
     }
     int bx = 0;
     int by = 0;
-    if (me.breedTimer >= w.params.SharksGestation && me.stomach > 5 && ModelBirthCell(w, x, y, true, bx, by)) {
+    if (me.breedTimer >= w.params.SharksGestation && me.stomach > 5 &&
+        ModelBirthCell(w, x, y, true, bx, by)) {
         w.next[bx][by].kind = Shark;
         w.next[bx][by].breedTimer = 0;
         w.next[bx][by].stomach = ExpectedDraw(w.random, 5);
@@ -129,8 +130,8 @@ std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
             const Cell& e = expected[x][y];
             if (a == e) continue;
             std::ostringstream out;
-            out << "cell (" << x << ", " << y << "): got {" << a.kind << ", " << a.breedTimer << ", " << a.stomach
-                << "}, model {" << e.kind << ", " << e.breedTimer << ", " << e.stomach << "}";
+            out << "cell (" << x << ", " << y << "): got {" << a.kind << ", " << a.breedTimer << ", "
+                << a.stomach << "}, model {" << e.kind << ", " << e.breedTimer << ", " << e.stomach << "}";
             return out.str();
         }
     }
@@ -202,8 +203,8 @@ TEST_P(ReferenceModelTest, MatchesCellByCell)
     for (int generation = 1; generation <= 50; ++generation) {
         StepGeneration(*world);
         ModelStep(*model, *modelPainted);
-        ASSERT_EQ(world->current, model->current)
-            << "unpainted generation " << generation << ", " << FirstDifference(world->current, model->current);
+        ASSERT_EQ(world->current, model->current) << "unpainted generation " << generation << ", "
+                                                  << FirstDifference(world->current, model->current);
         ASSERT_EQ(world->next, model->next);
         ASSERT_EQ(world->random, model->random);
     }
@@ -211,17 +212,17 @@ TEST_P(ReferenceModelTest, MatchesCellByCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, ReferenceModelTest,
-    ::testing::Values(ModelCase{"Defaults", SimParams{}, Fill::Commands, PriorityRange},
-                      ModelCase{"Crowded", SimParams{6000, 3, 1500, 4, 12}, Fill::Commands, PriorityRange},
-                      ModelCase{"ZeroGestations", SimParams{3000, 0, 600, 0, 1}, Fill::Commands, PriorityRange},
-                      ModelCase{"NegativeParameters", SimParams{4000, -7, 2000, -3, -20}, Fill::Commands,
-                                PriorityRange},
-                      ModelCase{"WrappingParameters", SimParams{2000, 1073741824, 300, 1073741824, 1073741824},
-                                Fill::Commands, PriorityRange},
-                      ModelCase{"StarvingSharks", SimParams{10000, 50, 10000, 25, 0}, Fill::Commands, PriorityRange},
-                      ModelCase{"ChaosManyTies", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 2},
-                      ModelCase{"ChaosExtremes", SimParams{0, INT32_MIN, 0, INT32_MAX, 0}, Fill::Chaos, 4},
-                      ModelCase{"ChaosNegativeGestation", SimParams{0, -1, 0, -1, 0}, Fill::Chaos, PriorityRange}),
+    ::testing::Values(
+        ModelCase{"Defaults", SimParams{}, Fill::Commands, PriorityRange},
+        ModelCase{"Crowded", SimParams{6000, 3, 1500, 4, 12}, Fill::Commands, PriorityRange},
+        ModelCase{"ZeroGestations", SimParams{3000, 0, 600, 0, 1}, Fill::Commands, PriorityRange},
+        ModelCase{"NegativeParameters", SimParams{4000, -7, 2000, -3, -20}, Fill::Commands, PriorityRange},
+        ModelCase{"WrappingParameters", SimParams{2000, 1073741824, 300, 1073741824, 1073741824},
+                  Fill::Commands, PriorityRange},
+        ModelCase{"StarvingSharks", SimParams{10000, 50, 10000, 25, 0}, Fill::Commands, PriorityRange},
+        ModelCase{"ChaosManyTies", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 2},
+        ModelCase{"ChaosExtremes", SimParams{0, INT32_MIN, 0, INT32_MAX, 0}, Fill::Chaos, 4},
+        ModelCase{"ChaosNegativeGestation", SimParams{0, -1, 0, -1, 0}, Fill::Chaos, PriorityRange}),
     [](const ::testing::TestParamInfo<ModelCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The window's speed: generations per second of a "Go" run through the real
+// form, painting every generation, and the cost of painting one ocean.
+// Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
+
+#include "ocean_commands.h"
+#include "ocean_picture.h"
+#include "ocean_world_instance.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace pelik;
+
+std::unique_ptr<TForm1> ShownForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QTest::qWaitForWindowExposed(form.get());
+    InitializeOcean(World(), 11);
+    PutInFish(World());
+    PutInSharks(World());
+    return form;
+}
+
+// Presses "Go", and "Stop" once the run has made the given number of
+// generations; the check runs in the run's own event processing.
+void RunGenerations(TForm1& form, int generations)
+{
+    const int target = World().Iterations + generations;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (World().Iterations >= target && form.Running()) QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+    });
+    watch.start(0);
+    QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+}
+
+void BM_GoRunPaintingEveryGeneration(benchmark::State& state)
+{
+    auto form = ShownForm();
+    constexpr int GenerationsPerRun = 500;
+    const int before = World().Iterations;
+    for (auto _ : state) RunGenerations(*form, GenerationsPerRun);
+    state.SetItemsProcessed(World().Iterations - before);
+    state.counters["generations_per_second"] =
+        benchmark::Counter(World().Iterations - before, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GoRunPaintingEveryGeneration)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawOcean(benchmark::State& state)
+{
+    auto form = ShownForm();
+    for (int i = 0; i < 200; ++i) StepGeneration(World());
+    for (auto _ : state) DrawOcean(form->Canvas, World().current);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_DrawOcean)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
