@@ -7,12 +7,10 @@ namespace pelik::runner {
 namespace {
 
 constexpr std::string_view Synopsis =
-    "Usage: planet-pelik-sim [--seed S] [--generations N] [--fish-pop N] [--fish-gestation N]\n"
-    "                        [--shark-pop N] [--shark-gestation N] [--stomach-size N]\n"
-    "                        [--runs K] [--jobs J] [--csv PATH] [--dump PATH] [--svg PATH]\n"
-    "                        [--png PATH]\n"
+    "Usage: planet-pelik-sim [OPTION]...\n"
     "\n"
     "Runs the ocean without a window and writes the fish and shark counts of each generation.\n"
+    "With --runs, runs many oceans from consecutive seeds on several threads.\n"
     "\n"
     "  --seed S             random seed, 0..4294967295 (default: the clock, written to\n"
     "                       standard error as \"seed S\" so the run can be repeated)\n";
@@ -23,8 +21,8 @@ constexpr std::string_view Outputs =
     "  --jobs J             threads that compute the runs, 1 or more (default: one per core);\n"
     "                       the output is the same for every J\n"
     "  --csv PATH           rows \"generation,fish,sharks\", generation 0 first (default or \"-\":\n"
-    "                       standard output); with more than one run \"run,seed,generation,fish,\n"
-    "                       sharks\", run 0 first\n"
+    "                       standard output); with more than one run\n"
+    "                       \"run,seed,generation,fish,sharks\", run 0 first\n"
     "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
     "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
     "  --svg PATH           a plot of the fish and sharks against generations; with more than one\n"
@@ -36,6 +34,7 @@ constexpr std::string_view Outputs =
     "Numbers are decimal: digits with an optional leading '-', no '+', no spaces. The five\n"
     "parameters take any 32-bit signed integer. Progress is shown on standard error when it is\n"
     "a terminal and the CSV does not already go to one.\n"
+    "\n"
     "Exit status: 0 done; 1 an output could not be written (the run is incomplete);\n"
     "2 a bad command line or an output path that cannot be opened for writing.\n";
 
