@@ -92,8 +92,8 @@ void ComputeRuns(const BatchPlan& plan, RunQueue& queue)
         while (const auto run = queue.Claim()) {
             const auto world = StartWorld(plan.params, SeedOfRun(plan.firstSeed, *run));
             Series series;
-            const bool complete = RunGenerations(
-                *world, plan.generations, [&](std::int32_t, const PopulationCount& count) {
+            const bool complete =
+                RunGenerations(*world, plan.generations, [&](std::int32_t, const PopulationCount& count) {
                     series.push_back(count);
                     return !queue.Stopping();
                 });

@@ -11,9 +11,9 @@ namespace {
 QRgb ColorOf(std::int32_t kind)
 {
     switch (kind) {
-    case Fish: return qRgb(0, 0, 255);
-    case Shark: return qRgb(255, 0, 0);
-    default: return qRgb(0, 255, 255);
+        case Fish: return qRgb(0, 0, 255);
+        case Shark: return qRgb(255, 0, 0);
+        default: return qRgb(0, 255, 255);
     }
 }
 
@@ -24,7 +24,8 @@ QImage OceanImage(const OceanGrid& grid)
     constexpr int side = OceanSize * ImageCellPixels;
     QImage image(side, side, QImage::Format_RGB32);
     for (int px = 0; px < side; ++px) {
-        for (int py = 0; py < side; ++py) image.setPixel(px, py, ColorOf(grid[px / ImageCellPixels][py / ImageCellPixels].kind));
+        for (int py = 0; py < side; ++py)
+            image.setPixel(px, py, ColorOf(grid[px / ImageCellPixels][py / ImageCellPixels].kind));
     }
     return image;
 }

@@ -43,8 +43,8 @@ using GenerationDone = std::function<void(std::int32_t generation)>;
 // many generations with a row after each. Returns false as soon as the CSV
 // stream fails: going on would spend the rest of a long run on lost rows.
 // With series, every count is also appended to it.
-bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv,
-              const GenerationDone& done = {}, Series* series = nullptr);
+bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done = {},
+              Series* series = nullptr);
 
 // One "x y kind breedTimer stomach" line per cell of the current grid whose
 // fields are not all zero, x outer and y inner.

@@ -57,7 +57,8 @@ std::int64_t LargestCount(std::span<const PlottedRun> runs)
 {
     std::int64_t largest = 0;
     for (const auto& run : runs) {
-        for (const auto& count : run.series) largest = std::max({largest, std::int64_t{count.fish}, std::int64_t{count.sharks}});
+        for (const auto& count : run.series)
+            largest = std::max({largest, std::int64_t{count.fish}, std::int64_t{count.sharks}});
     }
     return largest;
 }
@@ -68,8 +69,8 @@ void WriteAxes(std::ostream& svg, const Axis& x, const Axis& y)
     const double yScale = double(PlotBottom - PlotTop) / double(y.top);
     for (std::int64_t tick = 0; tick <= x.top; tick += x.step) {
         const std::string at = Number(PlotLeft + double(tick) * xScale);
-        svg << "<line " << GridLine << " x1=\"" << at << "\" y1=\"" << PlotTop << "\" x2=\"" << at << "\" y2=\""
-            << PlotBottom + 5 << "\"/>\n"
+        svg << "<line " << GridLine << " x1=\"" << at << "\" y1=\"" << PlotTop << "\" x2=\"" << at
+            << "\" y2=\"" << PlotBottom + 5 << "\"/>\n"
             << "<text x=\"" << at << "\" y=\"" << PlotBottom + 20 << "\" text-anchor=\"middle\">" << tick
             << "</text>\n";
     }
@@ -80,12 +81,13 @@ void WriteAxes(std::ostream& svg, const Axis& x, const Axis& y)
             << "<text x=\"" << PlotLeft - 8 << "\" y=\"" << at << "\" dy=\"4\" text-anchor=\"end\">" << tick
             << "</text>\n";
     }
-    svg << "<path fill=\"none\" stroke=\"#000000\" d=\"M" << PlotLeft << ' ' << PlotTop << " V" << PlotBottom << " H" << PlotRight
-        << "\"/>\n"
+    svg << "<path fill=\"none\" stroke=\"#000000\" d=\"M" << PlotLeft << ' ' << PlotTop << " V" << PlotBottom
+        << " H" << PlotRight << "\"/>\n"
         << "<text x=\"" << (PlotLeft + PlotRight) / 2 << "\" y=\"" << PlotBottom + 40
         << "\" text-anchor=\"middle\">generation</text>\n"
-        << "<text x=\"22\" y=\"" << (PlotTop + PlotBottom) / 2 << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
-        << (PlotTop + PlotBottom) / 2 << ")\">count</text>\n";
+        << "<text x=\"22\" y=\"" << (PlotTop + PlotBottom) / 2
+        << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 " << (PlotTop + PlotBottom) / 2
+        << ")\">count</text>\n";
 }
 
 template <typename Value>
@@ -125,7 +127,9 @@ void WriteRunCurves(std::ostream& svg, std::span<const PlottedRun> runs, const K
         for (const auto& count : runs[k].series) values.push_back(count.*kind.field);
         std::string attributes =
             batch ? CurveAttributes(kind, "run", FaintStroke) : CurveAttributes(kind, "single", BoldStroke);
-        if (batch) attributes += " data-run=\"" + std::to_string(k) + "\" data-seed=\"" + std::to_string(runs[k].seed) + "\"";
+        if (batch)
+            attributes +=
+                " data-run=\"" + std::to_string(k) + "\" data-seed=\"" + std::to_string(runs[k].seed) + "\"";
         WritePolyline(svg, attributes, values);
     }
 }
@@ -145,7 +149,8 @@ void WriteCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Axis
 {
     // Data coordinates in, page coordinates out: y grows upward from the x axis.
     svg << "<g transform=\"matrix(" << Number(double(PlotRight - PlotLeft) / double(x.top)) << " 0 0 "
-        << Number(-double(PlotBottom - PlotTop) / double(y.top)) << ' ' << PlotLeft << ' ' << PlotBottom << ")\">\n";
+        << Number(-double(PlotBottom - PlotTop) / double(y.top)) << ' ' << PlotLeft << ' ' << PlotBottom
+        << ")\">\n";
     for (const Kind& kind : Kinds) WriteRunCurves(svg, runs, kind);
     if (runs.size() > 1) {
         for (const Kind& kind : Kinds) WriteMeanCurve(svg, runs, kind);
@@ -161,14 +166,14 @@ void WriteLegend(std::ostream& svg, std::size_t runCount)
     const int row = PlotBottom + 65;
     int left = batch ? PlotLeft + 60 : PlotLeft + 220;
     for (const Kind& kind : Kinds) {
-        svg << "<line stroke=\"" << kind.color << "\" " << BoldStroke << " x1=\"" << left << "\" y1=\"" << row - 4
-            << "\" x2=\"" << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
+        svg << "<line stroke=\"" << kind.color << "\" " << BoldStroke << " x1=\"" << left << "\" y1=\""
+            << row - 4 << "\" x2=\"" << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
             << "<text x=\"" << left + 38 << "\" y=\"" << row << "\">" << kind.name << suffix << "</text>\n";
         left += 200;
     }
     if (!batch) return;
-    svg << "<line stroke=\"#000000\" " << FaintStroke << " x1=\"" << left << "\" y1=\"" << row - 4 << "\" x2=\""
-        << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
+    svg << "<line stroke=\"#000000\" " << FaintStroke << " x1=\"" << left << "\" y1=\"" << row - 4
+        << "\" x2=\"" << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
         << "<text x=\"" << left + 38 << "\" y=\"" << row << "\">faint: each run</text>\n";
 }
 
@@ -177,7 +182,8 @@ void WriteLegend(std::ostream& svg, std::size_t runCount)
 void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs)
 {
     std::int64_t generations = 0;
-    if (!runs.empty() && !runs.front().series.empty()) generations = std::int64_t(runs.front().series.size()) - 1;
+    if (!runs.empty() && !runs.front().series.empty())
+        generations = std::int64_t(runs.front().series.size()) - 1;
     const Axis x = AxisFor(generations);
     const Axis y = AxisFor(LargestCount(runs));
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -185,9 +191,10 @@ void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const Plotte
         << "\" viewBox=\"0 0 " << PageWidth << ' ' << PageHeight << "\" " << TextFont << ">\n"
         << "<title>" << title.heading << "; " << title.parameters << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<text font-size=\"15\" x=\"" << PageWidth / 2 << "\" y=\"24\" text-anchor=\"middle\">" << title.heading
-        << "</text>\n"
-        << "<text x=\"" << PageWidth / 2 << "\" y=\"44\" text-anchor=\"middle\">" << title.parameters << "</text>\n";
+        << "<text font-size=\"15\" x=\"" << PageWidth / 2 << "\" y=\"24\" text-anchor=\"middle\">"
+        << title.heading << "</text>\n"
+        << "<text x=\"" << PageWidth / 2 << "\" y=\"44\" text-anchor=\"middle\">" << title.parameters
+        << "</text>\n";
     WriteAxes(svg, x, y);
     if (!runs.empty() && !runs.front().series.empty()) WriteCurves(svg, runs, x, y);
     WriteLegend(svg, runs.size());

@@ -119,7 +119,8 @@ ParsedOptions Failure(std::string problem)
 std::string Conflict(const RunOptions& options)
 {
     if (options.runs == 1 || options.help) return {};
-    for (const auto& [name, path] : {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath}}) {
+    for (const auto& [name, path] :
+         {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath}}) {
         if (*path) {
             return std::string(name) + " shows one ocean, so it cannot be used with --runs " +
                    std::to_string(options.runs);

@@ -62,7 +62,8 @@ struct Outputs {
 int Finish(OutputTarget& target, bool written, const std::string& what, const Console& console)
 {
     if (target.Finish() && written) return ExitDone;
-    return Complain(console.err, "could not write the " + what + " to " + target.Name() + "; it is incomplete",
+    return Complain(console.err,
+                    "could not write the " + what + " to " + target.Name() + "; it is incomplete",
                     ExitWriteFailed);
 }
 
@@ -79,9 +80,10 @@ PlotTitle TitleOf(const RunOptions& options, std::uint32_t seed)
     const std::string runs = options.runs == 1 ? "" : std::to_string(options.runs) + " runs from ";
     return {"Planet Pelik: " + runs + "seed " + std::to_string(seed) + ", " +
                 std::to_string(options.generations) + " generations",
-            "fish-pop " + std::to_string(p.FishBeginPop) + ", fish-gestation " + std::to_string(p.FishGestation) +
-                ", shark-pop " + std::to_string(p.SharksBeginPop) + ", shark-gestation " +
-                std::to_string(p.SharksGestation) + ", stomach-size " + std::to_string(p.SharksStomachSize)};
+            "fish-pop " + std::to_string(p.FishBeginPop) + ", fish-gestation " +
+                std::to_string(p.FishGestation) + ", shark-pop " + std::to_string(p.SharksBeginPop) +
+                ", shark-gestation " + std::to_string(p.SharksGestation) + ", stomach-size " +
+                std::to_string(p.SharksStomachSize)};
 }
 
 int WritePlotTo(OutputTarget& svg, const RunOptions& options, std::uint32_t seed,
@@ -94,7 +96,8 @@ int WritePlotTo(OutputTarget& svg, const RunOptions& options, std::uint32_t seed
 bool WriteRows(OceanWorld& world, const RunOptions& options, OutputTarget& csv, Series* series,
                const Console& console)
 {
-    if (!ShowsProgress(options, console)) return WriteRun(world, options.generations, csv.Stream(), {}, series);
+    if (!ShowsProgress(options, console))
+        return WriteRun(world, options.generations, csv.Stream(), {}, series);
     ProgressMeter progress(console.err, options.generations);
     const bool written = WriteRun(
         world, options.generations, csv.Stream(),
@@ -110,16 +113,19 @@ int RunOne(const RunOptions& options, std::uint32_t seed, Outputs& outputs, cons
     const bool rowsWritten =
         WriteRows(*world, options, outputs.csv, outputs.svg ? &plotted.front().series : nullptr, console);
     if (!outputs.csv.Finish() || !rowsWritten) {
-        return Complain(console.err, "could not write the CSV to " + outputs.csv.Name() + "; the run is incomplete",
+        return Complain(console.err,
+                        "could not write the CSV to " + outputs.csv.Name() + "; the run is incomplete",
                         ExitWriteFailed);
     }
     if (outputs.dump) {
         WriteDump(*world, outputs.dump->Stream());
-        if (const int status = Finish(*outputs.dump, true, "dump", console); status != ExitDone) return status;
+        if (const int status = Finish(*outputs.dump, true, "dump", console); status != ExitDone)
+            return status;
     }
     if (outputs.png) {
         const bool written = WritePng(world->current, outputs.png->Stream());
-        if (const int status = Finish(*outputs.png, written, "picture", console); status != ExitDone) return status;
+        if (const int status = Finish(*outputs.png, written, "picture", console); status != ExitDone)
+            return status;
     }
     if (!outputs.svg) return ExitDone;
     return WritePlotTo(*outputs.svg, options, seed, plotted, console);
@@ -140,15 +146,17 @@ int RunMany(const RunOptions& options, std::uint32_t seed, Outputs& outputs, con
     std::ostream& csv = outputs.csv.Stream();
     WriteBatchCsvHeader(csv);
     const bool rowsWritten = csv && RunBatch(plan, [&](std::int32_t run, Series&& series) {
-        WriteBatchCsvRows(csv, run, SeedOfRun(seed, run), series);
-        if (progress) progress->Update(run + 1);
-        // Only the plot needs a run once its rows are written.
-        if (outputs.svg) plotted.push_back({SeedOfRun(seed, run), std::move(series)});
-        return static_cast<bool>(csv);
-    });
+                                 WriteBatchCsvRows(csv, run, SeedOfRun(seed, run), series);
+                                 if (progress) progress->Update(run + 1);
+                                 // Only the plot needs a run once its rows are written.
+                                 if (outputs.svg)
+                                     plotted.push_back({SeedOfRun(seed, run), std::move(series)});
+                                 return static_cast<bool>(csv);
+                             });
     if (progress) progress->Finish();
     if (!outputs.csv.Finish() || !rowsWritten) {
-        return Complain(console.err, "could not write the CSV to " + outputs.csv.Name() + "; the batch is incomplete",
+        return Complain(console.err,
+                        "could not write the CSV to " + outputs.csv.Name() + "; the batch is incomplete",
                         ExitWriteFailed);
     }
     if (!outputs.svg) return ExitDone;

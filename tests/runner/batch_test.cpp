@@ -48,7 +48,8 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
     const std::int32_t runs = 6;
     const std::int32_t generations = 25;
     std::vector<Series> expected;
-    for (std::int32_t k = 0; k < runs; ++k) expected.push_back(SingleRun(Crowded, firstSeed + std::uint32_t(k), generations));
+    for (std::int32_t k = 0; k < runs; ++k)
+        expected.push_back(SingleRun(Crowded, firstSeed + std::uint32_t(k), generations));
 
     for (const std::int32_t jobs : {1, 2, 3, 16}) {
         SCOPED_TRACE(jobs);
@@ -129,8 +130,8 @@ TEST(BatchProgram, RunKEqualsTheSingleRunWithSeedSPlusK)
 TEST(BatchProgram, ProgressCountsRunsOnATerminal)
 {
     const ScratchFolder folder;
-    const auto outcome =
-        RunWith({"--seed", "3", "--runs", "3", "--generations", "5", "--csv", folder / "rows.csv"}, false, true);
+    const auto outcome = RunWith(
+        {"--seed", "3", "--runs", "3", "--generations", "5", "--csv", folder / "rows.csv"}, false, true);
     EXPECT_EQ(outcome.status, ExitDone);
     EXPECT_NE(outcome.err.find("run 3 of 3"), std::string::npos) << outcome.err;
 }

@@ -5,8 +5,8 @@
 
 #include "runner_test_support.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <memory>
 #include <sstream>
@@ -56,7 +56,8 @@ void ExpectPictureOf(const QImage& image, const OceanGrid& grid)
             const QRgb expected = ColorOfKind(grid[px / 3][py / 3].kind);
             const QRgb got = image.pixel(px, py) | 0xff000000u;
             if (got != expected && ++wrong <= 5) {
-                ADD_FAILURE() << "pixel " << px << ',' << py << " is " << std::hex << got << ", not " << expected;
+                ADD_FAILURE() << "pixel " << px << ',' << py << " is " << std::hex << got << ", not "
+                              << expected;
             }
         }
     }
@@ -68,8 +69,8 @@ TEST(Picture, PngOfARunMatchesItsDump)
     const ScratchFolder folder;
     for (const char* seed : {"7", "31337"}) {
         SCOPED_TRACE(seed);
-        const auto outcome = RunWith({"--seed", seed, "--generations", "60", "--csv", folder / "rows.csv", "--dump",
-                                      folder / "ocean.txt", "--png", folder / "ocean.png"});
+        const auto outcome = RunWith({"--seed", seed, "--generations", "60", "--csv", folder / "rows.csv",
+                                      "--dump", folder / "ocean.txt", "--png", folder / "ocean.png"});
         ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
         const std::string dump = ReadFile(folder / "ocean.txt");
         ASSERT_FALSE(dump.empty());

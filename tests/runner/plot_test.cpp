@@ -3,9 +3,9 @@
 
 #include "runner_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 #include <array>
 #include <charconv>
@@ -97,7 +97,8 @@ void ReadElement(QXmlStreamReader& xml, Plot& plot)
         }
     } else if (name == QStringLiteral("polyline")) {
         plot.curves.push_back({Attribute(xml, "class").value_or(""), Attribute(xml, "data-run"),
-                               Attribute(xml, "data-seed"), ReadPoints(Attribute(xml, "points").value_or(""))});
+                               Attribute(xml, "data-seed"),
+                               ReadPoints(Attribute(xml, "points").value_or(""))});
     }
 }
 
@@ -153,7 +154,8 @@ void ExpectCurvesOnThePage(const Plot& plot)
             const double x = a * point.x + c * point.y + e;
             const double y = b * point.x + d * point.y + f;
             EXPECT_TRUE(x >= 0 && x <= plot.width && y >= 0 && y <= plot.height)
-                << curve.classes << " point " << ::testing::PrintToString(point) << " lands at " << x << ',' << y;
+                << curve.classes << " point " << ::testing::PrintToString(point) << " lands at " << x << ','
+                << y;
         }
     }
 }
@@ -161,9 +163,9 @@ void ExpectCurvesOnThePage(const Plot& plot)
 TEST(Plot, OneRunsCurvesHoldTheCsvNumbers)
 {
     const ScratchFolder folder;
-    const auto outcome = RunWith({"--seed", "9", "--generations", "40", "--fish-pop", "321", "--fish-gestation", "4",
-                                  "--shark-pop", "77", "--shark-gestation", "12", "--stomach-size", "6", "--svg",
-                                  folder / "plot.svg"});
+    const auto outcome = RunWith({"--seed", "9", "--generations", "40", "--fish-pop", "321",
+                                  "--fish-gestation", "4", "--shark-pop", "77", "--shark-gestation", "12",
+                                  "--stomach-size", "6", "--svg", folder / "plot.svg"});
     ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
     const Plot plot = ReadPlot(ReadFile(folder / "plot.svg"));
     ASSERT_EQ(plot.error, "");
@@ -186,8 +188,8 @@ TEST(Plot, BatchHoldsEveryRunAndTheirMean)
 {
     const ScratchFolder folder;
     const std::int32_t runs = 3;
-    const auto outcome = RunWith({"--seed", "4294967295", "--runs", std::to_string(runs), "--generations", "20",
-                                  "--jobs", "2", "--svg", folder / "plot.svg"});
+    const auto outcome = RunWith({"--seed", "4294967295", "--runs", std::to_string(runs), "--generations",
+                                  "20", "--jobs", "2", "--svg", folder / "plot.svg"});
     ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
     const Plot plot = ReadPlot(ReadFile(folder / "plot.svg"));
     ASSERT_EQ(plot.error, "");
@@ -232,14 +234,17 @@ TEST(Plot, EdgeRangesStayWellFormedAndOnThePage)
     const EdgeCase cases[] = {
         {"no generations", {"--generations", "0"}, 1},
         {"empty ocean", {"--generations", "5", "--fish-pop", "0", "--shark-pop", "0"}, 6},
-        {"negative parameters", {"--generations", "3", "--fish-gestation", "-5", "--stomach-size", "-2147483648"}, 4},
+        {"negative parameters",
+         {"--generations", "3", "--fish-gestation", "-5", "--stomach-size", "-2147483648"},
+         4},
         {"full ocean", {"--generations", "7", "--fish-pop", "100000", "--shark-pop", "0"}, 8},
         {"batch of one generation", {"--generations", "1", "--runs", "2"}, 2},
     };
     const ScratchFolder folder;
     for (const auto& [name, args, points] : cases) {
         SCOPED_TRACE(name);
-        std::vector<std::string> line{"--seed", "5", "--csv", folder / "rows.csv", "--svg", folder / "plot.svg"};
+        std::vector<std::string> line{"--seed",           "5", "--csv", folder / "rows.csv", "--svg",
+                                      folder / "plot.svg"};
         line.insert(line.end(), args.begin(), args.end());
         const auto outcome = RunWith(line);
         ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
