@@ -44,10 +44,7 @@ void TApplication::Terminate()
     QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void TApplication::ShowException(const Exception& error)
 {
@@ -56,10 +53,7 @@ void TApplication::ShowException(const Exception& error)
     box.exec();
 }
 
-QString TApplication::Title() const
-{
-    return ApplicationTitleFor(QCoreApplication::applicationFilePath());
-}
+QString TApplication::Title() const { return ApplicationTitleFor(QCoreApplication::applicationFilePath()); }
 
 QString ApplicationTitleFor(const QString& executablePath)
 {

@@ -10,8 +10,8 @@ namespace forms {
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(
-        QRect(0, 0, std::max(right, 0), std::max(bottom, 0)));
+    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
+                           .intersected(QRect(0, 0, std::max(right, 0), std::max(bottom, 0)));
     if (area.isEmpty()) return;
     Cover(right, bottom);
     const QRgb pen = ToQRgb(Pen.Color);
@@ -36,7 +36,8 @@ void TCanvas::Cover(int right, int bottom)
 {
     if (right <= picture_.width() && bottom <= picture_.height()) return;
     QImage grown(std::max({right, picture_.width(), surface_.width()}),
-                 std::max({bottom, picture_.height(), surface_.height()}), QImage::Format_ARGB32_Premultiplied);
+                 std::max({bottom, picture_.height(), surface_.height()}),
+                 QImage::Format_ARGB32_Premultiplied);
     grown.fill(Qt::transparent);
     if (!picture_.isNull()) {
         QPainter copy(&grown);

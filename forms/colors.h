@@ -31,9 +31,6 @@ constexpr QRgb ToQRgb(TColor color)
                 static_cast<int>(color >> 16 & 0xFF));
 }
 
-inline QColor ToQColor(TColor color)
-{
-    return QColor::fromRgb(ToQRgb(color));
-}
+inline QColor ToQColor(TColor color) { return QColor::fromRgb(ToQRgb(color)); }
 
 }  // namespace forms

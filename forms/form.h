@@ -26,7 +26,6 @@ public:
     using HandlerTable = std::map<QString, void (Form::*)(TObject*)>;
 
 protected:
-
     // The control of that name and class; a missing one is a broken layout.
     template <class Control>
     Control* Find(const char* name) const

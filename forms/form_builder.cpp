@@ -12,11 +12,11 @@ namespace {
 QWidget* CreateControl(const ControlLayout& spec, QWidget* parent)
 {
     switch (spec.Class) {
-    case ControlClass::Panel: return new TPanel(parent);
-    case ControlClass::Label: return new TLabel(parent);
-    case ControlClass::Button: return new TButton(parent);
-    case ControlClass::Edit: return new TEdit(parent);
-    case ControlClass::TrackBar: return new TTrackBar(parent);
+        case ControlClass::Panel: return new TPanel(parent);
+        case ControlClass::Label: return new TLabel(parent);
+        case ControlClass::Button: return new TButton(parent);
+        case ControlClass::Edit: return new TEdit(parent);
+        case ControlClass::TrackBar: return new TTrackBar(parent);
     }
     throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromLatin1(spec.Name)));
 }

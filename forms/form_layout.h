@@ -29,9 +29,9 @@ struct ControlLayout {
     int Height = 0;
     const char* Text = "";  // caption of panels, labels and buttons; text of edits
     std::optional<TColor> Color;
-    std::optional<TFont> Font;  // nullptr: the parent's font
-    int TabOrder = -1;           // -1: not a tab stop
-    const char* Event = nullptr; // handler of OnClick or OnChange
+    std::optional<TFont> Font;    // nullptr: the parent's font
+    int TabOrder = -1;            // -1: not a tab stop
+    const char* Event = nullptr;  // handler of OnClick or OnChange
     TrackBarRange Range;
 };
 

@@ -68,9 +68,6 @@ std::int32_t StrToInt(const QString& text)
     return *value;
 }
 
-QString IntToStr(std::int32_t value)
-{
-    return QString::number(value);
-}
+QString IntToStr(std::int32_t value) { return QString::number(value); }
 
 }  // namespace forms

@@ -8,10 +8,10 @@ namespace {
 std::optional<forms::TColor> ColorOf(std::int32_t kind)
 {
     switch (kind) {
-    case Empty: return forms::clAqua;
-    case Fish: return forms::clBlue;
-    case Shark: return forms::clRed;
-    default: return std::nullopt;
+        case Empty: return forms::clAqua;
+        case Fish: return forms::clBlue;
+        case Shark: return forms::clRed;
+        default: return std::nullopt;
     }
 }
 

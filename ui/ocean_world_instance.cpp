@@ -7,9 +7,6 @@ OceanWorld TheWorld;
 
 }  // namespace
 
-OceanWorld& World()
-{
-    return TheWorld;
-}
+OceanWorld& World() { return TheWorld; }
 
 }  // namespace pelik

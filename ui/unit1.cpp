@@ -38,20 +38,11 @@ const forms::TForm::HandlerTable<TForm1> Handlers = {
 
 }  // namespace
 
-TForm1::TForm1() : TForm(Form1Layout())
-{
-    BindEvents(Handlers);
-}
+TForm1::TForm1() : TForm(Form1Layout()) { BindEvents(Handlers); }
 
-void TForm1::FormShow(TObject*)
-{
-    InitializeSequence();
-}
+void TForm1::FormShow(TObject*) { InitializeSequence(); }
 
-void TForm1::ButtonInitializeClick(TObject*)
-{
-    InitializeSequence();
-}
+void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 
 void TForm1::InitializeSequence()
 {
@@ -64,8 +55,8 @@ void TForm1::InitializeSequence()
 // the slider takes the parameter as it stands after the edit's handler ran.
 void TForm1::SyncParameterControls()
 {
-    for (const ParameterControls* row : {&FishBeginPop, &SharksBeginPop, &FishGestation, &SharksGestation,
-                                         &SharksStomachSize}) {
+    for (const ParameterControls* row :
+         {&FishBeginPop, &SharksBeginPop, &FishGestation, &SharksGestation, &SharksStomachSize}) {
         row->Edit->SetText(IntToStr(World().params.*row->Parameter));
         row->Slider->SetPosition(World().params.*row->Parameter);
     }
@@ -98,15 +89,9 @@ void TForm1::TrackBarFishGestationChange(TObject*) { ParameterSlid(FishGestation
 void TForm1::TrackBarSharksGestationChange(TObject*) { ParameterSlid(SharksGestation); }
 void TForm1::TrackBarSharksStomachSizeChange(TObject*) { ParameterSlid(SharksStomachSize); }
 
-void TForm1::DrawOcean(const OceanGrid& grid)
-{
-    pelik::DrawOcean(Canvas, grid);
-}
+void TForm1::DrawOcean(const OceanGrid& grid) { pelik::DrawOcean(Canvas, grid); }
 
-void TForm1::ButtonRenderOceanClick(TObject*)
-{
-    DrawOcean(World().current);
-}
+void TForm1::ButtonRenderOceanClick(TObject*) { DrawOcean(World().current); }
 
 // Pending events are handled after each generation: that is where any button
 // pressed during a run, "Stop" included, gets its turn.
@@ -122,10 +107,7 @@ void TForm1::RunUntilStopped()
     while (running_) RunOneGeneration();
 }
 
-void TForm1::ButtonStepClick(TObject*)
-{
-    RunOneGeneration();
-}
+void TForm1::ButtonStepClick(TObject*) { RunOneGeneration(); }
 
 // "Stop" is this same handler, reached from inside the running loop's event
 // processing; it clears the flag and the outer call's loop then ends.
@@ -140,20 +122,11 @@ void TForm1::ButtonGoStopClick(TObject*)
     RunUntilStopped();
 }
 
-void TForm1::ButtonEmptyClick(TObject*)
-{
-    ClearOcean(World());
-}
+void TForm1::ButtonEmptyClick(TObject*) { ClearOcean(World()); }
 
-void TForm1::ButtonFillOceanFishClick(TObject*)
-{
-    PutInFish(World());
-}
+void TForm1::ButtonFillOceanFishClick(TObject*) { PutInFish(World()); }
 
-void TForm1::ButtonFillOceanSharksClick(TObject*)
-{
-    PutInSharks(World());
-}
+void TForm1::ButtonFillOceanSharksClick(TObject*) { PutInSharks(World()); }
 
 void TForm1::ButtonCountFishSharksClick(TObject*)
 {

@@ -92,8 +92,10 @@ private:
 
     // In the order the parameter controls are filled.
     const ParameterControls FishBeginPop{&SimParams::FishBeginPop, EditFishBeginPop, TrackBarFishBeginPop};
-    const ParameterControls SharksBeginPop{&SimParams::SharksBeginPop, EditSharksBeginPop, TrackBarSharksBeginPop};
-    const ParameterControls FishGestation{&SimParams::FishGestation, EditFishGestation, TrackBarFishGestation};
+    const ParameterControls SharksBeginPop{&SimParams::SharksBeginPop, EditSharksBeginPop,
+                                           TrackBarSharksBeginPop};
+    const ParameterControls FishGestation{&SimParams::FishGestation, EditFishGestation,
+                                          TrackBarFishGestation};
     const ParameterControls SharksGestation{&SimParams::SharksGestation, EditSharksGestation,
                                             TrackBarSharksGestation};
     const ParameterControls SharksStomachSize{&SimParams::SharksStomachSize, EditSharksStomachSize,

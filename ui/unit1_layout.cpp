@@ -19,6 +19,7 @@ constexpr auto Edit = ControlClass::Edit;
 constexpr auto TrackBar = ControlClass::TrackBar;
 
 // Parents come before their children.
+// clang-format off
 const forms::FormLayout Layout{
     .Name = "Form1",
     .Caption = "  Planet Pelik Version III",
@@ -81,12 +82,10 @@ const forms::FormLayout Layout{
          .Event = "ButtonFillOceanFishClick"},
     },
 };
+// clang-format on
 
 }  // namespace
 
-const forms::FormLayout& Form1Layout()
-{
-    return Layout;
-}
+const forms::FormLayout& Form1Layout() { return Layout; }
 
 }  // namespace pelik

@@ -17,22 +17,29 @@ const forms::FormLayout TestLayout{
     .ClientWidth = 40,
     .ClientHeight = 30,
     .Color = forms::RGB(64, 128, 128),
-    .Controls = {{.Name = "Button", .Class = forms::ControlClass::Button, .Left = 20, .Top = 0, .Width = 20,
-                  .Height = 10, .Text = "Go", .TabOrder = 0, .Event = "ButtonClick"}},
+    .Controls = {{.Name = "Button",
+                  .Class = forms::ControlClass::Button,
+                  .Left = 20,
+                  .Top = 0,
+                  .Width = 20,
+                  .Height = 10,
+                  .Text = "Go",
+                  .TabOrder = 0,
+                  .Event = "ButtonClick"}},
 };
 
 class TestForm : public forms::TForm {
 public:
-    TestForm() : TForm(TestLayout) { BindEvents(HandlerTable<TestForm>{{"ButtonClick", &TestForm::ButtonClick}}); }
+    TestForm() : TForm(TestLayout)
+    {
+        BindEvents(HandlerTable<TestForm>{{"ButtonClick", &TestForm::ButtonClick}});
+    }
     void ButtonClick(TObject* sender) { OnButton(sender); }
     forms::TNotifyEvent OnButton;
     forms::TButton* const Button = Find<forms::TButton>("Button");
 };
 
-QRgb PixelAt(QWidget& widget, int x, int y)
-{
-    return widget.grab().toImage().pixel(x, y) | 0xFF000000u;
-}
+QRgb PixelAt(QWidget& widget, int x, int y) { return widget.grab().toImage().pixel(x, y) | 0xFF000000u; }
 
 }  // namespace
 
@@ -44,9 +51,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("our program") << "/usr/bin/planet-pelik" << "planet-pelik";
-        QTest::newRow("first letter kept") << "/opt/PLANET-PELIK" << "Planet-pelik";
-        QTest::newRow("up to the first full stop") << "C:/Apps/Ocean.Sim.exe" << "Ocean";
+        QTest::newRow("our program") << "/usr/bin/planet-pelik"
+                                     << "planet-pelik";
+        QTest::newRow("first letter kept") << "/opt/PLANET-PELIK"
+                                           << "Planet-pelik";
+        QTest::newRow("up to the first full stop") << "C:/Apps/Ocean.Sim.exe"
+                                                   << "Ocean";
     }
 
     void titleIsTheFileNameUpToTheFirstFullStop()
@@ -60,11 +70,16 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "'-' is not a valid integer value" << "'-' is not a valid integer value.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
-        QTest::newRow("slash sorts after") << "a/b/" << "a/b/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "'-' is not a valid integer value"
+                                << "'-' is not a valid integer value.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation sorts before") << "Stop!"
+                                                  << "Stop!";
+        QTest::newRow("slash sorts after") << "a/b/"
+                                           << "a/b/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fullStopAppendedAfterCharactersSortingAfterIt()

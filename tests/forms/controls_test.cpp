@@ -53,7 +53,8 @@ private slots:
         edit.OnChange = [&](TObject*) { seen.push_back(edit.Text()); };
         QTest::keyClicks(&edit, QStringLiteral("-5"));
         QTest::keyClick(&edit, Qt::Key_Backspace);
-        QCOMPARE(seen, (std::vector<QString>{QStringLiteral("-"), QStringLiteral("-5"), QStringLiteral("-")}));
+        QCOMPARE(seen,
+                 (std::vector<QString>{QStringLiteral("-"), QStringLiteral("-5"), QStringLiteral("-")}));
     }
 
     void editTypingExceptionIsShownAndTypingGoesOn()

@@ -1,5 +1,5 @@
-#include "exception.h"
 #include "integer_text.h"
+#include "exception.h"
 
 #include <QtTest>
 

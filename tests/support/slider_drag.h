@@ -22,7 +22,9 @@ inline QPoint SliderThumbCentre(QSlider& slider)
     option.tickPosition = slider.tickPosition();
     option.tickInterval = slider.tickInterval();
     option.subControls = QStyle::SC_SliderHandle;
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+    return slider.style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)
+        .center();
 }
 
 inline void SendMouse(QWidget& widget, QEvent::Type type, QPoint position, Qt::MouseButtons held)

@@ -62,11 +62,11 @@ bool IsBound(QWidget* widget)
 bool IsKind(QWidget* widget, Kind kind)
 {
     switch (kind) {
-    case Panel: return dynamic_cast<forms::TPanel*>(widget) != nullptr;
-    case Label: return dynamic_cast<forms::TLabel*>(widget) != nullptr;
-    case Button: return dynamic_cast<forms::TButton*>(widget) != nullptr;
-    case Edit: return dynamic_cast<forms::TEdit*>(widget) != nullptr;
-    case Slider: return dynamic_cast<forms::TTrackBar*>(widget) != nullptr;
+        case Panel: return dynamic_cast<forms::TPanel*>(widget) != nullptr;
+        case Label: return dynamic_cast<forms::TLabel*>(widget) != nullptr;
+        case Button: return dynamic_cast<forms::TButton*>(widget) != nullptr;
+        case Edit: return dynamic_cast<forms::TEdit*>(widget) != nullptr;
+        case Slider: return dynamic_cast<forms::TTrackBar*>(widget) != nullptr;
     }
     return false;
 }
@@ -159,7 +159,8 @@ private slots:
         TForm1 form;
         QCOMPARE(form.PanelControls->palette().color(QPalette::Window), QColor(153, 204, 204));
         QCOMPARE(form.PanelMonitors->palette().color(QPalette::Window), QColor(153, 204, 204));
-        for (QWidget* heading : {static_cast<QWidget*>(form.LabelControls), static_cast<QWidget*>(form.Label1)}) {
+        for (QWidget* heading :
+             {static_cast<QWidget*>(form.LabelControls), static_cast<QWidget*>(form.Label1)}) {
             QCOMPARE(heading->font().pixelSize(), 19);
             QVERIFY(heading->font().bold());
         }
@@ -173,12 +174,27 @@ private slots:
     void tabGoesThroughTheControlsInTheirOrder()
     {
         auto form = ShowFreshForm1();
-        const QStringList expected = {
-            "TrackBarFishBeginPop", "TrackBarSharksBeginPop", "TrackBarFishGestation", "TrackBarSharksGestation",
-            "TrackBarSharksStomachSize", "EditFishBeginPop", "EditSharksBeginPop", "EditFishGestation",
-            "EditSharksGestation", "EditSharksStomachSize", "EditIterations", "EditFishPop", "EditSharkPop",
-            "ButtonCountFishSharks", "ButtonEmpty", "ButtonFillOceanSharks", "ButtonRenderOcean", "ButtonStep",
-            "ButtonGoStop", "ButtonInitialize", "ButtonFillOceanFish"};
+        const QStringList expected = {"TrackBarFishBeginPop",
+                                      "TrackBarSharksBeginPop",
+                                      "TrackBarFishGestation",
+                                      "TrackBarSharksGestation",
+                                      "TrackBarSharksStomachSize",
+                                      "EditFishBeginPop",
+                                      "EditSharksBeginPop",
+                                      "EditFishGestation",
+                                      "EditSharksGestation",
+                                      "EditSharksStomachSize",
+                                      "EditIterations",
+                                      "EditFishPop",
+                                      "EditSharkPop",
+                                      "ButtonCountFishSharks",
+                                      "ButtonEmpty",
+                                      "ButtonFillOceanSharks",
+                                      "ButtonRenderOcean",
+                                      "ButtonStep",
+                                      "ButtonGoStop",
+                                      "ButtonInitialize",
+                                      "ButtonFillOceanFish"};
         form->TrackBarFishBeginPop->setFocus();
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {

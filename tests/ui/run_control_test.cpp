@@ -87,10 +87,10 @@ private slots:
         int before = 0;
         int after = 0;
         DuringRun(*form, {[&] {
-                              before = World().Iterations;
-                              QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
-                              after = World().Iterations;
-                          }});
+            before = World().Iterations;
+            QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+            after = World().Iterations;
+        }});
         QCOMPARE(after, before + 1);
     }
 
@@ -117,9 +117,9 @@ private slots:
         QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
         PopulationCount counted;
         DuringRun(*form, {[&] {
-                              QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
-                              counted = CountPopulation(World());
-                          }});
+            QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
+            counted = CountPopulation(World());
+        }});
         QCOMPARE(form->EditFishPop->Text(), QString::number(counted.fish));
     }
 

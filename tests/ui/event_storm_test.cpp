@@ -1,0 +1,403 @@
+#include "application.h"
+#include "form1_fixture.h"
+#include "integer_text.h"
+#include "modal_box_watcher.h"
+#include "slider_drag.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+
+using namespace pelik;
+
+namespace {
+
+// The seed fixes the sequence of user actions; the ocean itself is seeded
+// from the clock by every Initialize, as in the program.
+constexpr std::uint32_t StormSeed = 20240606;
+constexpr int StormActions = 10000;
+// Actions after the close request, before the run is stopped.
+constexpr int ActionsAfterClose = 300;
+
+// Populations are scattered one creature at a time, so a typed population
+// of billions would stall "Put in Fish" for minutes; keep them to an ocean's
+// worth and beyond, not to the 32-bit end.
+constexpr std::int32_t LargestTypedPopulation = 20000;
+
+std::optional<std::int32_t> Converted(const QString& text)
+{
+    try {
+        return forms::StrToInt(text);
+    } catch (const forms::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// The text a box showed between the quotes of the conversion message.
+std::optional<QString> QuotedText(const QString& message)
+{
+    const QString tail = QStringLiteral("' is not a valid integer value.");
+    if (!message.startsWith(u'\'') || !message.endsWith(tail)) return std::nullopt;
+    return message.mid(1, message.size() - 1 - tail.size());
+}
+
+struct ParameterRow {
+    QLatin1String name;
+    std::int32_t SimParams::*parameter;
+    TEdit* edit;
+    TTrackBar* slider;
+    std::int32_t largestTyped;
+};
+
+std::array<ParameterRow, 5> ParameterRows(TForm1& form)
+{
+    constexpr std::int32_t any = std::numeric_limits<std::int32_t>::max();
+    return {{
+        {QLatin1String("FishBeginPop"), &SimParams::FishBeginPop, form.EditFishBeginPop, form.TrackBarFishBeginPop,
+         LargestTypedPopulation},
+        {QLatin1String("SharksBeginPop"), &SimParams::SharksBeginPop, form.EditSharksBeginPop, form.TrackBarSharksBeginPop,
+         LargestTypedPopulation},
+        {QLatin1String("FishGestation"), &SimParams::FishGestation, form.EditFishGestation, form.TrackBarFishGestation, any},
+        {QLatin1String("SharksGestation"), &SimParams::SharksGestation, form.EditSharksGestation,
+         form.TrackBarSharksGestation, any},
+        {QLatin1String("SharksStomachSize"), &SimParams::SharksStomachSize, form.EditSharksStomachSize,
+         form.TrackBarSharksStomachSize, any},
+    }};
+}
+
+// What must hold whenever no handler is running, whatever came before.
+QStringList Inconsistencies(TForm1& form)
+{
+    QStringList problems;
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell& cell = World().current[x][y];
+            if (cell.kind != Empty && cell.kind != Fish && cell.kind != Shark)
+                problems << QStringLiteral("cell (%1, %2) holds kind %3").arg(x).arg(y).arg(cell.kind);
+            if (World().next[x][y] != Cell{})
+                problems << QStringLiteral("next grid not zero at (%1, %2)").arg(x).arg(y);
+        }
+    }
+    for (const ParameterRow& row : ParameterRows(form)) {
+        const std::int32_t value = World().params.*row.parameter;
+        // An edit whose text converts holds the value in force; one whose
+        // text does not (or is empty) was left behind by the user, and the
+        // value before it stays.
+        const auto typed = Converted(row.edit->Text());
+        if (typed && *typed != value)
+            problems << QStringLiteral("%1 is %2 but its edit shows '%3'")
+                            .arg(row.name)
+                            .arg(value)
+                            .arg(row.edit->Text());
+        // The slider stands at the value, or at the end the value lies beyond.
+        const int expectedPosition = std::clamp(value, row.slider->Min(), row.slider->Max());
+        if (row.slider->Position() != expectedPosition)
+            problems << QStringLiteral("%1 is %2 but its slider stands at %3")
+                            .arg(row.name)
+                            .arg(value)
+                            .arg(row.slider->Position());
+    }
+    if (form.Running()) problems << QStringLiteral("still running");
+    if (form.ButtonGoStop->Caption() != QStringLiteral("Go"))
+        problems << QStringLiteral("caption '%1' after the run").arg(form.ButtonGoStop->Caption());
+    return problems;
+}
+
+// Boxes may only ever show the conversion message for text that does not convert.
+QStringList WrongBoxes(const ModalBoxWatcher& boxes)
+{
+    QStringList problems;
+    for (const SeenBox& box : boxes.Seen()) {
+        const auto text = QuotedText(box.text);
+        if (!text || Converted(*text) || box.icon != QMessageBox::Critical)
+            problems << QStringLiteral("box showed '%1'").arg(box.text);
+    }
+    return problems;
+}
+
+// One random user action after another, each a press, drag, key or text.
+class Storm {
+public:
+    Storm(TForm1& form, std::uint32_t seed) : form_(form), rows_(ParameterRows(form)), random_(seed) {}
+
+    int Actions() const { return actions_; }
+
+    void Act()
+    {
+        ++actions_;
+        const int choice = Below(1000);
+        if (choice < 5) return Click(form_.ButtonGoStop);  // ends this run; the driver starts the next
+        if (choice < 300) return ClickAnyButton();
+        if (choice < 400) return DragSlider(AnySlider());
+        if (choice < 520) return PressSliderKey(AnySlider());
+        if (choice < 560) return ClickOnSlider(AnySlider());
+        if (choice < 760) return TypeText(AnyRow());
+        if (choice < 880) return PasteText(AnyRow());
+        if (choice < 980) return PressEditKey(AnyRow());
+        TypeIntoMonitor();
+    }
+
+private:
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    template <class T, std::size_t N>
+    const T& Pick(const std::array<T, N>& items)
+    {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
+    }
+    const ParameterRow& AnyRow() { return Pick(rows_); }
+    TTrackBar& AnySlider() { return *AnyRow().slider; }
+
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // "Step" and "Initialize" among them: nested in the running generation.
+    void ClickAnyButton()
+    {
+        const std::array<TButton*, 7> buttons{
+            form_.ButtonEmpty,      form_.ButtonFillOceanSharks, form_.ButtonRenderOcean,    form_.ButtonStep,
+            form_.ButtonInitialize, form_.ButtonFillOceanFish,   form_.ButtonCountFishSharks};
+        Click(Pick(buttons));
+    }
+
+    // To an end by DragSliderTo, or some pixels either way, past the ends too.
+    void DragSlider(TTrackBar& slider)
+    {
+        if (Below(3) == 0) {
+            DragSliderTo(slider, Below(2) == 0 ? slider.Min() : slider.Max());
+            return;
+        }
+        const int pixels = Below(2 * slider.width() + 1) - slider.width();
+        QPoint at = SliderThumbCentre(slider);
+        SendMouse(slider, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        const int step = pixels < 0 ? -1 : 1;
+        for (int moved = 0; moved != pixels; moved += step) {
+            at.rx() += step;
+            SendMouse(slider, QEvent::MouseMove, at, Qt::LeftButton);
+        }
+        SendMouse(slider, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    void PressSliderKey(TTrackBar& slider)
+    {
+        const std::array<Qt::Key, 8> keys{Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                                          Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        QTest::keyClick(&slider, Pick(keys));
+    }
+
+    // A click on the groove pages towards the click.
+    void ClickOnSlider(TTrackBar& slider)
+    {
+        QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(Below(slider.width()), slider.height() / 2));
+    }
+
+    void TypeText(const ParameterRow& row) { TypeInto(row.edit, AnyText(row)); }
+
+    // One change of the whole text, as a paste makes it.
+    void PasteText(const ParameterRow& row)
+    {
+        row.edit->selectAll();
+        row.edit->insert(AnyText(row));
+    }
+
+    // A single key where the cursor stands: a digit, a sign or a deletion.
+    void PressEditKey(const ParameterRow& row)
+    {
+        const std::array<Qt::Key, 8> keys{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Minus,
+                                          Qt::Key_Space,     Qt::Key_Dollar, Qt::Key_X,    Qt::Key_0};
+        const Qt::Key key = Pick(keys);
+        if (key != Qt::Key_0) return QTest::keyClick(row.edit, key);
+        // Appended digits multiply a population tenfold each time.
+        if (row.largestTyped == LargestTypedPopulation && row.edit->Text().size() >= 4) {
+            QTest::keyClick(row.edit, Qt::Key_Backspace);
+            return;
+        }
+        QTest::keyClick(row.edit, static_cast<char>('0' + Below(10)));
+    }
+
+    void TypeIntoMonitor()
+    {
+        const std::array<TEdit*, 3> monitors{form_.EditIterations, form_.EditFishPop, form_.EditSharkPop};
+        TypeInto(Pick(monitors),
+                 Below(2) == 0 ? ValidText(std::numeric_limits<std::int32_t>::max()) : Junk());
+    }
+
+    QString AnyText(const ParameterRow& row)
+    {
+        return Below(4) == 0 ? InvalidText() : ValidText(row.largestTyped);
+    }
+
+    QString ValidText(std::int32_t largest)
+    {
+        const std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
+        const std::array<std::int32_t, 10> notable{0, 1, -1, 20, 50, 500, 501, 20000, smallest, largest};
+        const std::int32_t value =
+            Below(2) == 0 ? Pick(notable) : std::uniform_int_distribution<std::int32_t>(-600, 600)(random_);
+        const std::int32_t bounded = std::min(value, largest);
+        switch (Below(6)) {
+            case 0: return QStringLiteral("  ") + forms::IntToStr(bounded);
+            case 1: return bounded >= 0 ? QStringLiteral("+%1").arg(bounded) : forms::IntToStr(bounded);
+            case 2:
+                // Hexadecimal reaches the negatives through the top bit.
+                return QStringLiteral("$") +
+                       QString::number(static_cast<std::uint32_t>(bounded), 16).toUpper();
+            case 3: return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(bounded), 16);
+            default: return forms::IntToStr(bounded);
+        }
+    }
+
+    QString InvalidText()
+    {
+        const std::array<const char*, 14> known{"",    "-",   "abc",        "12 ",         "1e3",
+                                                "--1", "-$1", "2147483648", "-2147483649", "$",
+                                                "0x",  "1.5", "%1",         "$100000000"};
+        if (Below(2) == 0) return QString::fromLatin1(Pick(known));
+        return Junk();
+    }
+
+    // Up to four characters: short enough that a number it happens to form
+    // stays a modest population.
+    QString Junk()
+    {
+        static const QString alphabet = QStringLiteral(" -+$xX0123456789aFg.%\t");
+        QString text;
+        for (int length = Below(5); length > 0; --length)
+            text += alphabet[Below(static_cast<int>(alphabet.size()))];
+        return text;
+    }
+
+    TForm1& form_;
+    std::array<ParameterRow, 5> rows_;
+    std::mt19937 random_;
+    int actions_ = 0;
+};
+
+enum class AfterStop { GoAgain, Return };
+
+// Presses "Go" and acts once per pass of the event loop while the run goes
+// on, until the storm has made `until` actions and presses "Stop". A "Stop"
+// among the actions ends the run early; then "Go" starts the next one, or,
+// once the application is asked to end, the run is over. Nothing is done
+// while an error box is up: a user could only close it. Returns the runs.
+int StormRuns(TForm1& form, Storm& storm, int until, AfterStop afterStop)
+{
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!form.Running() || QApplication::activeModalWidget() != nullptr) return;
+        if (storm.Actions() >= until) return QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+        storm.Act();
+    });
+    tick.start();
+    int runs = 0;
+    do {
+        QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+        ++runs;
+    } while (storm.Actions() < until && afterStop == AfterStop::GoAgain);
+    return runs;
+}
+
+// The picture shows the current grid once a generation has been painted.
+QStringList PictureDifferences(TForm1& form)
+{
+    const QImage picture = form.grab(QRect(10, 10, 300, 300)).toImage();
+    const std::array<QRgb, 3> colours{Aqua, Blue, Red};
+    QStringList problems;
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
+            const std::int32_t kind = World().current[x][y].kind;
+            if (kind < Empty || kind > Shark) continue;  // reported with the grid
+            if (shown != colours[static_cast<std::size_t>(kind)])
+                problems << QStringLiteral("picture differs at (%1, %2)").arg(x).arg(y);
+        }
+    }
+    return problems;
+}
+
+// After the storm the window still does what each control says.
+QStringList Unresponsiveness(TForm1& form, ModalBoxWatcher& boxes)
+{
+    QStringList problems;
+    const std::int32_t before = World().Iterations;
+    QTest::mouseClick(form.ButtonStep, Qt::LeftButton);
+    if (World().Iterations != before + 1) problems << QStringLiteral("Step did not add one generation");
+    if (form.EditIterations->Text() != forms::IntToStr(World().Iterations))
+        problems << QStringLiteral("Iterations shows '%1'").arg(form.EditIterations->Text());
+    problems << PictureDifferences(form);
+
+    QTest::mouseClick(form.ButtonCountFishSharks, Qt::LeftButton);
+    const PopulationCount count = CountPopulation(World());
+    if (form.EditFishPop->Text() != forms::IntToStr(count.fish) ||
+        form.EditSharkPop->Text() != forms::IntToStr(count.sharks))
+        problems << QStringLiteral("Count Them shows %1 and %2")
+                        .arg(form.EditFishPop->Text(), form.EditSharkPop->Text());
+
+    const std::size_t boxesBefore = boxes.Seen().size();
+    const SimParams params = World().params;
+    form.EditSharksGestation->selectAll();
+    form.EditSharksGestation->insert(QStringLiteral("storm"));
+    if (boxes.Seen().size() != boxesBefore + 1) problems << QStringLiteral("no error box for 'storm'");
+    if (World().params != params) problems << QStringLiteral("rejected text changed a parameter");
+    return problems;
+}
+
+struct StormRecord {
+    QStringList afterStorm;
+    bool visibleAtStop = false;
+    int runs = 0;
+};
+
+}  // namespace
+
+class EventStormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Everything in one application run: the close request in the last run
+    // ends it, and the world is process-wide.
+    void stormDuringRunsLeavesAConsistentWorkingWindow()
+    {
+        auto& application = forms::Application();
+        TForm1* form = nullptr;
+        application.CreateForm(form);
+        ModalBoxWatcher boxes;
+        Storm storm(*form, StormSeed);
+        StormRecord record;
+        QElapsedTimer clock;
+        clock.start();
+        // Checks are recorded, not asserted, in here: a failed check must
+        // not leave the event loop running.
+        QTimer::singleShot(0, form, [&] {
+            record.runs = StormRuns(*form, storm, StormActions, AfterStop::GoAgain);
+            record.afterStorm = Inconsistencies(*form) + WrongBoxes(boxes) + Unresponsiveness(*form, boxes);
+
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (!form->Running()) return;
+                closer.stop();
+                form->close();
+            });
+            closer.start(0);
+            record.runs += StormRuns(*form, storm, storm.Actions() + ActionsAfterClose, AfterStop::Return);
+            record.visibleAtStop = form->isVisible();
+        });
+        application.Run();  // returns once the application has ended
+        qInfo("%d actions in %d runs, %d error boxes, %lld ms", storm.Actions(), record.runs,
+              static_cast<int>(boxes.Seen().size()), static_cast<long long>(clock.elapsed()));
+
+        QVERIFY2(record.afterStorm.isEmpty(), qPrintable(record.afterStorm.join(u'\n')));
+        QVERIFY(application.Terminated());
+        QVERIFY(record.visibleAtStop);
+        const QStringList afterStop = Inconsistencies(*form) + WrongBoxes(boxes);
+        QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join(u'\n')));
+        application.Finalize();
+    }
+};
+
+QTEST_MAIN(EventStormTest)
+#include "event_storm_test.moc"
