@@ -24,10 +24,10 @@ constexpr int StormActions = 10000;
 // Actions after the close request, before the run is stopped.
 constexpr int ActionsAfterClose = 300;
 
-// Populations are scattered one creature at a time, so a typed population
-// of billions would stall "Put in Fish" for minutes; keep them to an ocean's
-// worth and beyond, not to the 32-bit end.
-constexpr std::int32_t LargestTypedPopulation = 20000;
+// Creatures are scattered one at a time: with a population of billions in
+// force, "Put in Fish" keeps the window busy for minutes, as it should. The
+// storm leaves such presses out and presses them with up to this many.
+constexpr std::int32_t LargestScattered = 20000;
 
 std::optional<std::int32_t> Converted(const QString& text)
 {
@@ -51,22 +51,21 @@ struct ParameterRow {
     std::int32_t SimParams::*parameter;
     TEdit* edit;
     TTrackBar* slider;
-    std::int32_t largestTyped;
 };
 
 std::array<ParameterRow, 5> ParameterRows(TForm1& form)
 {
-    constexpr std::int32_t any = std::numeric_limits<std::int32_t>::max();
     return {{
-        {QLatin1String("FishBeginPop"), &SimParams::FishBeginPop, form.EditFishBeginPop, form.TrackBarFishBeginPop,
-         LargestTypedPopulation},
-        {QLatin1String("SharksBeginPop"), &SimParams::SharksBeginPop, form.EditSharksBeginPop, form.TrackBarSharksBeginPop,
-         LargestTypedPopulation},
-        {QLatin1String("FishGestation"), &SimParams::FishGestation, form.EditFishGestation, form.TrackBarFishGestation, any},
+        {QLatin1String("FishBeginPop"), &SimParams::FishBeginPop, form.EditFishBeginPop,
+         form.TrackBarFishBeginPop},
+        {QLatin1String("SharksBeginPop"), &SimParams::SharksBeginPop, form.EditSharksBeginPop,
+         form.TrackBarSharksBeginPop},
+        {QLatin1String("FishGestation"), &SimParams::FishGestation, form.EditFishGestation,
+         form.TrackBarFishGestation},
         {QLatin1String("SharksGestation"), &SimParams::SharksGestation, form.EditSharksGestation,
-         form.TrackBarSharksGestation, any},
+         form.TrackBarSharksGestation},
         {QLatin1String("SharksStomachSize"), &SimParams::SharksStomachSize, form.EditSharksStomachSize,
-         form.TrackBarSharksStomachSize, any},
+         form.TrackBarSharksStomachSize},
     }};
 }
 
@@ -160,7 +159,12 @@ private:
         const std::array<TButton*, 7> buttons{
             form_.ButtonEmpty,      form_.ButtonFillOceanSharks, form_.ButtonRenderOcean,    form_.ButtonStep,
             form_.ButtonInitialize, form_.ButtonFillOceanFish,   form_.ButtonCountFishSharks};
-        Click(Pick(buttons));
+        TButton* button = Pick(buttons);
+        const SimParams& params = World().params;
+        if ((button == form_.ButtonFillOceanFish && params.FishBeginPop > LargestScattered) ||
+            (button == form_.ButtonFillOceanSharks && params.SharksBeginPop > LargestScattered))
+            button = form_.ButtonCountFishSharks;
+        Click(button);
     }
 
     // To an end by DragSliderTo, or some pixels either way, past the ends too.
@@ -195,13 +199,13 @@ private:
                           QPoint(Below(slider.width()), slider.height() / 2));
     }
 
-    void TypeText(const ParameterRow& row) { TypeInto(row.edit, AnyText(row)); }
+    void TypeText(const ParameterRow& row) { TypeInto(row.edit, AnyText()); }
 
     // One change of the whole text, as a paste makes it.
     void PasteText(const ParameterRow& row)
     {
         row.edit->selectAll();
-        row.edit->insert(AnyText(row));
+        row.edit->insert(AnyText());
     }
 
     // A single key where the cursor stands: a digit, a sign or a deletion.
@@ -210,43 +214,37 @@ private:
         const std::array<Qt::Key, 8> keys{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Minus,
                                           Qt::Key_Space,     Qt::Key_Dollar, Qt::Key_X,    Qt::Key_0};
         const Qt::Key key = Pick(keys);
-        if (key != Qt::Key_0) return QTest::keyClick(row.edit, key);
-        // Appended digits multiply a population tenfold each time.
-        if (row.largestTyped == LargestTypedPopulation && row.edit->Text().size() >= 4) {
-            QTest::keyClick(row.edit, Qt::Key_Backspace);
-            return;
-        }
-        QTest::keyClick(row.edit, static_cast<char>('0' + Below(10)));
+        if (key == Qt::Key_0) return QTest::keyClick(row.edit, static_cast<char>('0' + Below(10)));
+        QTest::keyClick(row.edit, key);
     }
 
     void TypeIntoMonitor()
     {
         const std::array<TEdit*, 3> monitors{form_.EditIterations, form_.EditFishPop, form_.EditSharkPop};
-        TypeInto(Pick(monitors),
-                 Below(2) == 0 ? ValidText(std::numeric_limits<std::int32_t>::max()) : Junk());
+        TypeInto(Pick(monitors), Below(2) == 0 ? ValidText() : Junk());
     }
 
-    QString AnyText(const ParameterRow& row)
-    {
-        return Below(4) == 0 ? InvalidText() : ValidText(row.largestTyped);
-    }
+    // Typed one key at a time, a valid number passes through invalid
+    // beginnings ("-", "$", "0x", a space), and the slider's handler may
+    // write a clamped value back into the edit while the typing goes on.
+    QString AnyText() { return Below(5) == 0 ? InvalidText() : ValidText(); }
 
-    QString ValidText(std::int32_t largest)
+    QString ValidText()
     {
-        const std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
-        const std::array<std::int32_t, 10> notable{0, 1, -1, 20, 50, 500, 501, 20000, smallest, largest};
+        constexpr std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+        const std::array<std::int32_t, 11> notable{0,   1,     -1,         20,       50,     500,
+                                                   501, 20000, 1073741824, smallest, largest};
         const std::int32_t value =
             Below(2) == 0 ? Pick(notable) : std::uniform_int_distribution<std::int32_t>(-600, 600)(random_);
-        const std::int32_t bounded = std::min(value, largest);
-        switch (Below(6)) {
-            case 0: return QStringLiteral("  ") + forms::IntToStr(bounded);
-            case 1: return bounded >= 0 ? QStringLiteral("+%1").arg(bounded) : forms::IntToStr(bounded);
+        switch (Below(8)) {
+            case 0: return QStringLiteral("  ") + forms::IntToStr(value);
+            case 1: return value >= 0 ? QStringLiteral("+%1").arg(value) : forms::IntToStr(value);
             case 2:
                 // Hexadecimal reaches the negatives through the top bit.
-                return QStringLiteral("$") +
-                       QString::number(static_cast<std::uint32_t>(bounded), 16).toUpper();
-            case 3: return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(bounded), 16);
-            default: return forms::IntToStr(bounded);
+                return QStringLiteral("$") + QString::number(static_cast<std::uint32_t>(value), 16).toUpper();
+            case 3: return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(value), 16);
+            default: return forms::IntToStr(value);
         }
     }
 
@@ -259,8 +257,7 @@ private:
         return Junk();
     }
 
-    // Up to four characters: short enough that a number it happens to form
-    // stays a modest population.
+    // A few characters from those the conversion gives meaning to, and some it does not.
     QString Junk()
     {
         static const QString alphabet = QStringLiteral(" -+$xX0123456789aFg.%\t");
@@ -346,11 +343,34 @@ QStringList Unresponsiveness(TForm1& form, ModalBoxWatcher& boxes)
     return problems;
 }
 
+// The offscreen platform warns at every error box that it cannot pass on
+// size hints; thousands of boxes would bury the test's own output.
+QtMessageHandler previousHandler = nullptr;
+
+void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints"))) return;
+    previousHandler(type, context, message);
+}
+
 struct StormRecord {
     QStringList afterStorm;
+    bool boxAfterClose = false;
     bool visibleAtStop = false;
     int runs = 0;
 };
+
+// Asks the window to close once the run is under way, then types what does
+// not convert, as a user who changed their mind might.
+void CloseDuringTheRun(TForm1& form, const ModalBoxWatcher& boxes, StormRecord& record)
+{
+    if (!form.Running()) return;
+    form.close();
+    const std::size_t before = boxes.Seen().size();
+    form.EditFishGestation->selectAll();
+    form.EditFishGestation->insert(QStringLiteral("closing"));
+    record.boxAfterClose = boxes.Seen().size() == before + 1;
+}
 
 }  // namespace
 
@@ -362,7 +382,13 @@ private slots:
     // ends it, and the world is process-wide.
     void stormDuringRunsLeavesAConsistentWorkingWindow()
     {
+        previousHandler = qInstallMessageHandler(DropSizeHintWarnings);
         auto& application = forms::Application();
+        // The forms must go while Qt is still up, also when a check fails.
+        const auto cleanup = qScopeGuard([&application] {
+            application.Finalize();
+            qInstallMessageHandler(previousHandler);
+        });
         TForm1* form = nullptr;
         application.CreateForm(form);
         ModalBoxWatcher boxes;
@@ -374,13 +400,15 @@ private slots:
         // not leave the event loop running.
         QTimer::singleShot(0, form, [&] {
             record.runs = StormRuns(*form, storm, StormActions, AfterStop::GoAgain);
-            record.afterStorm = Inconsistencies(*form) + WrongBoxes(boxes) + Unresponsiveness(*form, boxes);
+            record.afterStorm = Inconsistencies(*form);
+            record.afterStorm += WrongBoxes(boxes);
+            record.afterStorm += Unresponsiveness(*form, boxes);
 
             QTimer closer;
             QObject::connect(&closer, &QTimer::timeout, [&] {
                 if (!form->Running()) return;
                 closer.stop();
-                form->close();
+                CloseDuringTheRun(*form, boxes, record);
             });
             closer.start(0);
             record.runs += StormRuns(*form, storm, storm.Actions() + ActionsAfterClose, AfterStop::Return);
@@ -393,9 +421,14 @@ private slots:
         QVERIFY2(record.afterStorm.isEmpty(), qPrintable(record.afterStorm.join(u'\n')));
         QVERIFY(application.Terminated());
         QVERIFY(record.visibleAtStop);
-        const QStringList afterStop = Inconsistencies(*form) + WrongBoxes(boxes);
+        QStringList afterStop = Inconsistencies(*form);
+        afterStop += WrongBoxes(boxes);
         QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join(u'\n')));
-        application.Finalize();
+        QEXPECT_FAIL("",
+                     "Terminate ends every event loop at once, the error box's own included, and every "
+                     "loop started after it returns at once: after a close request the box never shows",
+                     Continue);
+        QVERIFY(record.boxAfterClose);
     }
 };
 
