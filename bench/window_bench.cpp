@@ -2,6 +2,7 @@
 // form, painting every generation, and the cost of painting one ocean.
 // Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
 
+#include "generation_step.h"
 #include "ocean_commands.h"
 #include "ocean_picture.h"
 #include "ocean_world_instance.h"
@@ -23,7 +24,7 @@ std::unique_ptr<TForm1> ShownForm()
 {
     auto form = std::make_unique<TForm1>();
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
     InitializeOcean(World(), 11);
     PutInFish(World());
     PutInSharks(World());
@@ -37,7 +38,8 @@ void RunGenerations(TForm1& form, int generations)
     const int target = World().Iterations + generations;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (World().Iterations >= target && form.Running()) QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+        if (World().Iterations >= target && form.Running())
+            QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
     });
     watch.start(0);
     QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);

@@ -8,56 +8,47 @@
 
 namespace forms {
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom)
+void TCanvas::RectangleOutside(int left, int top, int right, int bottom)
 {
-    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
-                           .intersected(QRect(0, 0, std::max(right, 0), std::max(bottom, 0)));
-    if (area.isEmpty()) return;
-    Cover(right, bottom);
-    const QRgb pen = ToQRgb(Pen.Color);
-    const QRgb brush = ToQRgb(Brush.Color);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        const bool edgeRow = y == top || y == bottom - 1;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            row[x] = edgeRow || x == left || x == right - 1 ? pen : brush;
-        }
-    }
-    ScheduleRepaint(area);
+    const int from = std::max(left, 0);
+    const int firstRow = std::max(top, 0);
+    if (right <= from || bottom <= firstRow) return;
+    if (right > width_ || bottom > height_) Cover(right, bottom);
+    Fill(left, top, right, bottom, from, firstRow);
 }
 
 void TCanvas::PaintOnto(QPainter& painter, const QRect& area) const
 {
-    if (!picture_.isNull()) painter.drawImage(area, picture_, area);
+    if (!view_.isNull()) painter.drawImage(area, view_, area);
 }
 
-// Grows the kept picture to take in (right, bottom), keeping what it holds.
+// Grows the buffer to take in (right, bottom), keeping what it holds;
+// untouched pixels are transparent, so the form's background shows there.
 void TCanvas::Cover(int right, int bottom)
 {
-    if (right <= picture_.width() && bottom <= picture_.height()) return;
-    QImage grown(std::max({right, picture_.width(), surface_.width()}),
-                 std::max({bottom, picture_.height(), surface_.height()}),
-                 QImage::Format_ARGB32_Premultiplied);
-    grown.fill(Qt::transparent);
-    if (!picture_.isNull()) {
-        QPainter copy(&grown);
-        copy.drawImage(0, 0, picture_);
+    const int width = std::max({right, width_, surface_.width()});
+    const int height = std::max({bottom, height_, surface_.height()});
+    std::vector<QRgb> grown(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(pixels_.begin() + y * width_, width_, grown.begin() + y * width);
     }
-    picture_ = std::move(grown);
+    pixels_ = std::move(grown);
+    width_ = width;
+    height_ = height;
+    view_ = QImage(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                   static_cast<qsizetype>(width_ * sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
 }
 
 // One repaint request per batch of rectangles: asking the widget to update
 // for each of thousands of squares would cost more than drawing them.
-void TCanvas::ScheduleRepaint(const QRect& changed)
+void TCanvas::RequestRepaint()
 {
-    const bool alreadyScheduled = !pending_.isEmpty();
-    pending_ |= changed;
-    if (alreadyScheduled) return;
     QMetaObject::invokeMethod(
         &surface_,
         [this] {
-            surface_.update(pending_);
-            pending_ = QRect();
+            surface_.update(QRect(pending_.left, pending_.top, pending_.right - pending_.left,
+                                  pending_.bottom - pending_.top));
+            pending_ = Area{};
         },
         Qt::QueuedConnection);
 }
