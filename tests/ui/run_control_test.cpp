@@ -98,15 +98,20 @@ private slots:
     {
         auto form = ShowFreshForm1();
         QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
-        int iterationsAfterInitialize = -1;
         bool aquaAfterEmpty = false;
+        int iterationsAtInitialize = -1;
+        int iterationsLater = -1;
         DuringRun(*form, {[&] { QTest::mouseClick(form->ButtonEmpty, Qt::LeftButton); },
                           [&] { aquaAfterEmpty = OceanPictureIs(*form, Aqua); },
                           [&] { QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton); },
-                          [&] { QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton); },
-                          [&] { iterationsAfterInitialize = World().Iterations; }});
+                          [&] {
+                              QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton);
+                              iterationsAtInitialize = World().Iterations;
+                          },
+                          [&] { iterationsLater = World().Iterations; }});
         QVERIFY(aquaAfterEmpty);
-        QVERIFY(iterationsAfterInitialize >= 1 && iterationsAfterInitialize <= 3);
+        QCOMPARE(iterationsAtInitialize, 0);
+        QVERIFY(iterationsLater > 0);  // the run went on with the emptied ocean
         QCOMPARE(CountPopulation(World()), (PopulationCount{0, 0}));
         QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
     }
