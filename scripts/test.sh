@@ -23,3 +23,10 @@ if [ "${PELIK_SKIP_SANITIZERS:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite "$root/build-sanitize" -DPELIK_SANITIZE=ON -DPELIK_BUILD_BENCHMARKS=OFF
 fi
+
+# Robustness: the integer conversion under libFuzzer for a minute, then the
+# sanitized runner through the extreme parameter sets (build-sanitize reused).
+if [ "${PELIK_SKIP_SANITIZERS:-0}" != 1 ]; then
+  "$root/scripts/fuzz.sh" 60
+  "$root/scripts/soak.sh" "$root/build-sanitize"
+fi

@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("double sign") << "--1";
         QTest::newRow("non-ASCII digit") << QString::fromUtf8("\u0663");
         QTest::newRow("full-width digit") << QString::fromUtf8("\uFF11");
+        // Text past a NUL still counts, and belongs in the message whole.
+        QTest::newRow("digits then NUL") << QStringLiteral("12") + QChar(u'\0');
+        QTest::newRow("NUL then digits") << QChar(u'\0') + QStringLiteral("12");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("1");
     }
 
     void rejectsOtherText()
