@@ -52,14 +52,16 @@ private:
     // outline starts at (left, top); from and firstRow clip it to the buffer.
     void Fill(int left, int top, int right, int bottom, int from, int firstRow)
     {
+        const auto stride = static_cast<std::size_t>(width_);
         const QRgb pen = ToQRgb(Pen.Color);
         const QRgb brush = ToQRgb(Brush.Color);
-        QRgb* row = pixels_.data() + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(width_);
-        for (int y = firstRow; y < bottom; ++y, row += width_) {
+        QRgb* row = pixels_.data() + static_cast<std::size_t>(firstRow) * stride;
+        for (int y = firstRow; y < bottom; ++y, row += stride) {
             const QRgb fill = y == top || y == bottom - 1 ? pen : brush;
             // Unrolled: an ocean cell is only three pixels wide.
 #pragma GCC unroll 4
             for (int x = from; x < right; ++x) row[x] = fill;
+            if (pen == brush) continue;
             if (left == from) row[left] = pen;
             row[right - 1] = pen;
         }
