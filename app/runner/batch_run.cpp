@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -13,7 +14,7 @@ namespace pelik::runner {
 namespace {
 
 // The finished runs waiting for their turn, and the bookkeeping the worker
-// threads and the taking thread share. Workers may get only a few runs
+// threads and the taking thread share. Workers may get only `lead` runs
 // ahead of the taker, so a slow run cannot make the waiting series pile up.
 class RunQueue {
 public:
@@ -106,6 +107,19 @@ void ComputeRuns(const BatchPlan& plan, RunQueue& queue)
     }
 }
 
+// How many runs the workers may be ahead of the taker: as many as 64 MB of
+// waiting series hold, and never fewer than two per thread. Runs of one
+// batch can differ several times over in cost, and a tight bound would
+// leave threads idle behind a slow run.
+std::int32_t Lead(const BatchPlan& plan, std::int32_t threads)
+{
+    constexpr std::int64_t WaitingBytes = std::int64_t{64} << 20;
+    const std::int64_t seriesBytes =
+        std::int64_t{sizeof(PopulationCount)} * (std::int64_t{plan.generations} + 1);
+    const std::int64_t lead = std::max(WaitingBytes / seriesBytes, 2 * std::int64_t{threads});
+    return static_cast<std::int32_t>(std::min<std::int64_t>(lead, std::numeric_limits<std::int32_t>::max()));
+}
+
 bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take)
 {
     for (std::int32_t run = 0; run < plan.runs; ++run) {
@@ -121,7 +135,7 @@ bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take)
 bool RunBatch(const BatchPlan& plan, const RunTaken& take)
 {
     const std::int32_t threads = std::clamp(plan.jobs, 1, std::max(plan.runs, 1));
-    RunQueue queue(plan.runs, 2 * threads);
+    RunQueue queue(plan.runs, Lead(plan, threads));
     bool complete = false;
     {
         std::vector<std::jthread> workers;
