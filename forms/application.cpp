@@ -26,7 +26,11 @@ void TApplication::Run()
 {
     if (mainForm_ == nullptr || terminated_) return;
     mainForm_->show();
-    if (!terminated_) QApplication::exec();
+    if (terminated_) return;
+    QEventLoop loop;
+    mainLoop_ = &loop;
+    loop.exec();
+    mainLoop_ = nullptr;
 }
 
 void TApplication::Finalize()
@@ -36,12 +40,13 @@ void TApplication::Finalize()
     qtApplication_.reset();
 }
 
+// Only the main loop is told to end. QCoreApplication::exit() would end every
+// running loop and make each one started later return at once, so an error
+// box shown after a close request during a run would vanish unseen.
 void TApplication::Terminate()
 {
     terminated_ = true;
-    // exit() ends the outermost event loop once control returns to it; unlike
-    // quit() it does not ask the windows first, which would veto it.
-    QCoreApplication::exit(0);
+    if (mainLoop_ != nullptr) mainLoop_->exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

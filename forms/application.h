@@ -6,6 +6,7 @@
 #include "exception.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QWidget>
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
 
     // Shows the main form, then handles events until Terminate.
     void Run();
+    // Ends the main event loop once control returns to it; loops running
+    // inside handlers (a run's event processing, an error box) go on.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget* mainForm_ = nullptr;
+    QEventLoop* mainLoop_ = nullptr;
     bool terminated_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "form1_fixture.h"
+#include "modal_box_watcher.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@ class ApplicationRunTest : public QObject {
 private slots:
     void closeDuringARunTakesEffectOnceStopped()
     {
+        ModalBoxWatcher boxes;
         auto& application = forms::Application();
         TForm1* form = nullptr;
         application.CreateForm(form);
@@ -24,7 +26,7 @@ private slots:
                                   iterationsAtClose = World().Iterations;
                                   form->close();
                               },
-                              [] {}, [] {},
+                              [&] { TypeInto(form->EditFishGestation, QStringLiteral("-")); }, [] {},
                               [&] {
                                   iterationsAtStop = World().Iterations;
                                   visibleAtStop = form->isVisible();
@@ -34,6 +36,9 @@ private slots:
         QVERIFY(application.Terminated());
         QVERIFY(visibleAtStop);
         QVERIFY(iterationsAtStop > iterationsAtClose);
+        // Error boxes still show after the close request.
+        QCOMPARE(boxes.Seen().size(), 1u);
+        QCOMPARE(boxes.Seen()[0].text, QStringLiteral("'-' is not a valid integer value."));
         QCOMPARE(form->ButtonGoStop->Caption(), QStringLiteral("Go"));
         application.Finalize();
     }

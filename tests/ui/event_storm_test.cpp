@@ -424,10 +424,6 @@ private slots:
         QStringList afterStop = Inconsistencies(*form);
         afterStop += WrongBoxes(boxes);
         QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join(u'\n')));
-        QEXPECT_FAIL("",
-                     "Terminate ends every event loop at once, the error box's own included, and every "
-                     "loop started after it returns at once: after a close request the box never shows",
-                     Continue);
         QVERIFY(record.boxAfterClose);
     }
 };
