@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config help2man
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation
+  qt6-base-dev libgl-dev fonts-liberation
   xvfb xauth
   clang libclang-rt-14-dev
 )
