@@ -74,6 +74,11 @@ private:
 
     void ScheduleRepaint(int left, int top, int right, int bottom)
     {
+        // Most squares of a picture fall inside the area already pending.
+        if (left >= pending_.left && top >= pending_.top && right <= pending_.right &&
+            bottom <= pending_.bottom) {
+            return;
+        }
         if (pending_.IsEmpty()) {
             pending_ = {left, top, right, bottom};
             RequestRepaint();
