@@ -27,6 +27,24 @@ inline QRgb ClientPixel(QWidget& form, int x, int y)
     return form.grab(QRect(x, y, 1, 1)).toImage().pixel(0, 0) | 0xFF000000u;
 }
 
+// How many pixels of a client rectangle have the given colour.
+inline int PixelsOfColour(QWidget& form, const QRect& area, QRgb colour)
+{
+    const QImage image = form.grab(area).toImage();
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) count += (image.pixel(x, y) | 0xFF000000u) == colour;
+    }
+    return count;
+}
+
+inline bool AllPixels(QWidget& form, const QRect& area, QRgb colour)
+{
+    return PixelsOfColour(form, area, colour) == area.width() * area.height();
+}
+
+const QRect OceanArea(10, 10, 300, 300);
+
 constexpr QRgb Aqua = qRgb(0, 255, 255);
 constexpr QRgb Blue = qRgb(0, 0, 255);
 constexpr QRgb Red = qRgb(255, 0, 0);

@@ -241,12 +241,7 @@ private slots:
         QCOMPARE(CountPopulation(World()).fish, 0);
         QVERIFY(World().priorities != PriorityGrid{});
         // The picture still shows the fish of the last generation.
-        bool blueLeft = false;
-        const QImage picture = form->grab(QRect(10, 10, 300, 300)).toImage();
-        for (int x = 0; x < 300 && !blueLeft; ++x) {
-            for (int y = 0; y < 300 && !blueLeft; ++y) blueLeft = (picture.pixel(x, y) | 0xFF000000u) == Blue;
-        }
-        QVERIFY(blueLeft);
+        QVERIFY(PixelsOfColour(*form, OceanArea, Blue) > 0);
     }
 };
 

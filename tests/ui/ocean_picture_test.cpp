@@ -4,22 +4,6 @@
 
 using namespace pelik;
 
-namespace {
-
-// Every pixel of the client rectangle has the given colour.
-bool AllPixels(QWidget& form, const QRect& area, QRgb colour)
-{
-    const QImage image = form.grab(area).toImage();
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if ((image.pixel(x, y) | 0xFF000000u) != colour) return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 class OceanPictureTest : public QObject {
     Q_OBJECT
 

@@ -5,21 +5,6 @@
 
 using namespace pelik;
 
-namespace {
-
-bool OceanPictureIs(QWidget& form, QRgb colour)
-{
-    const QImage image = form.grab(QRect(10, 10, 300, 300)).toImage();
-    for (int x = 0; x < 300; ++x) {
-        for (int y = 0; y < 300; ++y) {
-            if ((image.pixel(x, y) | 0xFF000000u) != colour) return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 class RunControlTest : public QObject {
     Q_OBJECT
 
@@ -29,7 +14,7 @@ private slots:
         auto form = ShowFreshForm1();
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         QCOMPARE(form->EditIterations->Text(), QStringLiteral("1"));
-        QVERIFY(OceanPictureIs(*form, Aqua));
+        QVERIFY(AllPixels(*form, OceanArea, Aqua));
     }
 
     void putInFishThenCountShowsThePopulation()
@@ -78,7 +63,7 @@ private slots:
         QVERIFY(!form->Running());
         QVERIFY(World().Iterations >= 3);
         QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
-        QVERIFY(OceanPictureIs(*form, Aqua));
+        QVERIFY(AllPixels(*form, OceanArea, Aqua));
     }
 
     void stepDuringARunAddsExactlyOneGeneration()
@@ -102,7 +87,7 @@ private slots:
         int iterationsAtInitialize = -1;
         int iterationsLater = -1;
         DuringRun(*form, {[&] { QTest::mouseClick(form->ButtonEmpty, Qt::LeftButton); },
-                          [&] { aquaAfterEmpty = OceanPictureIs(*form, Aqua); },
+                          [&] { aquaAfterEmpty = AllPixels(*form, OceanArea, Aqua); },
                           [&] { QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton); },
                           [&] {
                               QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton);
