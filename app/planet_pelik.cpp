@@ -1,7 +1,7 @@
 // The window's entry: create the application and the main form, then run.
 
-#include "application.h"
-#include "unit1.h"
+#include "forms/application.h"
+#include "ui/unit1.h"
 
 int main(int argc, char* argv[])
 {

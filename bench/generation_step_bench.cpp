@@ -8,8 +8,8 @@
 // overhead and no copy-back cost lands in the figures, and every iteration
 // steps the very same world instead of one that drifts.
 
-#include "generation_step.h"
-#include "ocean_commands.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,10 +118,7 @@ void BM_MemcpyGrid(benchmark::State& state)
 
 // With --benchmark_repetitions, the fastest repetition is the figure least
 // disturbed by other work on a shared machine; the median is shown as well.
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 BENCHMARK(BM_MemcpyGrid)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepSettled)->UseManualTime()->ComputeStatistics("min", Fastest);

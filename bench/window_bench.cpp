@@ -2,11 +2,11 @@
 // form, painting every generation, and the cost of painting one ocean.
 // Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
 
-#include "generation_step.h"
-#include "ocean_commands.h"
-#include "ocean_picture.h"
-#include "ocean_world_instance.h"
-#include "unit1.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "ui/ocean_picture.h"
+#include "ui/ocean_world_instance.h"
+#include "ui/unit1.h"
 
 #include <QApplication>
 #include <QTest>

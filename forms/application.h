@@ -3,7 +3,7 @@
 // The application object: owns the Qt application and the forms, runs the
 // event loop, processes pending events on request and shows exceptions.
 
-#include "exception.h"
+#include "forms/exception.h"
 
 #include <QApplication>
 #include <QEventLoop>

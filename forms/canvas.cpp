@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "forms/canvas.h"
 
 #include <QMetaObject>
 #include <QPainter>

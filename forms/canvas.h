@@ -5,7 +5,7 @@
 // uncovering the window does not lose the picture, and no painter is set up
 // per rectangle. The screen catches up when events are next processed.
 
-#include "colors.h"
+#include "forms/colors.h"
 
 #include <QImage>
 #include <QRect>

@@ -3,8 +3,8 @@
 // The controls a form is made of, each a Qt widget with the properties and
 // the one event that the window's handlers rely on.
 
-#include "colors.h"
-#include "guarded_call.h"
+#include "forms/colors.h"
+#include "forms/guarded_call.h"
 
 #include <QFrame>
 #include <QLabel>

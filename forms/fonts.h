@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colors.h"
+#include "forms/colors.h"
 
 #include <QFont>
 #include <QString>

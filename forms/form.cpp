@@ -1,9 +1,9 @@
-#include "form.h"
+#include "forms/form.h"
 
-#include "application.h"
-#include "controls.h"
-#include "exception.h"
-#include "form_builder.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/exception.h"
+#include "forms/form_builder.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>

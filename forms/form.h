@@ -3,9 +3,9 @@
 // A top-level window built from a FormLayout. Controls are found by name, and
 // handlers are bound to the controls' events by the names the layout gives.
 
-#include "canvas.h"
-#include "form_layout.h"
-#include "guarded_call.h"
+#include "forms/canvas.h"
+#include "forms/form_layout.h"
+#include "forms/guarded_call.h"
 
 #include <QString>
 #include <QWidget>

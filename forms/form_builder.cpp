@@ -1,7 +1,7 @@
-#include "form_builder.h"
+#include "forms/form_builder.h"
 
-#include "controls.h"
-#include "exception.h"
+#include "forms/controls.h"
+#include "forms/exception.h"
 
 #include <algorithm>
 #include <map>

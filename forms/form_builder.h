@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form_layout.h"
+#include "forms/form_layout.h"
 
 class QWidget;
 

@@ -3,8 +3,8 @@
 // A form described as data: the window's own settings and one row per
 // control, with the name of the handler its event is bound to.
 
-#include "colors.h"
-#include "fonts.h"
+#include "forms/colors.h"
+#include "forms/fonts.h"
 
 #include <optional>
 #include <vector>

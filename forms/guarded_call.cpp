@@ -1,6 +1,6 @@
-#include "guarded_call.h"
+#include "forms/guarded_call.h"
 
-#include "application.h"
+#include "forms/application.h"
 
 namespace forms {
 

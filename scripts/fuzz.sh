@@ -2,7 +2,7 @@
 # Builds the StrToInt fuzz target with clang and runs it for a bounded time:
 #   scripts/fuzz.sh [SECONDS]   (default 60)
 # Fails on any finding; the input that found it is left in build-fuzz/findings/
-# and belongs in the rows of tests/forms/integer_text_test.cpp once understood.
+# and belongs in the rows of tests/forms/platform_integer_test.cpp once understood.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}

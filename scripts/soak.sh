@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-sanitize}
 generations=${2:-2000}
-runner=$build/app/runner/planet-pelik-sim
+runner=$build/app/planet-pelik-sim
 
 if ! grep -q '^PELIK_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   cmake -S "$root" -B "$build" -G Ninja -DPELIK_SANITIZE=ON -DPELIK_BUILD_BENCHMARKS=OFF >/dev/null

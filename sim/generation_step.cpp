@@ -1,7 +1,7 @@
-#include "generation_step.h"
+#include "sim/generation_step.h"
 
-#include "random_source.h"
-#include "wrapping_int.h"
+#include "sim/random_source.h"
+#include "sim/wrapping_int.h"
 
 #include <bit>
 #include <cstring>
@@ -65,15 +65,9 @@ int ChooseBirthCell(const OceanWorld& world, const Block& b, unsigned eligible)
     return chosen;
 }
 
-bool IsWater(std::int32_t kind)
-{
-    return kind == Empty;
-}
+bool IsWater(std::int32_t kind) { return kind == Empty; }
 
-bool IsWaterOrFish(std::int32_t kind)
-{
-    return kind == Empty || kind == Fish;
-}
+bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
 
 void FishTurn(OceanWorld& world, const Block& b)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "ocean_commands.h"
+#include "sim/ocean_commands.h"
 
-#include "random_source.h"
-#include "wrapping_int.h"
+#include "sim/random_source.h"
+#include "sim/wrapping_int.h"
 
 namespace pelik {
 namespace {
@@ -16,10 +16,7 @@ Cell& RandomCell(OceanWorld& world)
 
 }  // namespace
 
-void InitializeOcean(OceanWorld& world)
-{
-    InitializeOcean(world, ClockSeed());
-}
+void InitializeOcean(OceanWorld& world) { InitializeOcean(world, ClockSeed()); }
 
 void InitializeOcean(OceanWorld& world, std::uint32_t seed)
 {
@@ -29,10 +26,7 @@ void InitializeOcean(OceanWorld& world, std::uint32_t seed)
     world.Iterations = 0;
 }
 
-void ClearOcean(OceanWorld& world)
-{
-    world.current = OceanGrid{};
-}
+void ClearOcean(OceanWorld& world) { world.current = OceanGrid{}; }
 
 void SeedPriorities(OceanWorld& world)
 {

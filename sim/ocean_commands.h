@@ -3,7 +3,7 @@
 // The operations a user triggers between generations. None of them paints
 // or shows anything; the window does that.
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 

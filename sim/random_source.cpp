@@ -1,13 +1,10 @@
-#include "random_source.h"
+#include "sim/random_source.h"
 
 #include <chrono>
 
 namespace pelik {
 
-void SeedRandom(OceanWorld& world, std::uint32_t seed)
-{
-    world.random.seed(seed);
-}
+void SeedRandom(OceanWorld& world, std::uint32_t seed) { world.random.seed(seed); }
 
 std::uint32_t ClockSeed()
 {
@@ -16,10 +13,7 @@ std::uint32_t ClockSeed()
     return static_cast<std::uint32_t>(seconds);
 }
 
-void SeedRandomFromClock(OceanWorld& world)
-{
-    SeedRandom(world, ClockSeed());
-}
+void SeedRandomFromClock(OceanWorld& world) { SeedRandom(world, ClockSeed()); }
 
 std::int32_t RandomBelow(OceanWorld& world, std::int32_t n)
 {

@@ -3,7 +3,7 @@
 // The simulation's only source of chance: the world's Mersenne Twister,
 // seeded from one 32-bit value so that every run can be repeated.
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 

@@ -12,9 +12,6 @@ constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-constexpr std::int32_t WrappingDouble(std::int32_t a)
-{
-    return WrappingAdd(a, a);
-}
+constexpr std::int32_t WrappingDouble(std::int32_t a) { return WrappingAdd(a, a); }
 
 }  // namespace pelik

@@ -1,4 +1,4 @@
-#include "ocean_picture.h"
+#include "ui/ocean_picture.h"
 
 #include <optional>
 

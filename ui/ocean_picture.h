@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas.h"
-#include "ocean_world.h"
+#include "forms/canvas.h"
+#include "sim/ocean_world.h"
 
 namespace pelik {
 

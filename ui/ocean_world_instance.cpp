@@ -1,4 +1,4 @@
-#include "ocean_world_instance.h"
+#include "ui/ocean_world_instance.h"
 
 namespace pelik {
 namespace {

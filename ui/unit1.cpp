@@ -1,12 +1,12 @@
-#include "unit1.h"
+#include "ui/unit1.h"
 
-#include "application.h"
-#include "generation_step.h"
-#include "integer_text.h"
-#include "ocean_commands.h"
-#include "ocean_picture.h"
-#include "ocean_world_instance.h"
-#include "unit1_layout.h"
+#include "forms/application.h"
+#include "forms/platform_integer.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "ui/ocean_picture.h"
+#include "ui/ocean_world_instance.h"
+#include "ui/unit1_layout.h"
 
 namespace pelik {
 namespace {

@@ -3,9 +3,9 @@
 // The main window: the ocean picture, the parameter controls, the run
 // buttons and the monitors. Its handlers call into the one OceanWorld.
 
-#include "controls.h"
-#include "form.h"
-#include "ocean_world.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "sim/ocean_world.h"
 
 namespace pelik {
 

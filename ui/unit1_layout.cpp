@@ -1,4 +1,4 @@
-#include "unit1_layout.h"
+#include "ui/unit1_layout.h"
 
 namespace pelik {
 namespace {

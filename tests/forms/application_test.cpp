@@ -1,7 +1,7 @@
-#include "application.h"
-#include "controls.h"
-#include "form.h"
-#include "modal_box_watcher.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "tests/support/modal_box_watcher.h"
 
 #include <QtTest>
 

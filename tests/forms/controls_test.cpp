@@ -1,7 +1,7 @@
-#include "controls.h"
-#include "exception.h"
-#include "modal_box_watcher.h"
-#include "slider_drag.h"
+#include "forms/controls.h"
+#include "forms/exception.h"
+#include "tests/support/modal_box_watcher.h"
+#include "tests/support/slider_drag.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // std::from_chars, the hexadecimal branch through a plain digit loop. Any
 // disagreement, any other exception and any sanitizer report is a finding.
 
-#include "exception.h"
-#include "integer_text.h"
+#include "forms/exception.h"
+#include "forms/platform_integer.h"
 
 #include <QString>
 

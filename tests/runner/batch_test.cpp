@@ -1,10 +1,10 @@
 // Batches: the same bytes for any number of threads, each run equal to a
 // single run of its seed, and a stopped batch that really stops.
 
-#include "batch_run.h"
+#include "runner/batch_run.h"
 
-#include "ocean_commands.h"
-#include "runner_test_support.h"
+#include "sim/ocean_commands.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ocean_run.h"
+#include "runner/ocean_run.h"
 
-#include "generation_step.h"
-#include "ocean_commands.h"
-#include "progress_meter.h"
-#include "runner_test_support.h"
+#include "runner/progress_meter.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 

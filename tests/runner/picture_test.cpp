@@ -1,9 +1,9 @@
 // The PNG of the final ocean against the dump of the same run, pixel by
 // pixel, and the picture's orientation on a hand-made grid.
 
-#include "ocean_image.h"
+#include "runner/ocean_image.h"
 
-#include "runner_test_support.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -40,10 +40,7 @@ OceanGrid GridFromDump(const std::string& dump)
     return grid;
 }
 
-QRgb ColorOfKind(std::int32_t kind)
-{
-    return kind == Fish ? FishColor : kind == Shark ? SharkColor : Water;
-}
+QRgb ColorOfKind(std::int32_t kind) { return kind == Fish ? FishColor : kind == Shark ? SharkColor : Water; }
 
 // Each cell's whole 3 x 3 square, x to the right and y downward.
 void ExpectPictureOf(const QImage& image, const OceanGrid& grid)

@@ -1,7 +1,7 @@
 // The SVG plot read back as XML: its curves must hold exactly the numbers
 // of the CSV, placed inside the page, under a title naming the run.
 
-#include "runner_test_support.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 #include <QString>
@@ -29,10 +29,7 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-void PrintTo(const Point& point, std::ostream* os)
-{
-    *os << '(' << point.x << ',' << point.y << ')';
-}
+void PrintTo(const Point& point, std::ostream* os) { *os << '(' << point.x << ',' << point.y << ')'; }
 
 struct Curve {
     std::string classes;

@@ -1,6 +1,6 @@
-#include "run_options.h"
+#include "runner/run_options.h"
 
-#include "runner_test_support.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The real planet-pelik-sim, started as a process through the shell, for
 // what only a process has: its exit status and its standard streams.
 
-#include "runner_test_support.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,8 +1,8 @@
-#include "runner_main.h"
+#include "runner/runner_main.h"
 
-#include "generation_step.h"
-#include "ocean_commands.h"
-#include "runner_test_support.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,7 @@ struct RunCase {
     std::int32_t generations;
 };
 
-void PrintTo(const RunCase& run, std::ostream* os)
-{
-    *os << run.name;
-}
+void PrintTo(const RunCase& run, std::ostream* os) { *os << run.name; }
 
 std::vector<std::string> ArgsFor(const RunCase& run)
 {

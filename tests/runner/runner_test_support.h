@@ -3,7 +3,7 @@
 // Helpers shared by the runner's tests: a scratch folder per test, whole
 // files, and running the runner's main with string streams as its console.
 
-#include "runner_main.h"
+#include "runner/runner_main.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "generation_step.h"
+#include "sim/generation_step.h"
 
-#include "ocean_commands.h"
-#include "random_source.h"
-#include "sim_test_support.h"
+#include "sim/ocean_commands.h"
+#include "sim/random_source.h"
+#include "tests/sim/sim_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "random_source.h"
+#include "sim/random_source.h"
 
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // speed-up of the real step must keep every cell, every painted grid and
 // every random draw identical to this model.
 
-#include "generation_step.h"
-#include "ocean_commands.h"
-#include "random_source.h"
-#include "sim_test_support.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "sim/random_source.h"
+#include "tests/sim/sim_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ std::int32_t Plus(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-int Wrapped(int v)
-{
-    return (v + OceanSize) % OceanSize;
-}
+int Wrapped(int v) { return (v + OceanSize) % OceanSize; }
 
 // Finds the eligible neighbour with the highest priority (0 counts), the
 // first in visiting order on a tie. False when none is eligible.

@@ -4,7 +4,7 @@
 // expect from first principles (plain modular arithmetic on a separate
 // engine), never by calling the code under test.
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <array>
 #include <cstdint>

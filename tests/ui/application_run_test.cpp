@@ -1,6 +1,6 @@
-#include "application.h"
-#include "form1_fixture.h"
-#include "modal_box_watcher.h"
+#include "forms/application.h"
+#include "tests/support/modal_box_watcher.h"
+#include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "application.h"
-#include "form1_fixture.h"
-#include "integer_text.h"
-#include "modal_box_watcher.h"
-#include "slider_drag.h"
+#include "forms/application.h"
+#include "forms/platform_integer.h"
+#include "tests/support/modal_box_watcher.h"
+#include "tests/support/slider_drag.h"
+#include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // Shared set-up of the window tests: a shown Form1 over a world with default
 // parameters, and readers for what a user sees.
 
-#include "ocean_commands.h"
-#include "ocean_world_instance.h"
-#include "unit1.h"
+#include "sim/ocean_commands.h"
+#include "ui/ocean_world_instance.h"
+#include "ui/unit1.h"
 
 #include <QtTest>
 

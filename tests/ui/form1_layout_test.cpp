@@ -1,4 +1,4 @@
-#include "form1_fixture.h"
+#include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "form1_fixture.h"
-#include "modal_box_watcher.h"
-#include "slider_drag.h"
+#include "tests/support/modal_box_watcher.h"
+#include "tests/support/slider_drag.h"
+#include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
 

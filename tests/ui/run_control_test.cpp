@@ -1,5 +1,5 @@
-#include "form1_fixture.h"
-#include "modal_box_watcher.h"
+#include "tests/support/modal_box_watcher.h"
+#include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
 

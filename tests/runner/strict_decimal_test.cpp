@@ -1,4 +1,4 @@
-#include "integer_text.h"
+#include "runner/strict_decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "progress_meter.h"
+#include "runner/progress_meter.h"
 
 #include <algorithm>
 #include <ostream>

@@ -2,7 +2,7 @@
 
 // What one command line asks the runner to do.
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 #include <optional>

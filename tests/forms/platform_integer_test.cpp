@@ -1,5 +1,5 @@
-#include "integer_text.h"
-#include "exception.h"
+#include "forms/platform_integer.h"
+#include "forms/exception.h"
 
 #include <QtTest>
 
@@ -116,4 +116,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(IntegerTextTest)
-#include "integer_text_test.moc"
+#include "platform_integer_test.moc"

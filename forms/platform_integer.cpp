@@ -1,6 +1,6 @@
-#include "integer_text.h"
+#include "forms/platform_integer.h"
 
-#include "exception.h"
+#include "forms/exception.h"
 
 #include <optional>
 

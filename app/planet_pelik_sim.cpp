@@ -1,6 +1,6 @@
 // planet-pelik-sim: the ocean without a window, for batch runs and scripts.
 
-#include "runner_main.h"
+#include "runner/runner_main.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 // "fish" or "sharks", and "run" (with data-run and data-seed) or "mean"
 // when the plot shows a batch.
 
-#include "ocean_run.h"
+#include "runner/ocean_run.h"
 
 #include <cstdint>
 #include <iosfwd>

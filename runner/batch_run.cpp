@@ -1,4 +1,4 @@
-#include "batch_run.h"
+#include "runner/batch_run.h"
 
 #include <algorithm>
 #include <atomic>

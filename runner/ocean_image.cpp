@@ -1,4 +1,4 @@
-#include "ocean_image.h"
+#include "runner/ocean_image.h"
 
 #include <QBuffer>
 #include <QByteArray>

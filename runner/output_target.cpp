@@ -1,6 +1,6 @@
-#include "output_target.h"
+#include "runner/output_target.h"
 
-#include "run_options.h"
+#include "runner/run_options.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "runner_main.h"
+#include "runner/runner_main.h"
 
-#include "batch_run.h"
-#include "ocean_image.h"
-#include "ocean_run.h"
-#include "output_target.h"
-#include "population_plot.h"
-#include "progress_meter.h"
-#include "random_source.h"
-#include "run_options.h"
+#include "runner/batch_run.h"
+#include "runner/ocean_image.h"
+#include "runner/ocean_run.h"
+#include "runner/output_target.h"
+#include "runner/population_plot.h"
+#include "runner/progress_meter.h"
+#include "runner/run_options.h"
+#include "sim/random_source.h"
 
 #include <optional>
 #include <ostream>

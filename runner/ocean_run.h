@@ -3,8 +3,8 @@
 // One headless run of the ocean: the world set up from a seed, the CSV of
 // population counts as it goes, and the dump of the final grid.
 
-#include "ocean_commands.h"
-#include "ocean_world.h"
+#include "sim/ocean_commands.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 #include <functional>

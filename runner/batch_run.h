@@ -4,8 +4,8 @@
 // and handed back in run order, so that what a batch writes does not
 // depend on how many threads computed it.
 
-#include "ocean_run.h"
-#include "ocean_world.h"
+#include "runner/ocean_run.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ocean_run.h"
+#include "runner/ocean_run.h"
 
-#include "generation_step.h"
+#include "sim/generation_step.h"
 
 #include <ostream>
 
@@ -17,20 +17,14 @@ std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t se
     return world;
 }
 
-void WriteCsvHeader(std::ostream& csv)
-{
-    csv << "generation,fish,sharks\n";
-}
+void WriteCsvHeader(std::ostream& csv) { csv << "generation,fish,sharks\n"; }
 
 void WriteCsvRow(std::ostream& csv, std::int32_t generation, const PopulationCount& count)
 {
     csv << generation << ',' << count.fish << ',' << count.sharks << '\n';
 }
 
-void WriteBatchCsvHeader(std::ostream& csv)
-{
-    csv << "run,seed,generation,fish,sharks\n";
-}
+void WriteBatchCsvHeader(std::ostream& csv) { csv << "run,seed,generation,fish,sharks\n"; }
 
 void WriteBatchCsvRows(std::ostream& csv, std::int32_t run, std::uint32_t seed, const Series& series)
 {

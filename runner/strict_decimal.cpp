@@ -1,4 +1,4 @@
-#include "integer_text.h"
+#include "runner/strict_decimal.h"
 
 #include <charconv>
 #include <system_error>
@@ -18,14 +18,8 @@ std::optional<Integer> ParseWhole(std::string_view text)
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInt32(std::string_view text)
-{
-    return ParseWhole<std::int32_t>(text);
-}
+std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseWhole<std::int32_t>(text); }
 
-std::optional<std::uint32_t> ParseUint32(std::string_view text)
-{
-    return ParseWhole<std::uint32_t>(text);
-}
+std::optional<std::uint32_t> ParseUint32(std::string_view text) { return ParseWhole<std::uint32_t>(text); }
 
 }  // namespace pelik::runner

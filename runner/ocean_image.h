@@ -4,7 +4,7 @@
 // each cell a 3 x 3 square, x to the right and y downward; aqua water,
 // blue fish, red sharks.
 
-#include "ocean_world.h"
+#include "sim/ocean_world.h"
 
 #include <QImage>
 

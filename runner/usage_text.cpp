@@ -1,4 +1,4 @@
-#include "run_options.h"
+#include "runner/run_options.h"
 
 #include <iomanip>
 #include <sstream>

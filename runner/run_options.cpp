@@ -1,6 +1,6 @@
-#include "run_options.h"
+#include "runner/run_options.h"
 
-#include "integer_text.h"
+#include "runner/strict_decimal.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +17,7 @@ struct OptionEntry {
     ValueSetter set;
 };
 
-std::string Quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string NotInt32(std::string_view name, std::string_view value)
 {
@@ -110,10 +107,7 @@ const OptionEntry* FindOption(std::string_view name)
     return found == OptionTable.end() ? nullptr : &*found;
 }
 
-ParsedOptions Failure(std::string problem)
-{
-    return {std::nullopt, std::move(problem)};
-}
+ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string Conflict(const RunOptions& options)

@@ -1,4 +1,4 @@
-#include "population_plot.h"
+#include "runner/population_plot.h"
 
 #include <algorithm>
 #include <charconv>
