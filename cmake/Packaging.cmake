@@ -1,7 +1,8 @@
 # Installing and packaging: the programs' install rules sit beside their
-# targets; this adds the desktop entry, the icon, the runner's man page and
-# the Debian package.
+# targets; this adds the desktop entry, the icon, the man pages, the
+# copyright file and changelog, and the Debian package.
 include(GNUInstallDirs)
+set(PELIK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/planet-pelik)
 
 if(PELIK_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/planet-pelik.desktop
@@ -10,31 +11,47 @@ if(PELIK_BUILD_GUI)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
-# The man page is made from the runner's own --help, so the two cannot
-# drift apart. Debian keeps man pages gzipped, without a timestamp.
+# Debian keeps man pages and changelogs gzipped, without a timestamp.
 find_program(PELIK_HELP2MAN help2man)
 find_program(PELIK_GZIP gzip)
-if(PELIK_HELP2MAN AND PELIK_GZIP)
-  set(man_page ${PROJECT_BINARY_DIR}/man/planet-pelik-sim.1)
-  add_custom_command(OUTPUT ${man_page}.gz
+
+# A program's man page is made from its own --help and --version, so the
+# two cannot drift apart.
+function(pelik_man_page program summary)
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+  add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${PELIK_HELP2MAN} --no-info --section=1 --version-string=${PROJECT_VERSION}
-      "--name=predator-prey ocean simulation without a window"
-      --output=${man_page} $<TARGET_FILE:planet-pelik-sim>
-    COMMAND ${PELIK_GZIP} -9nf ${man_page}
-    DEPENDS planet-pelik-sim
-    COMMENT "Writing the man page of planet-pelik-sim"
+    COMMAND ${PELIK_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND ${PELIK_GZIP} -9nf ${page}
+    DEPENDS ${program}
+    COMMENT "Writing the man page of ${program}"
     VERBATIM)
-  add_custom_target(planet-pelik-sim-man ALL DEPENDS ${man_page}.gz)
-  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${program}-man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+if(PELIK_HELP2MAN AND PELIK_GZIP)
+  pelik_man_page(planet-pelik-sim "predator-prey ocean simulation without a window")
+  if(PELIK_BUILD_GUI)
+    pelik_man_page(planet-pelik "predator-prey ocean simulation of fish and sharks")
+  endif()
+  set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND ${PELIK_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(planet-pelik-changelog ALL DEPENDS ${changelog})
+  install(FILES ${changelog} DESTINATION ${PELIK_DOC_DIR})
 else()
-  message(WARNING "help2man or gzip not found: no man page for planet-pelik-sim (scripts/install-deps.sh installs them)")
+  message(WARNING "help2man or gzip not found: no man pages or changelog (scripts/install-deps.sh installs them)")
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${PELIK_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME planet-pelik)
 set(CPACK_PACKAGE_VENDOR "Planet Pelik")
-set(CPACK_PACKAGE_CONTACT "Planet Pelik developers <planet-pelik@localhost>")
+set(CPACK_PACKAGE_CONTACT "Planet Pelik developers <developers@planet-pelik.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "predator-prey ocean simulation of fish and sharks")
 set(CPACK_PACKAGE_DESCRIPTION "Fish breed and sharks hunt on a 100 x 100 ocean that wraps at its edges.
 planet-pelik shows the ocean in a window; planet-pelik-sim runs it without

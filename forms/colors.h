@@ -1,7 +1,8 @@
 #pragma once
 
-// Colours as the form layer stores them: 0x00BBGGRR, red in the low byte, so
-// that the colour values of the window's layout read as written there.
+// Colours as the form layer stores them: 0x00BBGGRR, red in the low byte,
+// the packing of the platform the window was designed on, so that its colour
+// values (clAqua is 16776960) carry over unchanged. ToQRgb converts for Qt.
 
 #include <QColor>
 #include <QRgb>

@@ -14,13 +14,6 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
 }
 
-void TPanel::SetColor(TColor color)
-{
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ToQColor(color));
-    setPalette(colours);
-}
-
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
 void TLabel::SetCaption(const QString& caption)

@@ -24,7 +24,6 @@ public:
 class TPanel : public QFrame {
 public:
     explicit TPanel(QWidget* parent);
-    void SetColor(TColor color);
 };
 
 class TLabel : public QLabel {

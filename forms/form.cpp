@@ -25,18 +25,18 @@ TForm::TForm(const FormLayout& layout) : QWidget(nullptr), Canvas(*this), layout
 
 void TForm::BindEventsByName(const std::function<TNotifyEvent(const QString&)>& lookup)
 {
-    const auto handlerNamed = [&lookup](const char* name) {
-        TNotifyEvent handler = lookup(QString::fromLatin1(name));
-        if (!handler) FailMissing("handler", QString::fromLatin1(name));
+    const auto handlerNamed = [&lookup](const QString& name) {
+        TNotifyEvent handler = lookup(name);
+        if (!handler) FailMissing("handler", name);
         return handler;
     };
     for (const ControlLayout& spec : layout_.Controls) {
-        if (spec.Event == nullptr) continue;
+        if (spec.Event.empty()) continue;
         auto* source = dynamic_cast<EventSource*>(Find<QWidget>(spec.Name));
-        if (source == nullptr) FailMissing("event of", QString::fromLatin1(spec.Name));
-        source->BindEvent(handlerNamed(spec.Event));
+        if (source == nullptr) FailMissing("event of", QString::fromStdString(spec.Name));
+        source->BindEvent(handlerNamed(QString::fromStdString(spec.Event)));
     }
-    if (layout_.OnShow != nullptr) OnShow = handlerNamed(layout_.OnShow);
+    if (layout_.OnShow != nullptr) OnShow = handlerNamed(QString::fromLatin1(layout_.OnShow));
 }
 
 void TForm::FailMissing(const char* what, const QString& name)

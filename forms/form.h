@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <map>
+#include <string_view>
 
 namespace forms {
 
@@ -28,10 +29,11 @@ public:
 protected:
     // The control of that name and class; a missing one is a broken layout.
     template <class Control>
-    Control* Find(const char* name) const
+    Control* Find(std::string_view name) const
     {
-        auto* control = findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) FailMissing("control", name);
+        const QString controlName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        auto* control = findChild<Control*>(controlName);
+        if (control == nullptr) FailMissing("control", controlName);
         return control;
     }
 

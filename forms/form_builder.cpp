@@ -18,12 +18,12 @@ QWidget* CreateControl(const ControlLayout& spec, QWidget* parent)
         case ControlClass::Edit: return new TEdit(parent);
         case ControlClass::TrackBar: return new TTrackBar(parent);
     }
-    throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromLatin1(spec.Name)));
+    throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromStdString(spec.Name)));
 }
 
 void ApplySettings(QWidget& widget, const ControlLayout& spec)
 {
-    widget.setObjectName(QString::fromLatin1(spec.Name));
+    widget.setObjectName(QString::fromStdString(spec.Name));
     widget.setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
     ApplyColors(widget, spec.Color, spec.Font);
     const QString text = QString::fromLatin1(spec.Text);
@@ -77,7 +77,7 @@ void BuildControls(QWidget& form, const std::vector<ControlLayout>& controls)
     std::map<const ControlLayout*, QWidget*> widgets;
     std::vector<const ControlLayout*> specs;
     for (const ControlLayout& spec : controls) {
-        QWidget* parent = spec.Parent == nullptr ? &form : byName.at(QString::fromLatin1(spec.Parent));
+        QWidget* parent = spec.Parent.empty() ? &form : byName.at(QString::fromStdString(spec.Parent));
         QWidget* widget = CreateControl(spec, parent);
         ApplySettings(*widget, spec);
         byName[widget->objectName()] = widget;

@@ -7,6 +7,7 @@
 #include "forms/fonts.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace forms {
@@ -20,18 +21,18 @@ struct TrackBarRange {
 };
 
 struct ControlLayout {
-    const char* Name = "";
+    std::string Name;
     ControlClass Class = ControlClass::Label;
-    const char* Parent = nullptr;  // nullptr: the form itself
+    std::string Parent;  // empty: the form itself
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
     const char* Text = "";  // caption of panels, labels and buttons; text of edits
     std::optional<TColor> Color;
-    std::optional<TFont> Font;    // nullptr: the parent's font
-    int TabOrder = -1;            // -1: not a tab stop
-    const char* Event = nullptr;  // handler of OnClick or OnChange
+    std::optional<TFont> Font;  // none: the parent's font
+    int TabOrder = -1;          // -1: not a tab stop
+    std::string Event;          // handler of OnClick or OnChange; empty: none
     TrackBarRange Range;
 };
 

@@ -14,22 +14,25 @@ namespace pelik::runner {
 namespace {
 
 // The finished runs waiting for their turn, and the bookkeeping the worker
-// threads and the taking thread share. Workers may get only `lead` runs
+// threads and the taking thread share. Workers may get only `runsAhead` runs
 // ahead of the taker, so a slow run cannot make the waiting series pile up.
 class RunQueue {
 public:
-    RunQueue(std::int32_t runs, std::int32_t lead) : finished_(static_cast<std::size_t>(runs)), lead_(lead) {}
+    RunQueue(std::int32_t runs, std::int32_t runsAhead)
+        : finished_(static_cast<std::size_t>(runs)), runsAhead_(runsAhead)
+    {
+    }
 
     // The next run to compute, or nothing when the batch is over or stopped.
     std::optional<std::int32_t> Claim()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stopped_ || claimed_ < taken_ + lead_; });
+        changed_.wait(lock, [this] { return stopped_ || claimed_ < taken_ + runsAhead_; });
         if (stopped_ || claimed_ == Runs()) return std::nullopt;
         return claimed_++;
     }
 
-    void Finish(std::int32_t run, Series&& series)
+    void Deliver(std::int32_t run, Series&& series)
     {
         {
             const std::lock_guard lock(mutex_);
@@ -79,7 +82,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::optional<Series>> finished_;
-    std::int32_t lead_;
+    std::int32_t runsAhead_;
     std::int32_t claimed_ = 0;
     std::int32_t taken_ = 0;
     bool stopped_ = false;
@@ -99,7 +102,7 @@ void ComputeRuns(const BatchPlan& plan, RunQueue& queue)
                     return !queue.Stopping();
                 });
             if (!complete) return;
-            queue.Finish(*run, std::move(series));
+            queue.Deliver(*run, std::move(series));
         }
     } catch (...) {
         // Out of memory for a long series, most likely: the taker rethrows it.
@@ -111,13 +114,14 @@ void ComputeRuns(const BatchPlan& plan, RunQueue& queue)
 // waiting series hold, and never fewer than two per thread. Runs of one
 // batch can differ several times over in cost, and a tight bound would
 // leave threads idle behind a slow run.
-std::int32_t Lead(const BatchPlan& plan, std::int32_t threads)
+std::int32_t RunsAheadAllowed(const BatchPlan& plan, std::int32_t threads)
 {
     constexpr std::int64_t WaitingBytes = std::int64_t{64} << 20;
     const std::int64_t seriesBytes =
         std::int64_t{sizeof(PopulationCount)} * (std::int64_t{plan.generations} + 1);
-    const std::int64_t lead = std::max(WaitingBytes / seriesBytes, 2 * std::int64_t{threads});
-    return static_cast<std::int32_t>(std::min<std::int64_t>(lead, std::numeric_limits<std::int32_t>::max()));
+    const std::int64_t allowed = std::max(WaitingBytes / seriesBytes, 2 * std::int64_t{threads});
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(allowed, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take)
@@ -135,7 +139,7 @@ bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take)
 bool RunBatch(const BatchPlan& plan, const RunTaken& take)
 {
     const std::int32_t threads = std::clamp(plan.jobs, 1, std::max(plan.runs, 1));
-    RunQueue queue(plan.runs, Lead(plan, threads));
+    RunQueue queue(plan.runs, RunsAheadAllowed(plan, threads));
     bool complete = false;
     {
         std::vector<std::jthread> workers;

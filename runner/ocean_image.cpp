@@ -1,32 +1,33 @@
 #include "runner/ocean_image.h"
 
+#include "sim/ocean_palette.h"
+
 #include <QBuffer>
 #include <QByteArray>
+#include <QPainter>
 
 #include <ostream>
 
 namespace pelik::runner {
 namespace {
 
-QRgb ColorOf(std::int32_t kind)
-{
-    switch (kind) {
-        case Fish: return qRgb(0, 0, 255);
-        case Shark: return qRgb(255, 0, 0);
-        default: return qRgb(0, 255, 255);
-    }
-}
+QRgb ToQRgb(const Rgb& color) { return qRgb(color.red, color.green, color.blue); }
 
 }  // namespace
 
 QImage OceanImage(const OceanGrid& grid)
 {
-    constexpr int side = OceanSize * ImageCellPixels;
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int px = 0; px < side; ++px) {
-        for (int py = 0; py < side; ++py)
-            image.setPixel(px, py, ColorOf(grid[px / ImageCellPixels][py / ImageCellPixels].kind));
+    QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
+    image.fill(ToQRgb(WaterColor));
+    QPainter painter(&image);
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const auto color = ColorOfKind(grid[x][y].kind);
+            if (!color) continue;
+            painter.fillRect(x * CellPixels, y * CellPixels, CellPixels, CellPixels, ToQRgb(*color));
+        }
     }
+    painter.end();
     return image;
 }
 

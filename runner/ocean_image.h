@@ -1,8 +1,7 @@
 #pragma once
 
-// The ocean as the window draws it, as a picture file: 300 x 300 pixels,
-// each cell a 3 x 3 square, x to the right and y downward; aqua water,
-// blue fish, red sharks.
+// The ocean as the window draws it, as a picture file: a square of the
+// ocean's palette per cell, x to the right and y downward.
 
 #include "sim/ocean_world.h"
 
@@ -12,9 +11,6 @@
 
 namespace pelik::runner {
 
-inline constexpr int ImageCellPixels = 3;
-
-// Only the three kinds occur in a run; anything else is drawn as water.
 QImage OceanImage(const OceanGrid& grid);
 
 // The picture as PNG bytes; false when encoding or the stream failed.

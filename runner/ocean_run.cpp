@@ -8,7 +8,7 @@ namespace pelik::runner {
 
 std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t seed)
 {
-    // The world is about 400 kB: too large for the stack.
+    // The world is about 285 kB: too large for the stack.
     auto world = std::make_unique<OceanWorld>();
     world->params = params;
     InitializeOcean(*world, seed);

@@ -35,7 +35,7 @@ std::string OutputTarget::OpenProblem() const
     return problem;
 }
 
-bool OutputTarget::Finish()
+bool OutputTarget::Close()
 {
     if (stream_ == nullptr) return false;
     stream_->flush();

@@ -29,7 +29,7 @@ public:
 
     // Flushes, and closes a file: buffered bytes can fail only here, so a
     // write is known to have succeeded only when this returns true.
-    bool Finish();
+    bool Close();
 
 private:
     std::string path_;

@@ -1,7 +1,10 @@
 #include "runner/population_plot.h"
 
+#include "sim/ocean_palette.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -103,19 +106,27 @@ void WritePolyline(std::ostream& svg, const std::string& attributes, const std::
 
 struct Kind {
     std::string_view name;
-    std::string_view color;
+    Rgb rgb;
     std::int32_t PopulationCount::*field;
+
+    // As SVG writes it: "#0000ff".
+    std::string Color() const
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+        return text;
+    }
 };
 
-constexpr Kind Kinds[] = {{"fish", "#0000ff", &PopulationCount::fish},
-                          {"sharks", "#ff0000", &PopulationCount::sharks}};
+constexpr Kind Kinds[] = {{"fish", FishColor, &PopulationCount::fish},
+                          {"sharks", SharkColor, &PopulationCount::sharks}};
 
 // The class that names a curve, and how it is stroked. The stroke keeps its
 // width on the page whatever the transform of the data does to it.
 std::string CurveAttributes(const Kind& kind, std::string_view role, std::string_view stroke)
 {
     return "class=\"" + std::string(kind.name) + " " + std::string(role) + "\" fill=\"none\" stroke=\"" +
-           std::string(kind.color) + "\" " + std::string(stroke) + " vector-effect=\"non-scaling-stroke\"";
+           kind.Color() + "\" " + std::string(stroke) + " vector-effect=\"non-scaling-stroke\"";
 }
 
 void WriteRunCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind)
@@ -166,7 +177,7 @@ void WriteLegend(std::ostream& svg, std::size_t runCount)
     const int row = PlotBottom + 65;
     int left = batch ? PlotLeft + 60 : PlotLeft + 220;
     for (const Kind& kind : Kinds) {
-        svg << "<line stroke=\"" << kind.color << "\" " << BoldStroke << " x1=\"" << left << "\" y1=\""
+        svg << "<line stroke=\"" << kind.Color() << "\" " << BoldStroke << " x1=\"" << left << "\" y1=\""
             << row - 4 << "\" x2=\"" << left + 30 << "\" y2=\"" << row - 4 << "\"/>\n"
             << "<text x=\"" << left + 38 << "\" y=\"" << row << "\">" << kind.name << suffix << "</text>\n";
         left += 200;

@@ -18,7 +18,7 @@ void ProgressMeter::Update(std::int32_t generation)
     drawnWidth_ = line.size();
 }
 
-void ProgressMeter::Finish()
+void ProgressMeter::Clear()
 {
     if (drawnWidth_ == 0) return;
     terminal_ << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;

@@ -19,7 +19,7 @@ public:
     void Update(std::int32_t generation);
 
     // Blanks the line, so that whatever is written next starts clean.
-    void Finish();
+    void Clear();
 
 private:
     std::ostream& terminal_;

@@ -1,20 +1,24 @@
 #include "runner/run_options.h"
 
 #include "runner/strict_decimal.h"
+#include "sim/parameter_table.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
+#include <vector>
 
 namespace pelik::runner {
 namespace {
 
+struct OptionEntry;
+
 // Stores one option's value; returns what is wrong with it, or "" when it fits.
-using ValueSetter = std::string (*)(RunOptions&, std::string_view name, std::string_view value);
+using ValueSetter = std::string (*)(RunOptions&, const OptionEntry&, std::string_view value);
 
 struct OptionEntry {
-    std::string_view name;
+    std::string name;
     ValueSetter set;
+    const ParameterInfo* parameter = nullptr;  // for the parameter options
 };
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -24,28 +28,27 @@ std::string NotInt32(std::string_view name, std::string_view value)
     return std::string(name) + " needs a 32-bit integer (-2147483648..2147483647), got " + Quoted(value);
 }
 
-std::string SetSeed(RunOptions& options, std::string_view name, std::string_view value)
+std::string SetSeed(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
     options.seed = ParseUint32(value);
     if (options.seed) return {};
-    return std::string(name) + " needs an integer in 0..4294967295, got " + Quoted(value);
+    return option.name + " needs an integer in 0..4294967295, got " + Quoted(value);
 }
 
-std::string SetGenerations(RunOptions& options, std::string_view name, std::string_view value)
+std::string SetGenerations(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
     const auto number = ParseInt32(value);
-    if (!number) return NotInt32(name, value);
-    if (*number < 0) return std::string(name) + " must not be negative, got " + Quoted(value);
+    if (!number) return NotInt32(option.name, value);
+    if (*number < 0) return option.name + " must not be negative, got " + Quoted(value);
     options.generations = *number;
     return {};
 }
 
-template <std::int32_t SimParams::*Field>
-std::string SetParameter(RunOptions& options, std::string_view name, std::string_view value)
+std::string SetParameter(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
     const auto number = ParseInt32(value);
-    if (!number) return NotInt32(name, value);
-    options.params.*Field = *number;
+    if (!number) return NotInt32(option.name, value);
+    options.params.*option.parameter->field = *number;
     return {};
 }
 
@@ -59,52 +62,56 @@ std::string ReadCount(std::int32_t& count, std::string_view name, std::string_vi
     return {};
 }
 
-std::string SetRuns(RunOptions& options, std::string_view name, std::string_view value)
+std::string SetRuns(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    return ReadCount(options.runs, name, value);
+    return ReadCount(options.runs, option.name, value);
 }
 
-std::string SetJobs(RunOptions& options, std::string_view name, std::string_view value)
+std::string SetJobs(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
     std::int32_t jobs = 0;
-    std::string problem = ReadCount(jobs, name, value);
+    std::string problem = ReadCount(jobs, option.name, value);
     if (problem.empty()) options.jobs = jobs;
     return problem;
 }
 
 template <std::optional<std::string> RunOptions::*Field>
-std::string SetOptionalPath(RunOptions& options, std::string_view, std::string_view value)
+std::string SetOptionalPath(RunOptions& options, const OptionEntry&, std::string_view value)
 {
     options.*Field = std::string(value);
     return {};
 }
 
-std::string SetCsvPath(RunOptions& options, std::string_view, std::string_view value)
+std::string SetCsvPath(RunOptions& options, const OptionEntry&, std::string_view value)
 {
     options.csvPath = value;
     return {};
 }
 
-constexpr std::array<OptionEntry, 13> OptionTable{{
-    {"--seed", SetSeed},
-    {"--generations", SetGenerations},
-    {"--fish-pop", SetParameter<&SimParams::FishBeginPop>},
-    {"--fish-gestation", SetParameter<&SimParams::FishGestation>},
-    {"--shark-pop", SetParameter<&SimParams::SharksBeginPop>},
-    {"--shark-gestation", SetParameter<&SimParams::SharksGestation>},
-    {"--stomach-size", SetParameter<&SimParams::SharksStomachSize>},
-    {"--csv", SetCsvPath},
-    {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
-    {"--runs", SetRuns},
-    {"--jobs", SetJobs},
-    {"--svg", SetOptionalPath<&RunOptions::svgPath>},
-    {"--png", SetOptionalPath<&RunOptions::pngPath>},
-}};
+// Every option but --help: the run's own, then one per parameter, then the
+// outputs.
+std::vector<OptionEntry> MakeOptionTable()
+{
+    std::vector<OptionEntry> table{{"--seed", SetSeed}, {"--generations", SetGenerations}};
+    for (const ParameterInfo& parameter : Parameters) {
+        table.push_back({"--" + std::string(parameter.option), SetParameter, &parameter});
+    }
+    table.insert(table.end(), {
+                                  {"--csv", SetCsvPath},
+                                  {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
+                                  {"--runs", SetRuns},
+                                  {"--jobs", SetJobs},
+                                  {"--svg", SetOptionalPath<&RunOptions::svgPath>},
+                                  {"--png", SetOptionalPath<&RunOptions::pngPath>},
+                              });
+    return table;
+}
 
 const OptionEntry* FindOption(std::string_view name)
 {
-    const auto found = std::ranges::find(OptionTable, name, &OptionEntry::name);
-    return found == OptionTable.end() ? nullptr : &*found;
+    static const std::vector<OptionEntry> table = MakeOptionTable();
+    const auto found = std::ranges::find(table, name, &OptionEntry::name);
+    return found == table.end() ? nullptr : &*found;
 }
 
 ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
@@ -112,7 +119,7 @@ ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(pro
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string Conflict(const RunOptions& options)
 {
-    if (options.runs == 1 || options.help) return {};
+    if (options.runs == 1 || options.help || options.version) return {};
     for (const auto& [name, path] :
          {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath}}) {
         if (*path) {
@@ -129,14 +136,14 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
 {
     RunOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help") {
-            options.help = true;
+        if (args[i] == "--help" || args[i] == "--version") {
+            (args[i] == "--help" ? options.help : options.version) = true;
             break;
         }
         const OptionEntry* entry = FindOption(args[i]);
         if (entry == nullptr) return Failure("unknown option " + Quoted(args[i]));
-        if (i + 1 == args.size()) return Failure("option " + std::string(entry->name) + " needs a value");
-        std::string problem = entry->set(options, entry->name, args[++i]);
+        if (i + 1 == args.size()) return Failure("option " + entry->name + " needs a value");
+        std::string problem = entry->set(options, *entry, args[++i]);
         if (!problem.empty()) return Failure(std::move(problem));
     }
     if (std::string problem = Conflict(options); !problem.empty()) return Failure(std::move(problem));

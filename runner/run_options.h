@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<std::string> svgPath{};
     std::optional<std::string> pngPath{};
     bool help = false;
+    bool version = false;
 };
 
 // Exactly one of the two is set: the options, or a one-line description of
@@ -36,11 +37,14 @@ struct ParsedOptions {
 };
 
 // The arguments after the program name, read left to right; a repeated
-// option keeps its last value, and --help stops the reading. The outputs
+// option keeps its last value, and --help or --version stops the reading. The outputs
 // that show one ocean (--dump, --png) are refused with more than one run.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 // The text --help prints, with the parameter defaults of SimParams.
 std::string UsageText();
+
+// The line --version prints.
+std::string VersionText();
 
 }  // namespace pelik::runner

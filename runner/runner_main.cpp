@@ -7,6 +7,7 @@
 #include "runner/population_plot.h"
 #include "runner/progress_meter.h"
 #include "runner/run_options.h"
+#include "sim/parameter_table.h"
 #include "sim/random_source.h"
 
 #include <optional>
@@ -24,11 +25,11 @@ int Complain(std::ostream& err, const std::string& problem, int status)
     return status;
 }
 
-int PrintUsage(const Console& console)
+int Print(const std::string& text, const Console& console)
 {
-    console.out << UsageText() << std::flush;
+    console.out << text << std::flush;
     if (console.out) return ExitDone;
-    return Complain(console.err, "could not write the usage to standard output", ExitWriteFailed);
+    return Complain(console.err, "could not write to standard output", ExitWriteFailed);
 }
 
 // Every output the command line names, opened before the run starts.
@@ -59,9 +60,9 @@ struct Outputs {
 
 // Flushes and closes an output; a write that failed on the way or here
 // makes the run incomplete.
-int Finish(OutputTarget& target, bool written, const std::string& what, const Console& console)
+int CloseOutput(OutputTarget& target, bool written, const std::string& what, const Console& console)
 {
-    if (target.Finish() && written) return ExitDone;
+    if (target.Close() && written) return ExitDone;
     return Complain(console.err,
                     "could not write the " + what + " to " + target.Name() + "; it is incomplete",
                     ExitWriteFailed);
@@ -76,21 +77,22 @@ bool ShowsProgress(const RunOptions& options, const Console& console)
 
 PlotTitle TitleOf(const RunOptions& options, std::uint32_t seed)
 {
-    const SimParams& p = options.params;
     const std::string runs = options.runs == 1 ? "" : std::to_string(options.runs) + " runs from ";
+    std::string parameters;
+    for (const ParameterInfo& parameter : Parameters) {
+        if (!parameters.empty()) parameters += ", ";
+        parameters += std::string(parameter.option) + " " + std::to_string(options.params.*parameter.field);
+    }
     return {"Planet Pelik: " + runs + "seed " + std::to_string(seed) + ", " +
                 std::to_string(options.generations) + " generations",
-            "fish-pop " + std::to_string(p.FishBeginPop) + ", fish-gestation " +
-                std::to_string(p.FishGestation) + ", shark-pop " + std::to_string(p.SharksBeginPop) +
-                ", shark-gestation " + std::to_string(p.SharksGestation) + ", stomach-size " +
-                std::to_string(p.SharksStomachSize)};
+            parameters};
 }
 
 int WritePlotTo(OutputTarget& svg, const RunOptions& options, std::uint32_t seed,
                 const std::vector<PlottedRun>& runs, const Console& console)
 {
     WritePlot(svg.Stream(), TitleOf(options, seed), runs);
-    return Finish(svg, true, "plot", console);
+    return CloseOutput(svg, true, "plot", console);
 }
 
 bool WriteRows(OceanWorld& world, const RunOptions& options, OutputTarget& csv, Series* series,
@@ -102,7 +104,7 @@ bool WriteRows(OceanWorld& world, const RunOptions& options, OutputTarget& csv, 
     const bool written = WriteRun(
         world, options.generations, csv.Stream(),
         [&progress](std::int32_t generation) { progress.Update(generation); }, series);
-    progress.Finish();
+    progress.Clear();
     return written;
 }
 
@@ -112,19 +114,19 @@ int RunOne(const RunOptions& options, std::uint32_t seed, Outputs& outputs, cons
     std::vector<PlottedRun> plotted{{seed, {}}};
     const bool rowsWritten =
         WriteRows(*world, options, outputs.csv, outputs.svg ? &plotted.front().series : nullptr, console);
-    if (!outputs.csv.Finish() || !rowsWritten) {
+    if (!outputs.csv.Close() || !rowsWritten) {
         return Complain(console.err,
                         "could not write the CSV to " + outputs.csv.Name() + "; the run is incomplete",
                         ExitWriteFailed);
     }
     if (outputs.dump) {
         WriteDump(*world, outputs.dump->Stream());
-        if (const int status = Finish(*outputs.dump, true, "dump", console); status != ExitDone)
+        if (const int status = CloseOutput(*outputs.dump, true, "dump", console); status != ExitDone)
             return status;
     }
     if (outputs.png) {
         const bool written = WritePng(world->current, outputs.png->Stream());
-        if (const int status = Finish(*outputs.png, written, "picture", console); status != ExitDone)
+        if (const int status = CloseOutput(*outputs.png, written, "picture", console); status != ExitDone)
             return status;
     }
     if (!outputs.svg) return ExitDone;
@@ -153,8 +155,8 @@ int RunMany(const RunOptions& options, std::uint32_t seed, Outputs& outputs, con
                                      plotted.push_back({SeedOfRun(seed, run), std::move(series)});
                                  return static_cast<bool>(csv);
                              });
-    if (progress) progress->Finish();
-    if (!outputs.csv.Finish() || !rowsWritten) {
+    if (progress) progress->Clear();
+    if (!outputs.csv.Close() || !rowsWritten) {
         return Complain(console.err,
                         "could not write the CSV to " + outputs.csv.Name() + "; the batch is incomplete",
                         ExitWriteFailed);
@@ -179,7 +181,8 @@ int RunMain(std::span<const std::string_view> args, const Console& console)
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.options) return Complain(console.err, parsed.error + " (see --help)", ExitBadInput);
     const RunOptions& options = *parsed.options;
-    if (options.help) return PrintUsage(console);
+    if (options.help) return Print(UsageText(), console);
+    if (options.version) return Print(VersionText(), console);
 
     Outputs outputs(options, console.out);
     if (const OutputTarget* unopened = outputs.Unopened()) {

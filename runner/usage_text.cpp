@@ -1,4 +1,5 @@
 #include "runner/run_options.h"
+#include "sim/parameter_table.h"
 
 #include <iomanip>
 #include <sstream>
@@ -30,6 +31,7 @@ constexpr std::string_view Outputs =
     "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
     "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
     "  --help               print this text and stop\n"
+    "  --version            print the version and stop\n"
     "\n"
     "Numbers are decimal: digits with an optional leading '-', no '+', no spaces. The five\n"
     "parameters take any 32-bit signed integer. Progress is shown on standard error when it is\n"
@@ -47,17 +49,16 @@ void NumberLine(std::ostream& text, std::string_view option, std::string_view me
 
 std::string UsageText()
 {
-    const SimParams defaults{};
     std::ostringstream text;
     text << Synopsis;
     NumberLine(text, "--generations N", "generations after the fill, 0 or more", RunOptions{}.generations);
-    NumberLine(text, "--fish-pop N", "fish put in at the start", defaults.FishBeginPop);
-    NumberLine(text, "--fish-gestation N", "fish breeding age", defaults.FishGestation);
-    NumberLine(text, "--shark-pop N", "sharks put in at the start", defaults.SharksBeginPop);
-    NumberLine(text, "--shark-gestation N", "shark breeding age", defaults.SharksGestation);
-    NumberLine(text, "--stomach-size N", "shark stomach size", defaults.SharksStomachSize);
+    for (const ParameterInfo& parameter : Parameters) {
+        NumberLine(text, "--" + std::string(parameter.option) + " N", parameter.help, parameter.Default());
+    }
     text << Outputs;
     return text.str();
 }
+
+std::string VersionText() { return "planet-pelik-sim " PELIK_VERSION "\n"; }
 
 }  // namespace pelik::runner

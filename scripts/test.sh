@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal
-# build, then again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the sources' format and layering, builds
+# with warnings as errors, and runs every test: once in a normal build, then
+# again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-source.sh"
 
 # The window tests run without a display, on Qt's offscreen platform.
 export QT_QPA_PLATFORM=offscreen
@@ -13,7 +15,7 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 run_suite() {
   local dir=$1; shift
-  "$root/scripts/build.sh" "$dir" "$@"
+  "$root/scripts/build.sh" "$dir" -DPELIK_WARNINGS_AS_ERRORS=ON "$@"
   ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
 }
 

@@ -9,37 +9,37 @@
 namespace pelik {
 namespace {
 
-// A cell's 3x3 block: wrapped columns x-1, x, x+1 and rows y-1, y, y+1.
+// A cell and its eight neighbours: wrapped columns x-1, x, x+1 and rows y-1, y, y+1.
 // The column wraps are worked out once per column of the scan, the row wraps
 // once per creature, never once per neighbour.
-struct Block {
+struct Neighbourhood {
     int columns[3];
     int rows[3];
 };
 
-// Neighbour k of the block in visiting order: columns outer, rows inner,
+// Neighbour k of the neighbourhood in visiting order: columns outer, rows inner,
 // the centre skipped.
 constexpr int NeighbourColumn[8] = {0, 0, 0, 1, 1, 2, 2, 2};
 constexpr int NeighbourRow[8] = {0, 1, 2, 0, 2, 0, 1, 2};
 
 template <class Grid>
-auto& Neighbour(Grid& grid, const Block& b, int k)
+auto& Neighbour(Grid& grid, const Neighbourhood& around, int k)
 {
-    return grid[b.columns[NeighbourColumn[k]]][b.rows[NeighbourRow[k]]];
+    return grid[around.columns[NeighbourColumn[k]]][around.rows[NeighbourRow[k]]];
 }
 
 // Bit k set when neighbour k of the current grid passes the test. Built
 // without branches: in packed blobs of fish nearly every search finds
 // nothing, and a single test of the mask then ends it. The loops over the
 // eight neighbours are unrolled by pragma because -O2 keeps them
-// rolled, indexing the block through memory, which doubled the step's time.
+// rolled, indexing the neighbourhood through memory, which doubled the step's time.
 template <class IsEligible>
-unsigned EligibleMask(const OceanWorld& world, const Block& b, IsEligible isEligible)
+unsigned EligibleMask(const OceanWorld& world, const Neighbourhood& around, IsEligible isEligible)
 {
     unsigned mask = 0;
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-        mask |= static_cast<unsigned>(isEligible(Neighbour(world.current, b, k).kind)) << k;
+        mask |= static_cast<unsigned>(isEligible(Neighbour(world.current, around, k).kind)) << k;
     }
     return mask;
 }
@@ -50,13 +50,13 @@ constexpr int NoBirthCell = -1;
 // first in visiting order on a tie; NoBirthCell when the mask is empty.
 // Eligibility looks at the current grid as it stands at this point of the
 // scan, so a shark that starved earlier in the scan left empty water.
-int ChooseBirthCell(const OceanWorld& world, const Block& b, unsigned eligible)
+int ChooseBirthCell(const OceanWorld& world, const Neighbourhood& around, unsigned eligible)
 {
     std::int32_t best = -1;
     int chosen = NoBirthCell;
     for (; eligible != 0; eligible &= eligible - 1) {
         const int k = std::countr_zero(eligible);
-        const std::int32_t priority = Neighbour(world.priorities, b, k);
+        const std::int32_t priority = Neighbour(world.priorities, around, k);
         if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
             best = priority;
             chosen = k;
@@ -69,63 +69,63 @@ bool IsWater(std::int32_t kind) { return kind == Empty; }
 
 bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
 
-void FishTurn(OceanWorld& world, const Block& b)
+void FishTurn(OceanWorld& world, const Neighbourhood& around)
 {
-    Cell& self = world.current[b.columns[1]][b.rows[1]];
+    Cell& self = world.current[around.columns[1]][around.rows[1]];
     if (self.breedTimer >= world.params.FishGestation) {
-        const int k = ChooseBirthCell(world, b, EligibleMask(world, b, IsWater));
+        const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWater));
         if (k != NoBirthCell) {
-            Cell& newborn = Neighbour(world.next, b, k);
+            Cell& newborn = Neighbour(world.next, around, k);
             newborn.kind = Fish;
             newborn.breedTimer = 0;  // the stomach is left alone: fish never read it
             self.breedTimer = 0;
         }
     }
     self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    Cell& out = world.next[b.columns[1]][b.rows[1]];
+    Cell& out = world.next[around.columns[1]][around.rows[1]];
     out.kind = self.kind;
     out.breedTimer = self.breedTimer;
 }
 
 // Every fish around the shark goes, unless a shark already stands in its cell
 // of the next grid. A fish later in the scan writes itself back in its turn.
-void EatNeighbours(OceanWorld& world, Cell& self, const Block& b)
+void EatNeighbours(OceanWorld& world, Cell& self, const Neighbourhood& around)
 {
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-        Cell& eaten = Neighbour(world.next, b, k);
-        if (Neighbour(world.current, b, k).kind == Fish && eaten.kind != Shark) {
+        Cell& eaten = Neighbour(world.next, around, k);
+        if (Neighbour(world.current, around, k).kind == Fish && eaten.kind != Shark) {
             eaten = Cell{};
             self.stomach = WrappingAdd(self.stomach, FoodPerFish);
         }
     }
 }
 
-void BreedShark(OceanWorld& world, Cell& self, const Block& b)
+void BreedShark(OceanWorld& world, Cell& self, const Neighbourhood& around)
 {
-    const int k = ChooseBirthCell(world, b, EligibleMask(world, b, IsWaterOrFish));
+    const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWaterOrFish));
     if (k == NoBirthCell) return;
-    Cell& newborn = Neighbour(world.next, b, k);
+    Cell& newborn = Neighbour(world.next, around, k);
     newborn.kind = Shark;
     newborn.breedTimer = 0;
     newborn.stomach = RandomBelow(world, NewbornStomachRange);
     self.breedTimer = 0;
 }
 
-void SharkTurn(OceanWorld& world, const Block& b)
+void SharkTurn(OceanWorld& world, const Neighbourhood& around)
 {
-    Cell& self = world.current[b.columns[1]][b.rows[1]];
+    Cell& self = world.current[around.columns[1]][around.rows[1]];
     if (self.stomach <= 0) {
         self = Cell{};  // starved: gone before it could eat or breed
         return;
     }
-    EatNeighbours(world, self, b);
+    EatNeighbours(world, self, around);
     if (self.breedTimer >= world.params.SharksGestation && self.stomach > SharkBreedStomachMin) {
-        BreedShark(world, self, b);
+        BreedShark(world, self, around);
     }
     self.breedTimer = WrappingAdd(self.breedTimer, 1);
     self.stomach = WrappingAdd(self.stomach, -1);
-    world.next[b.columns[1]][b.rows[1]] = self;
+    world.next[around.columns[1]][around.rows[1]] = self;
 }
 
 using Column = std::array<Cell, OceanSize>;
@@ -140,15 +140,15 @@ bool IsAllZero(const Column& column)
     return std::memcmp(column.data(), ZeroColumn.data(), sizeof(Column)) == 0;
 }
 
-void TakeTurn(OceanWorld& world, Block& b, int y, std::int32_t kind)
+void TakeTurn(OceanWorld& world, Neighbourhood& around, int y, std::int32_t kind)
 {
-    b.rows[0] = WrapCoordinate(y - 1);
-    b.rows[1] = y;
-    b.rows[2] = WrapCoordinate(y + 1);
+    around.rows[0] = WrapCoordinate(y - 1);
+    around.rows[1] = y;
+    around.rows[2] = WrapCoordinate(y + 1);
     if (kind == Fish) {
-        FishTurn(world, b);
+        FishTurn(world, around);
     } else {
-        SharkTurn(world, b);
+        SharkTurn(world, around);
     }
 }
 
@@ -158,10 +158,10 @@ void ScanColumn(OceanWorld& world, int x)
 {
     const Column& column = world.current[x];
     if (IsAllZero(column)) return;
-    Block b{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}};
+    Neighbourhood around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}};
     for (int y = 0; y < OceanSize; ++y) {
         const std::int32_t kind = column[y].kind;
-        if (kind == Fish || kind == Shark) TakeTurn(world, b, y, kind);
+        if (kind == Fish || kind == Shark) TakeTurn(world, around, y, kind);
     }
 }
 

@@ -14,16 +14,24 @@ Cell& RandomCell(OceanWorld& world)
     return world.current[x][y];
 }
 
+// Everything Initialize does, with the seeding of the random source in its
+// place between clearing the ocean and drawing the priorities.
+template <class Seeding>
+void Reinitialize(OceanWorld& world, Seeding seedRandom)
+{
+    ClearOcean(world);
+    seedRandom(world);
+    SeedPriorities(world);
+    world.Iterations = 0;
+}
+
 }  // namespace
 
-void InitializeOcean(OceanWorld& world) { InitializeOcean(world, ClockSeed()); }
+void InitializeOcean(OceanWorld& world) { Reinitialize(world, SeedRandomFromClock); }
 
 void InitializeOcean(OceanWorld& world, std::uint32_t seed)
 {
-    ClearOcean(world);
-    SeedRandom(world, seed);
-    SeedPriorities(world);
-    world.Iterations = 0;
+    Reinitialize(world, [seed](OceanWorld& seeded) { SeedRandom(seeded, seed); });
 }
 
 void ClearOcean(OceanWorld& world) { world.current = OceanGrid{}; }

@@ -8,6 +8,8 @@
 #include "ui/ocean_world_instance.h"
 #include "ui/unit1_layout.h"
 
+#include <algorithm>
+
 namespace pelik {
 namespace {
 
@@ -55,39 +57,55 @@ void TForm1::InitializeSequence()
 // the slider takes the parameter as it stands after the edit's handler ran.
 void TForm1::SyncParameterControls()
 {
-    for (const ParameterControls* row :
-         {&FishBeginPop, &SharksBeginPop, &FishGestation, &SharksGestation, &SharksStomachSize}) {
-        row->Edit->SetText(IntToStr(World().params.*row->Parameter));
-        row->Slider->SetPosition(World().params.*row->Parameter);
+    for (const ParameterControls& row : parameterRows_) {
+        row.Edit->SetText(IntToStr(World().params.*row.Parameter));
+        row.Slider->SetPosition(World().params.*row.Parameter);
     }
 }
 
-void TForm1::ParameterTyped(const ParameterControls& row)
+std::vector<ParameterControls> TForm1::ParameterRows() const
 {
+    std::vector<ParameterControls> rows;
+    for (const ParameterInfo* parameter : Form1ParameterOrder()) {
+        rows.push_back(
+            {parameter->field, Find<TEdit>(EditName(*parameter)), Find<TTrackBar>(SliderName(*parameter))});
+    }
+    return rows;
+}
+
+const ParameterControls& TForm1::RowOf(ParameterField parameter) const
+{
+    return *std::ranges::find(parameterRows_, parameter, &ParameterControls::Parameter);
+}
+
+void TForm1::ParameterTyped(ParameterField parameter)
+{
+    const ParameterControls& row = RowOf(parameter);
     // An emptied edit is on its way to a new number: keep what is in force.
     if (row.Edit->Text().isEmpty()) return;
-    World().params.*row.Parameter = StrToInt(row.Edit->Text());
-    row.Slider->SetPosition(World().params.*row.Parameter);
+    World().params.*parameter = StrToInt(row.Edit->Text());
+    row.Slider->SetPosition(World().params.*parameter);
     forms::Application().ProcessMessages();
 }
 
-void TForm1::ParameterSlid(const ParameterControls& row)
+void TForm1::ParameterSlid(ParameterField parameter)
 {
-    World().params.*row.Parameter = row.Slider->Position();
-    row.Edit->SetText(IntToStr(World().params.*row.Parameter));
+    const ParameterControls& row = RowOf(parameter);
+    World().params.*parameter = row.Slider->Position();
+    row.Edit->SetText(IntToStr(World().params.*parameter));
     forms::Application().ProcessMessages();
 }
 
-void TForm1::EditFishBeginPopChange(TObject*) { ParameterTyped(FishBeginPop); }
-void TForm1::EditSharksBeginPopChange(TObject*) { ParameterTyped(SharksBeginPop); }
-void TForm1::EditFishGestationChange(TObject*) { ParameterTyped(FishGestation); }
-void TForm1::EditSharksGestationChange(TObject*) { ParameterTyped(SharksGestation); }
-void TForm1::EditSharksStomachSizeChange(TObject*) { ParameterTyped(SharksStomachSize); }
-void TForm1::TrackBarFishBeginPopChange(TObject*) { ParameterSlid(FishBeginPop); }
-void TForm1::TrackBarSharksBeginPopChange(TObject*) { ParameterSlid(SharksBeginPop); }
-void TForm1::TrackBarFishGestationChange(TObject*) { ParameterSlid(FishGestation); }
-void TForm1::TrackBarSharksGestationChange(TObject*) { ParameterSlid(SharksGestation); }
-void TForm1::TrackBarSharksStomachSizeChange(TObject*) { ParameterSlid(SharksStomachSize); }
+void TForm1::EditFishBeginPopChange(TObject*) { ParameterTyped(&SimParams::FishBeginPop); }
+void TForm1::EditSharksBeginPopChange(TObject*) { ParameterTyped(&SimParams::SharksBeginPop); }
+void TForm1::EditFishGestationChange(TObject*) { ParameterTyped(&SimParams::FishGestation); }
+void TForm1::EditSharksGestationChange(TObject*) { ParameterTyped(&SimParams::SharksGestation); }
+void TForm1::EditSharksStomachSizeChange(TObject*) { ParameterTyped(&SimParams::SharksStomachSize); }
+void TForm1::TrackBarFishBeginPopChange(TObject*) { ParameterSlid(&SimParams::FishBeginPop); }
+void TForm1::TrackBarSharksBeginPopChange(TObject*) { ParameterSlid(&SimParams::SharksBeginPop); }
+void TForm1::TrackBarFishGestationChange(TObject*) { ParameterSlid(&SimParams::FishGestation); }
+void TForm1::TrackBarSharksGestationChange(TObject*) { ParameterSlid(&SimParams::SharksGestation); }
+void TForm1::TrackBarSharksStomachSizeChange(TObject*) { ParameterSlid(&SimParams::SharksStomachSize); }
 
 void TForm1::DrawOcean(const OceanGrid& grid) { pelik::DrawOcean(Canvas, grid); }
 

@@ -7,6 +7,8 @@
 #include "forms/form.h"
 #include "sim/ocean_world.h"
 
+#include <vector>
+
 namespace pelik {
 
 using forms::TButton;
@@ -22,6 +24,8 @@ struct ParameterControls {
     TEdit* Edit;
     TTrackBar* Slider;
 };
+
+using ParameterField = std::int32_t SimParams::*;
 
 class TForm1 : public forms::TForm {
 public:
@@ -84,22 +88,17 @@ public:
 private:
     void InitializeSequence();
     void SyncParameterControls();
-    void ParameterTyped(const ParameterControls& row);
-    void ParameterSlid(const ParameterControls& row);
+    const ParameterControls& RowOf(ParameterField parameter) const;
+    void ParameterTyped(ParameterField parameter);
+    void ParameterSlid(ParameterField parameter);
     void DrawOcean(const OceanGrid& grid);
     void RunOneGeneration();
     void RunUntilStopped();
 
+    std::vector<ParameterControls> ParameterRows() const;
+
     // In the order the parameter controls are filled.
-    const ParameterControls FishBeginPop{&SimParams::FishBeginPop, EditFishBeginPop, TrackBarFishBeginPop};
-    const ParameterControls SharksBeginPop{&SimParams::SharksBeginPop, EditSharksBeginPop,
-                                           TrackBarSharksBeginPop};
-    const ParameterControls FishGestation{&SimParams::FishGestation, EditFishGestation,
-                                          TrackBarFishGestation};
-    const ParameterControls SharksGestation{&SimParams::SharksGestation, EditSharksGestation,
-                                            TrackBarSharksGestation};
-    const ParameterControls SharksStomachSize{&SimParams::SharksStomachSize, EditSharksStomachSize,
-                                              TrackBarSharksStomachSize};
+    const std::vector<ParameterControls> parameterRows_ = ParameterRows();
 
     bool running_ = false;
 };

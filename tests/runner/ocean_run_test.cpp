@@ -112,7 +112,7 @@ TEST(ProgressMeter, DrawsAboutAHundredTimesThenClearsItsLine)
         EXPECT_GE(draws, std::min(total, 100));
         EXPECT_EQ(VisibleLine(terminal.str()),
                   "generation " + std::to_string(total) + " of " + std::to_string(total));
-        meter.Finish();
+        meter.Clear();
         const std::string screen = VisibleLine(terminal.str());
         EXPECT_EQ(screen.find_first_not_of(' '), std::string::npos) << screen;
         EXPECT_EQ(terminal.str().back(), '\r');
@@ -123,7 +123,7 @@ TEST(ProgressMeter, RunOfNoGenerationsWritesNothing)
 {
     std::ostringstream terminal;
     ProgressMeter meter(terminal, 0);
-    meter.Finish();
+    meter.Clear();
     EXPECT_EQ(terminal.str(), "");
 }
 

@@ -49,6 +49,7 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--runs", "3", "--dump", "x", "--help"}, {.dumpPath = "x", .runs = 3, .help = true}},
         {{"--help"}, {.help = true}},
         {{"--seed", "3", "--help", "--bogus"}, {.seed = 3u, .help = true}},
+        {{"--runs", "2", "--png", "x", "--version", "--bogus"}, {.runs = 2, .pngPath = "x", .version = true}},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -64,6 +65,7 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         EXPECT_EQ(parsed.options->svgPath, expected.svgPath);
         EXPECT_EQ(parsed.options->pngPath, expected.pngPath);
         EXPECT_EQ(parsed.options->help, expected.help);
+        EXPECT_EQ(parsed.options->version, expected.version);
     }
 }
 
@@ -139,9 +141,17 @@ TEST(RunOptions, HelpPrintsTheUsageOfEveryOptionAndRunsNothing)
     for (const char* option :
          {"--seed S", "--generations N", "--fish-pop N", "--fish-gestation N", "--shark-pop N",
           "--shark-gestation N", "--stomach-size N", "--runs K", "--jobs J", "--csv PATH", "--dump PATH",
-          "--svg PATH", "--png PATH", "--help"}) {
+          "--svg PATH", "--png PATH", "--help", "--version"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
+}
+
+TEST(RunOptions, VersionPrintsTheProgramAndItsVersionAndRunsNothing)
+{
+    const auto outcome = RunWith({"--runs", "3", "--version"});
+    EXPECT_EQ(outcome.status, ExitDone);
+    EXPECT_EQ(outcome.out, "planet-pelik-sim " PELIK_VERSION "\n");
+    EXPECT_EQ(outcome.err, "");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// How every picture of the ocean looks, in the window and in files alike:
+// the colour of each kind of cell, the square a cell takes and where the
+// picture sits in the window's client area. Plain numbers, no GUI types.
+
+#include "sim/ocean_world.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace pelik {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+constexpr Rgb WaterColor{0, 255, 255};  // aqua
+constexpr Rgb FishColor{0, 0, 255};     // blue
+constexpr Rgb SharkColor{255, 0, 0};    // red
+
+// A kind that no run stores has no colour: a painter leaves its square as
+// it was, and a fresh picture starts as open water.
+constexpr std::optional<Rgb> ColorOfKind(std::int32_t kind)
+{
+    switch (kind) {
+        case Empty: return WaterColor;
+        case Fish: return FishColor;
+        case Shark: return SharkColor;
+        default: return std::nullopt;
+    }
+}
+
+constexpr int CellPixels = 3;
+constexpr int PictureSide = OceanSize * CellPixels;
+// The top-left pixel of the picture in the window's client area.
+constexpr int PictureLeft = 10;
+constexpr int PictureTop = 10;
+
+}  // namespace pelik
