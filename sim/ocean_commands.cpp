@@ -1,25 +1,11 @@
 #include "ocean_commands.h"
 
 #include "random_source.h"
-#include "wrapping_int.h"
+#include "scatter.h"
 
 namespace pelik {
-namespace {
 
-// Draw order per placement: x, then y, then the creature's own fields.
-Cell& RandomCell(OceanWorld& world)
-{
-    const std::int32_t x = RandomBelow(world, OceanSize);
-    const std::int32_t y = RandomBelow(world, OceanSize);
-    return world.current[x][y];
-}
-
-}  // namespace
-
-void InitializeOcean(OceanWorld& world)
-{
-    InitializeOcean(world, ClockSeed());
-}
+void InitializeOcean(OceanWorld& world) { InitializeOcean(world, ClockSeed()); }
 
 void InitializeOcean(OceanWorld& world, std::uint32_t seed)
 {
@@ -29,10 +15,7 @@ void InitializeOcean(OceanWorld& world, std::uint32_t seed)
     world.Iterations = 0;
 }
 
-void ClearOcean(OceanWorld& world)
-{
-    world.current = OceanGrid{};
-}
+void ClearOcean(OceanWorld& world) { world.current = OceanGrid{}; }
 
 void SeedPriorities(OceanWorld& world)
 {
@@ -41,23 +24,11 @@ void SeedPriorities(OceanWorld& world)
     }
 }
 
-void PutInFish(OceanWorld& world)
-{
-    for (std::int32_t i = 0; i < world.params.FishBeginPop; ++i) {
-        Cell& cell = RandomCell(world);
-        cell.kind = Fish;  // a shark's old stomach may stay; fish never read it
-        cell.breedTimer = RandomBelow(world, WrappingDouble(world.params.FishGestation));
-    }
-}
+void PutInFish(OceanWorld& world) { Scatter(world, FishPlacement(world.params), world.params.FishBeginPop); }
 
 void PutInSharks(OceanWorld& world)
 {
-    for (std::int32_t i = 0; i < world.params.SharksBeginPop; ++i) {
-        Cell& cell = RandomCell(world);
-        cell.kind = Shark;
-        cell.breedTimer = RandomBelow(world, WrappingDouble(world.params.SharksGestation));
-        cell.stomach = RandomBelow(world, WrappingDouble(world.params.SharksStomachSize));
-    }
+    Scatter(world, SharkPlacement(world.params), world.params.SharksBeginPop);
 }
 
 PopulationCount CountPopulation(const OceanWorld& world)
