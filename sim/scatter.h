@@ -11,12 +11,15 @@
 
 namespace pelik {
 
-// Up to this many placements the plain loop is quicker than a jump.
-constexpr std::int32_t PlainScatterLimit = 400000;
+// Up to this many placements the plain loop is as quick as jumping (about
+// 4 ms on the benchmark machine); beyond it the jump stays near 5 ms while the
+// plain loop grows by some 30 ns a placement.
+constexpr std::int32_t PlainScatterLimit = 150000;
 
-// How many placements the jumping scatter replays at a time: enough to hit
-// each of the 10,000 cells with near certainty (all but about 1 in 50).
-constexpr std::int32_t ScatterChunkPlacements = 131072;
+// How many placements the jumping scatter replays at a time. 120,000 hit all
+// 10,000 cells in about 15 scatters out of 16; the others need one more chunk.
+// Larger chunks replay more than they save, smaller ones jump more often.
+constexpr std::int32_t ScatterChunkPlacements = 120000;
 
 // `count` placements by the rule, the plain or the jumping way by count;
 // nothing at all when count is 0 or negative.
