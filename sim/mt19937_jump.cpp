@@ -19,8 +19,9 @@ void JumpAhead(std::mt19937& engine, std::uint64_t draws)
     }
     const std::uint64_t beyondBlock = draws - leftInBlock;
     const std::uint64_t laterBlocks = (beyondBlock - 1) / Mt19937Words;
-    // Stepping one block by the recurrence first also clears the seeding
-    // block's low bits, which the polynomial does not carry.
+    // A block fresh from seeding may hold low bits in its first word that no
+    // step of the recurrence produces, and the polynomial would carry them
+    // into the result; one ordinary block step leaves them behind.
     state.words = NextBlock(state.words);
     if (laterBlocks > 0) state.words = ApplyPolynomial(PowerOfT(laterBlocks * Mt19937Words), state.words);
     state.position = beyondBlock - laterBlocks * Mt19937Words;

@@ -85,20 +85,18 @@ void MultiplyByT(Mt19937Residue& residue)
 
 }  // namespace
 
-// Left to right binary powering. The leading bits of the exponent, up to a
-// value below the degree, give a single term directly.
+// Left to right binary powering. The longest run of leading bits of the
+// exponent whose value is below the degree gives a single term to start from.
 Mt19937Residue PowerOfT(std::uint64_t exponent)
 {
-    int bit = 64 - std::countl_zero(exponent);
-    std::uint64_t leading = 0;
-    while (bit > 0 && ((leading << 1) | ((exponent >> (bit - 1)) & 1u)) < Mt19937Degree) {
-        leading = (leading << 1) | ((exponent >> --bit) & 1u);
-    }
+    int rest = 0;  // low bits of the exponent still to be applied
+    while ((exponent >> rest) >= Mt19937Degree) ++rest;
+    const std::uint64_t leading = exponent >> rest;
     Mt19937Residue residue{};
     residue[leading / 64] = std::uint64_t{1} << (leading % 64);
-    while (bit-- > 0) {
+    while (rest-- > 0) {
         residue = Square(residue);
-        if ((exponent >> bit) & 1u) MultiplyByT(residue);
+        if ((exponent >> rest) & 1u) MultiplyByT(residue);
     }
     return residue;
 }

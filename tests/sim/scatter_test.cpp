@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -80,6 +81,9 @@ struct ScatterCase {
     ScatterRule Rule() const { return sharks ? SharkRule(params) : FishRule(params); }
     PlacementRule Placement() const { return sharks ? SharkPlacement(params) : FishPlacement(params); }
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ScatterCase& test, std::ostream* out) { *out << test.name; }
 
 // Fish 3 draws (defaults) or 2 (gestation 0, or doubled to 0 by wrapping);
 // sharks 4, 3 or 2. Counts span the plain loop, its limit and the jump.
