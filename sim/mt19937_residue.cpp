@@ -26,8 +26,9 @@ void XorAt(std::array<std::uint64_t, N>& words, int shift, std::uint64_t value)
 }
 
 // value * t^(shift + 19937) reduced: t^19937 is the sum of the polynomial's
-// lower terms. Those all lie 623 or more below t^19937, so the bits land at
-// least 560 places lower than they were and one pass from the top suffices.
+// lower terms. Those all lie 623 or more below t^19937, so every bit moves at
+// least 623 places down, never into its own word, and one pass from the top
+// suffices.
 template <std::size_t N>
 void FoldDown(std::array<std::uint64_t, N>& words, int shift, std::uint64_t value)
 {
