@@ -1,18 +1,10 @@
 #include "sim/ocean_commands.h"
 
 #include "sim/random_source.h"
-#include "sim/wrapping_int.h"
+#include "sim/scatter.h"
 
 namespace pelik {
 namespace {
-
-// Draw order per placement: x, then y, then the creature's own fields.
-Cell& RandomCell(OceanWorld& world)
-{
-    const std::int32_t x = RandomBelow(world, OceanSize);
-    const std::int32_t y = RandomBelow(world, OceanSize);
-    return world.current[x][y];
-}
 
 // Everything Initialize does, with the seeding of the random source in its
 // place between clearing the ocean and drawing the priorities.
@@ -43,23 +35,11 @@ void SeedPriorities(OceanWorld& world)
     }
 }
 
-void PutInFish(OceanWorld& world)
-{
-    for (std::int32_t i = 0; i < world.params.FishBeginPop; ++i) {
-        Cell& cell = RandomCell(world);
-        cell.kind = Fish;  // a shark's old stomach may stay; fish never read it
-        cell.breedTimer = RandomBelow(world, WrappingDouble(world.params.FishGestation));
-    }
-}
+void PutInFish(OceanWorld& world) { Scatter(world, FishPlacement(world.params), world.params.FishBeginPop); }
 
 void PutInSharks(OceanWorld& world)
 {
-    for (std::int32_t i = 0; i < world.params.SharksBeginPop; ++i) {
-        Cell& cell = RandomCell(world);
-        cell.kind = Shark;
-        cell.breedTimer = RandomBelow(world, WrappingDouble(world.params.SharksGestation));
-        cell.stomach = RandomBelow(world, WrappingDouble(world.params.SharksStomachSize));
-    }
+    Scatter(world, SharkPlacement(world.params), world.params.SharksBeginPop);
 }
 
 PopulationCount CountPopulation(const OceanWorld& world)

@@ -1,0 +1,233 @@
+#include "sim/scatter.h"
+
+#include "sim/mt19937_jump.h"
+#include "sim/ocean_commands.h"
+#include "sim/random_source.h"
+#include "tests/sim/scatter_reference.h"
+#include "tests/sim/sim_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelik {
+namespace {
+
+using testing::FishRule;
+using testing::MakeWorld;
+using testing::ReferencePlacement;
+using testing::ReferenceScatter;
+using testing::ScatterRule;
+using testing::SharkRule;
+
+// Every cell holds something distinct, so a fish that fails to keep the old
+// stomach, or a cell written that should not be, shows up.
+std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
+{
+    auto world = MakeWorld(params);
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            world->current[x][y] = Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y};
+        }
+    }
+    SeedRandom(*world, 2024);
+    world->random.discard(333);  // mid-block, as after some earlier command
+    return world;
+}
+
+std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
+{
+    int differing = 0;
+    std::ostringstream text;
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell& a = actual[x][y];
+            const Cell& e = expected[x][y];
+            if (a == e) continue;
+            if (differing++ == 0) {
+                text << "first at (" << x << "," << y << "): got {" << a.kind << "," << a.breedTimer << ","
+                     << a.stomach << "} expected {" << e.kind << "," << e.breedTimer << "," << e.stomach
+                     << "}; ";
+            }
+        }
+    }
+    if (differing == 0) return {};
+    text << differing << " cells differ";
+    return text.str();
+}
+
+// Same grid, same engine, and the same numbers drawn from it afterwards.
+void ExpectSameWorld(OceanWorld& world, OceanGrid& expectedGrid, std::mt19937& expectedEngine)
+{
+    EXPECT_EQ(FirstDifference(world.current, expectedGrid), "");
+    EXPECT_EQ(world.random, expectedEngine);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(world.random(), expectedEngine()) << "draw " << i;
+}
+
+struct ScatterCase {
+    const char* name;
+    SimParams params;
+    bool sharks;
+
+    std::int32_t Count() const { return sharks ? params.SharksBeginPop : params.FishBeginPop; }
+    ScatterRule Rule() const { return sharks ? SharkRule(params) : FishRule(params); }
+    PlacementRule Placement() const { return sharks ? SharkPlacement(params) : FishPlacement(params); }
+};
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ScatterCase& test, std::ostream* out) { *out << test.name; }
+
+// Fish 3 draws (defaults) or 2 (gestation 0, or doubled to 0 by wrapping);
+// sharks 4, 3 or 2. Counts span the plain loop, its limit and the jump.
+const ScatterCase Cases[] = {
+    {"Fish1", SimParams{1, 5, 0, 0, 0}, false},
+    {"Fish1000", SimParams{1000, 5, 0, 0, 0}, false},
+    {"FishAtTheLimit", SimParams{PlainScatterLimit, 5, 0, 0, 0}, false},
+    {"FishPastTheLimit", SimParams{PlainScatterLimit + 1, 5, 0, 0, 0}, false},
+    {"Fish100000", SimParams{100000, 5, 0, 0, 0}, false},
+    {"Fish1000000", SimParams{1000000, 5, 0, 0, 0}, false},
+    {"FishGestation0", SimParams{1000000, 0, 0, 0, 0}, false},
+    {"FishGestationDoublesTo0", SimParams{1000000, INT32_MIN, 0, 0, 0}, false},
+    {"FishGestationDoublesToMin", SimParams{700000, 1073741824, 0, 0, 0}, false},
+    {"Fish10Million", SimParams{10000000, 5, 0, 0, 0}, false},
+    {"Sharks1", SimParams{0, 0, 1, 10, 10}, true},
+    {"Sharks1000", SimParams{0, 0, 1000, 10, 10}, true},
+    {"SharksPastTheLimit", SimParams{0, 0, PlainScatterLimit + 1, 10, 10}, true},
+    {"Sharks1000000", SimParams{0, 0, 1000000, 10, 10}, true},
+    {"SharksStomachDoublesToMinus2", SimParams{0, 0, 1000000, 0, INT32_MAX}, true},
+    {"SharksNegativeAndStomach0", SimParams{0, 0, 600000, -3, 0}, true},
+    {"SharksBothDoubleTo0", SimParams{0, 0, 600000, INT32_MIN, INT32_MIN}, true},
+    {"Sharks10Million", SimParams{0, 0, 10000000, 10, 10}, true},
+};
+
+class ScatterMatchesPlainLoop : public ::testing::TestWithParam<ScatterCase> {};
+
+TEST_P(ScatterMatchesPlainLoop, ThroughTheCommand)
+{
+    const ScatterCase& test = GetParam();
+    auto world = BusyWorld(test.params);
+    auto expected = std::make_unique<OceanWorld>(*world);
+    ReferenceScatter(expected->random, expected->current, test.Rule(), test.Count());
+    if (test.sharks) {
+        PutInSharks(*world);
+    } else {
+        PutInFish(*world);
+    }
+    ExpectSameWorld(*world, expected->current, expected->random);
+}
+
+TEST_P(ScatterMatchesPlainLoop, JumpingAtAnyCount)
+{
+    const ScatterCase& test = GetParam();
+    auto world = BusyWorld(test.params);
+    auto expected = std::make_unique<OceanWorld>(*world);
+    ReferenceScatter(expected->random, expected->current, test.Rule(), test.Count());
+    JumpingScatter(*world, test.Placement(), test.Count());
+    ExpectSameWorld(*world, expected->current, expected->random);
+}
+
+INSTANTIATE_TEST_SUITE_P(Populations, ScatterMatchesPlainLoop, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<ScatterCase>& test) { return test.param.name; });
+
+// Small chunks make the walk back go through many chunks, and with few
+// placements it reaches the first one while cells are still untouched.
+struct ChunkCase {
+    std::int32_t count;
+    std::int32_t chunk;
+};
+
+TEST(JumpingScatter, WalksBackThroughManyChunks)
+{
+    const ScatterCase kinds[] = {{"Fish", SimParams{0, 5, 0, 0, 0}, false},
+                                 {"FishTwoDraws", SimParams{0, 0, 0, 0, 0}, false},
+                                 {"Sharks", SimParams{0, 0, 0, 10, 10}, true}};
+    const ChunkCase chunks[] = {{300, 1}, {5000, 7}, {20000, 997}, {60000, 4096}, {150000, 40000}, {5, 0}};
+    for (const ScatterCase& kind : kinds) {
+        for (const ChunkCase& chunk : chunks) {
+            SCOPED_TRACE(std::string(kind.name) + " count " + std::to_string(chunk.count) + " chunk " +
+                         std::to_string(chunk.chunk));
+            auto world = BusyWorld(kind.params);
+            auto expected = std::make_unique<OceanWorld>(*world);
+            ReferenceScatter(expected->random, expected->current, kind.Rule(), chunk.count);
+            JumpingScatter(*world, kind.Placement(), chunk.count, chunk.chunk);
+            ExpectSameWorld(*world, expected->current, expected->random);
+        }
+    }
+}
+
+TEST(JumpingScatter, ZeroOrNegativeCountChangesNothing)
+{
+    for (std::int32_t count : {0, -1, INT32_MIN}) {
+        auto world = BusyWorld(SimParams{});
+        auto before = std::make_unique<OceanWorld>(*world);
+        JumpingScatter(*world, SharkPlacement(world->params), count);
+        EXPECT_EQ(FirstDifference(world->current, before->current), "") << count;
+        EXPECT_EQ(world->random, before->random) << count;
+    }
+}
+
+// How many numbers one placement takes from the engine, found by watching
+// the reference placement rather than by rule.
+std::uint64_t DrawsOfOnePlacement(const std::mt19937& engine, const ScatterRule& rule)
+{
+    std::mt19937 placed = engine;
+    auto grid = std::make_unique<OceanGrid>();
+    ReferencePlacement(placed, *grid, rule);
+    for (std::uint64_t draws = 1; draws <= 8; ++draws) {
+        std::mt19937 skipped = engine;
+        skipped.discard(draws);
+        if (skipped == placed) return draws;
+    }
+    ADD_FAILURE() << "a placement took more than 8 draws";
+    return 0;
+}
+
+// Counts too large for the plain loop. The grid is decided by the last
+// placements: jump (checked against discard elsewhere) to the last 300,000,
+// replay them the plain way, and require that they hit every cell (they do,
+// unless in about 1 case in 10^9), then compare everything.
+const ScatterCase HugeCases[] = {
+    {"FishBillion", SimParams{1000000000, 5, 0, 0, 0}, false},
+    {"FishMostTwoDraws", SimParams{INT32_MAX, INT32_MIN, 0, 0, 0}, false},
+    {"SharksMost", SimParams{0, 0, INT32_MAX, 10, 10}, true},
+    {"SharksMostThreeDraws", SimParams{0, 0, INT32_MAX, 1073741824, INT32_MIN}, true},
+};
+
+class HugeScatter : public ::testing::TestWithParam<ScatterCase> {};
+
+TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
+{
+    constexpr std::int64_t Tail = 300000;
+    const ScatterCase& test = GetParam();
+    auto world = BusyWorld(test.params);
+    auto expected = std::make_unique<OceanWorld>(*world);
+    const std::uint64_t draws = DrawsOfOnePlacement(world->random, test.Rule());
+    JumpAhead(expected->random, static_cast<std::uint64_t>(test.Count() - Tail) * draws);
+    std::vector<bool> hit(OceanSize * OceanSize, false);
+    for (std::int64_t i = 0; i < Tail; ++i) {
+        const auto [x, y] = ReferencePlacement(expected->random, expected->current, test.Rule());
+        hit[x * OceanSize + y] = true;
+    }
+    ASSERT_EQ(std::count(hit.begin(), hit.end(), true), OceanSize * OceanSize);
+
+    if (test.sharks) {
+        PutInSharks(*world);
+    } else {
+        PutInFish(*world);
+    }
+    ExpectSameWorld(*world, expected->current, expected->random);
+}
+
+INSTANTIATE_TEST_SUITE_P(Populations, HugeScatter, ::testing::ValuesIn(HugeCases),
+                         [](const ::testing::TestParamInfo<ScatterCase>& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace pelik
