@@ -4,6 +4,7 @@
 #include "runner/run_modes.h"
 #include "runner/run_options.h"
 #include "runner/run_report.h"
+#include "runner/stop_signal.h"
 #include "sim/random_source.h"
 
 #include <exception>
@@ -37,8 +38,13 @@ std::uint32_t ChooseSeed(const RunOptions& options, const Console& console)
 int Run(const RunOptions& options, const Console& console)
 {
     OutputSet outputs(options, console);
-    if (const std::string problem = outputs.Open(); !problem.empty())
+    if (const std::string problem = outputs.Open(); !problem.empty()) {
+        // A signal ends the wait for a FIFO's reader.
+        if (const int signal = console.StopSignal(); signal != 0)
+            return Complain(console, StoppedBy(console) + " before the run started: nothing was written",
+                            ExitStatusForSignal(signal));
         return Complain(console, problem, ExitBadInput);
+    }
     const std::uint32_t seed = ChooseSeed(options, console);
     if (options.runs == 1) return RunSingle(options, seed, outputs, console);
     return RunMany(options, seed, outputs, console);

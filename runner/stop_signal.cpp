@@ -29,8 +29,8 @@ void CatchStopSignals()
     action.sa_handler = Caught;
     sigemptyset(&action.sa_mask);
     // Without SA_RESTART, a blocking open of a FIFO nobody reads returns, so
-    // that even then the first signal stops the run.
-    action.sa_flags = SA_RESETHAND;
+    // that even then the signal stops the run.
+    action.sa_flags = 0;
     for (const auto& stop : StopSignals) sigaction(stop.number, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // The signals that ask a run to stop: an interrupt from the terminal, a
-// batch system's time limit, a closed terminal. The first one sets a flag
-// that the run reads between rows, so that it can end with whole rows and
-// say how far it got; a second one of the same kind ends the process at
-// once, for a run stuck writing to a reader that has gone away.
+// batch system's time limit, a closed terminal. They set a flag that the run
+// reads between rows, so that it can end with whole rows and say how far it
+// got. A repeated signal changes nothing: timeout(1) and batch systems send
+// one to the process and another to its group.
 
 #include <atomic>
 #include <string>
