@@ -1,5 +1,6 @@
 #include "runner/runner_main.h"
 
+#include "runner/descriptor_stream.h"
 #include "runner/output_set.h"
 #include "runner/run_modes.h"
 #include "runner/run_options.h"
@@ -21,7 +22,9 @@ int Print(const std::string& text, const Console& console)
                         ExitWriteFailed);
     console.out << text << std::flush;
     if (console.out) return ExitDone;
-    return Complain(console, "could not write to standard output", ExitWriteFailed);
+    const std::string reason = WriteFailureReason(console.out);
+    return Complain(console, "could not write to standard output" + (reason.empty() ? "" : ": " + reason),
+                    ExitWriteFailed);
 }
 
 // A seed from the clock is announced so that the run can be repeated.

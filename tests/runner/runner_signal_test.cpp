@@ -16,7 +16,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +26,7 @@ namespace pelik::runner {
 namespace {
 
 using testing::Listing;
+using testing::NumberAfter;
 using testing::ReadFile;
 using testing::RunWith;
 using testing::ScratchFolder;
@@ -132,13 +132,11 @@ TEST(RunnerSignal, StoppedBatchKeepsItsWholeRunsInTheFile)
         EXPECT_EQ(runner.Wait(), 128 + signal);
 
         const std::string err = ReadFile(folder / "err.txt");
-        const std::regex report("planet-pelik-sim: stopped by " + std::string(name) +
-                                ": runs 0\\.\\.([0-9]+) of 2147483647 are complete in '(.*)'; the plot was "
-                                "not written\n");
-        std::smatch said;
-        ASSERT_TRUE(std::regex_match(err, said, report)) << err;
-        EXPECT_EQ(said[2], rows);
-        const std::string runs = std::to_string(std::stoul(said[1]) + 1);
+        const std::string last = NumberAfter(err, "runs 0..");
+        ASSERT_FALSE(last.empty()) << err;
+        EXPECT_EQ(err, "planet-pelik-sim: stopped by " + std::string(name) + ": runs 0.." + last +
+                           " of 2147483647 are complete in '" + rows + "'; the plot was not written\n");
+        const std::string runs = std::to_string(std::stoul(last) + 1);
         EXPECT_EQ(ReadFile(rows), RunWith({"--seed", "5", "--runs", runs, "--generations", "30"}).out);
         EXPECT_EQ(ReadFile(folder / "plot.svg"), "<svg/>\n");
         EXPECT_EQ(Listing(folder / ""),
@@ -160,12 +158,12 @@ TEST(RunnerSignal, StoppedRunEndsOnAWholeRow)
         EXPECT_EQ(runner.Wait(), 128 + signal);
 
         const std::string err = ReadFile(console / "err.txt");
-        const std::regex report("planet-pelik-sim: stopped by " + std::string(name) +
-                                " after generation ([0-9]+) of 2147483647: the run is incomplete; standard "
-                                "output holds generations 0\\.\\.\\1 and nothing else was written\n");
-        std::smatch said;
-        ASSERT_TRUE(std::regex_match(err, said, report)) << err;
-        EXPECT_EQ(ReadFile(out), RunWith({"--seed", "5", "--generations", said[1]}).out);
+        const std::string last = NumberAfter(err, "after generation ");
+        ASSERT_FALSE(last.empty()) << err;
+        EXPECT_EQ(err, "planet-pelik-sim: stopped by " + std::string(name) + " after generation " + last +
+                           " of 2147483647: the run is incomplete; standard output holds generations 0.." +
+                           last + " and nothing else was written\n");
+        EXPECT_EQ(ReadFile(out), RunWith({"--seed", "5", "--generations", last}).out);
     }
 }
 

@@ -78,6 +78,16 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// The decimal number that follows `before` in the text, or "" when there is
+// none: how far a stopped run says it got.
+inline std::string NumberAfter(const std::string& text, const std::string& before)
+{
+    const auto at = text.find(before);
+    if (at == std::string::npos) return {};
+    const auto start = at + before.size();
+    return text.substr(start, text.find_first_not_of("0123456789", start) - start);
+}
+
 // A stream buffer that takes a given number of characters and refuses the
 // rest, like a disk that fills up part way through a run.
 class FillingBuffer : public std::streambuf {

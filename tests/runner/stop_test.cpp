@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <regex>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ namespace {
 using testing::ConsoleSetup;
 using testing::Lines;
 using testing::Listing;
+using testing::NumberAfter;
 using testing::ReadFile;
 using testing::RunOn;
 using testing::RunWith;
@@ -92,9 +92,6 @@ TEST(Stop, SingleRunOnStandardOutputEndsOnAWholeRow)
 {
     const std::vector<std::string> args{"--seed", "9", "--generations", "1000"};
     const auto whole = Lines(RunWith(args).out);
-    const std::regex report(
-        "planet-pelik-sim: stopped by (SIG[A-Z]+) after generation ([0-9]+) of 1000: the run is incomplete; "
-        "standard output holds generations 0\\.\\.([0-9]+) and nothing else was written\n");
     for (const auto& [room, signal, name] : StopCases) {
         SCOPED_TRACE(room);
         std::atomic<int> stop{0};
@@ -102,13 +99,15 @@ TEST(Stop, SingleRunOnStandardOutputEndsOnAWholeRow)
         std::ostream out(&buffer);
         const auto outcome = RunOn(args, out, ConsoleSetup{-1, &stop});
         EXPECT_EQ(outcome.status, 128 + signal);
-        std::smatch said;
-        ASSERT_TRUE(std::regex_match(outcome.err, said, report)) << outcome.err;
-        EXPECT_EQ(said[1], name);
-        EXPECT_EQ(said[2], said[3]);
+        const std::string last = NumberAfter(outcome.err, "after generation ");
+        ASSERT_FALSE(last.empty()) << outcome.err;
+        EXPECT_EQ(outcome.err, "planet-pelik-sim: stopped by " + std::string(name) + " after generation " +
+                                   last +
+                                   " of 1000: the run is incomplete; standard output holds generations 0.." +
+                                   last + " and nothing else was written\n");
         const auto rows = Lines(buffer.Text());
         ASSERT_EQ(buffer.Text().back(), '\n');
-        ASSERT_EQ(rows.size(), 2 + std::stoul(said[2]));
+        ASSERT_EQ(rows.size(), 2 + std::stoul(last));
         EXPECT_TRUE(std::equal(rows.begin(), rows.end(), whole.begin()));
     }
 }
