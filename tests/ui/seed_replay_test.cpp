@@ -4,10 +4,9 @@
 
 #include "sim/random_source.h"
 #include "tests/support/captured_stderr.h"
+#include "tests/support/runner_picture.h"
 #include "tests/ui/form1_fixture.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdint>
@@ -31,22 +30,6 @@ std::string SeedLines(std::initializer_list<std::uint32_t> seeds)
     std::string lines;
     for (const std::uint32_t seed : seeds) lines += "seed " + std::to_string(seed) + "\n";
     return lines;
-}
-
-// The final ocean of planet-pelik-sim, drawn as its --png.
-QImage RunnerPicture(const QStringList& arguments)
-{
-    QTemporaryDir folder;
-    const QString png = folder.filePath(QStringLiteral("ocean.png"));
-    QProcess runner;
-    runner.start(
-        QStringLiteral(PELIK_SIM_PROGRAM),
-        arguments + QStringList{"--csv", folder.filePath(QStringLiteral("counts.csv")), "--png", png});
-    if (!runner.waitForFinished(60000) || runner.exitCode() != 0) {
-        qWarning() << "planet-pelik-sim failed:" << runner.readAllStandardError();
-        return {};
-    }
-    return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
 void Click(QWidget* button, int times = 1)
