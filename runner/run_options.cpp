@@ -21,7 +21,14 @@ struct OptionEntry {
     const ParameterInfo* parameter = nullptr;  // for the parameter options
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appending rather than "'" + text + "'", which trips a false -Wrestrict in
+// GCC 12's optimised builds.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
 
 std::string NotInt32(std::string_view name, std::string_view value)
 {

@@ -22,7 +22,8 @@ void XorAt(std::array<std::uint64_t, N>& words, int shift, std::uint64_t value)
     const int word = shift / 64;
     const int bit = shift % 64;
     words[word] ^= value << bit;
-    if (bit != 0) words[word + 1] ^= value >> (64 - bit);
+    // The bound always holds here; it is spelled out for GCC's -O3 array-bounds analysis.
+    if (bit != 0 && word + 1 < static_cast<int>(N)) words[word + 1] ^= value >> (64 - bit);
 }
 
 // value * t^(shift + 19937) reduced: t^19937 is the sum of the polynomial's
