@@ -20,6 +20,8 @@ void TApplication::Initialize(int& argc, char** argv, int startFailureStatus)
         argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString() : "";
     const QtStartGuard guard(program, startFailureStatus);
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    // Some platforms start without a screen and would abort at the first window.
+    if (QGuiApplication::primaryScreen() == nullptr) guard.Fail(QStringLiteral("no screen available"));
 }
 
 void TApplication::AdoptForm(std::unique_ptr<QWidget> form)

@@ -1,5 +1,6 @@
 #include "forms/qt_start_guard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,12 +35,15 @@ void QtStartGuard::Handle(QtMsgType type, const QMessageLogContext& context, con
     ActiveGuard->held_.push_back({type, context.category != nullptr ? context.category : "", text});
 }
 
-// The first message held says what went wrong ("could not connect to
-// display"); the fatal one only adds advice about reinstalling. We are inside
-// Qt's frames here and Qt aborts once we return, so the process ends now.
-void QtStartGuard::Fail(const QString& fatalText) const
+// The first message of the platform plugins says what went wrong ("could not
+// connect to display"); Qt's fatal one only adds advice about reinstalling.
+// Called from Qt's frames, where Qt aborts once we return, so the process
+// ends here.
+void QtStartGuard::Fail(const QString& qtText) const
 {
-    const QString reason = held_.empty() ? fatalText.section(u'\n', 0, 0) : held_.front().text;
+    const auto fromPlatform = std::ranges::find_if(
+        held_, [](const HeldMessage& message) { return message.category.starts_with("qt.qpa"); });
+    const QString reason = fromPlatform != held_.end() ? fromPlatform->text : qtText.section(u'\n', 0, 0);
     const std::string line =
         program_ + ": cannot open the window: " + reason.simplified().toStdString() + "\n";
     std::fputs(line.c_str(), stderr);

@@ -23,6 +23,10 @@ public:
     QtStartGuard(const QtStartGuard&) = delete;
     QtStartGuard& operator=(const QtStartGuard&) = delete;
 
+    // Ends the process with the line, naming what the platform plugins said
+    // went wrong, or else the first line of qtText.
+    [[noreturn]] void Fail(const QString& qtText) const;
+
 private:
     struct HeldMessage {
         QtMsgType type;
@@ -31,7 +35,6 @@ private:
     };
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    [[noreturn]] void Fail(const QString& fatalText) const;
 
     std::string program_;
     int failureStatus_;

@@ -140,6 +140,10 @@ private slots:
         QTest::newRow("unknown platform") << QStringList{"-platform", "nowhere"} << WindowExitNoDisplay
                                           << "planet-pelik: cannot open the window: Could not find the Qt "
                                              "platform plugin \"nowhere\" in \"\"";
+        // This plugin starts but finds no screen; Qt would abort at the first window.
+        QTest::newRow("no screen") << QStringList{"-platform", "linuxfb:fb=/nonexistent/fb0"}
+                                   << WindowExitNoDisplay
+                                   << "planet-pelik: cannot open the window: no screen available";
     }
 
     void programSaysOneLineAndExits()
