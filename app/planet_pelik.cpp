@@ -16,14 +16,16 @@ namespace {
 int PrintAndStop(const std::string& text)
 {
     std::cout << text << std::flush;
-    return std::cout ? pelik::WindowExitDone : pelik::WindowExitNoDisplay;
+    if (std::cout) return pelik::WindowExitDone;
+    std::cerr << "planet-pelik: could not write to standard output\n" << std::flush;
+    return pelik::WindowExitFailed;
 }
 
 int RunWindow(int argc, char* argv[], const pelik::WindowOptions& options)
 {
     auto& application = forms::Application();
     try {
-        application.Initialize(argc, argv, pelik::WindowExitNoDisplay);
+        application.Initialize(argc, argv, pelik::WindowExitFailed);
         pelik::TForm1* form1 = nullptr;
         application.CreateForm(form1, options.seed);
         application.Run();

@@ -63,8 +63,8 @@ std::string WindowUsageText()
            "\n"
            "Qt's own options, written with one dash, such as -platform NAME, are passed to Qt.\n"
            "\n"
-           "Exit status: 0 the window was closed; 1 no window could be opened (no display);\n"
-           "2 a bad command line.\n";
+           "Exit status: 0 the window was closed; 1 no window could be opened (no display),\n"
+           "or this text could not be written; 2 a bad command line.\n";
 }
 
 std::string WindowVersionText() { return "planet-pelik " PELIK_VERSION "\n"; }

@@ -13,7 +13,8 @@
 namespace pelik {
 
 inline constexpr int WindowExitDone = 0;
-inline constexpr int WindowExitNoDisplay = 1;
+// No window could be opened, or --help or --version could not be written.
+inline constexpr int WindowExitFailed = 1;
 inline constexpr int WindowExitBadCommandLine = 2;
 
 struct WindowOptions {

@@ -135,14 +135,14 @@ private slots:
                                   << "planet-pelik: --seed needs an integer in 0..4294967295, got 'x'";
         QTest::newRow("unknown option")
             << QStringList{"--bogus"} << WindowExitBadCommandLine << "planet-pelik: unknown option '--bogus'";
-        QTest::newRow("no display") << QStringList{"--seed", "7"} << WindowExitNoDisplay
+        QTest::newRow("no display") << QStringList{"--seed", "7"} << WindowExitFailed
                                     << "planet-pelik: cannot open the window: could not connect to display";
-        QTest::newRow("unknown platform") << QStringList{"-platform", "nowhere"} << WindowExitNoDisplay
+        QTest::newRow("unknown platform") << QStringList{"-platform", "nowhere"} << WindowExitFailed
                                           << "planet-pelik: cannot open the window: Could not find the Qt "
                                              "platform plugin \"nowhere\" in \"\"";
         // This plugin starts but finds no screen; Qt would abort at the first window.
         QTest::newRow("no screen") << QStringList{"-platform", "linuxfb:fb=/nonexistent/fb0"}
-                                   << WindowExitNoDisplay
+                                   << WindowExitFailed
                                    << "planet-pelik: cannot open the window: no screen available";
     }
 
@@ -159,6 +159,18 @@ private slots:
         QCOMPARE(window.exitCode(), status);
         QCOMPARE(QString::fromLocal8Bit(window.readAllStandardError()), line + u'\n');
         QCOMPARE(window.readAllStandardOutput(), QByteArray());
+    }
+
+    void helpThatCannotBeWrittenIsAFailure()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+        QProcess window;
+        window.setStandardOutputFile(QStringLiteral("/dev/full"));
+        window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), {"--help"});
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitCode(), WindowExitFailed);
+        QCOMPARE(window.readAllStandardError(),
+                 QByteArray("planet-pelik: could not write to standard output\n"));
     }
 
     void programSaysTheSeedOfItsFirstInitialize()
