@@ -47,14 +47,14 @@ bool RunGenerations(OceanWorld& world, std::int32_t generations, const CountTake
 }
 
 bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done,
-              Series* series)
+              Series* series, const StopRequested& stop)
 {
     WriteCsvHeader(csv);
     return RunGenerations(world, generations, [&](std::int32_t generation, const PopulationCount& count) {
         WriteCsvRow(csv, generation, count);
         if (series != nullptr) series->push_back(count);
         if (generation > 0 && done) done(generation);
-        return static_cast<bool>(csv);
+        return csv && !(stop && stop());
     });
 }
 

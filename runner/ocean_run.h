@@ -39,12 +39,16 @@ bool RunGenerations(OceanWorld& world, std::int32_t generations, const CountTake
 // Told the number of each generation as it completes.
 using GenerationDone = std::function<void(std::int32_t generation)>;
 
+// Asked after each whole row or run; true stops the work there.
+using StopRequested = std::function<bool()>;
+
 // The header, the row of the world as it stands (generation 0), then that
 // many generations with a row after each. Returns false as soon as the CSV
-// stream fails: going on would spend the rest of a long run on lost rows.
-// With series, every count is also appended to it.
+// stream fails, since going on would spend the rest of a long run on lost
+// rows, or when stop asks for it after a row. With series, every count is
+// also appended to it.
 bool WriteRun(OceanWorld& world, std::int32_t generations, std::ostream& csv, const GenerationDone& done = {},
-              Series* series = nullptr);
+              Series* series = nullptr, const StopRequested& stop = {});
 
 // One "x y kind breedTimer stomach" line per cell of the current grid whose
 // fields are not all zero, x outer and y inner.

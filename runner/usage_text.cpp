@@ -19,8 +19,9 @@ constexpr std::string_view Synopsis =
 constexpr std::string_view Outputs =
     "  --runs K             independent runs from the seeds S, S+1, ... (wrapping after\n"
     "                       4294967295), 1 or more (default 1)\n"
-    "  --jobs J             threads that compute the runs, 1 or more (default: one per core);\n"
-    "                       the output is the same for every J\n"
+    "  --jobs J             threads that compute the runs, 1 or more (default: one per core),\n"
+    "                       at most one per run and four per core; the output is the same\n"
+    "                       for every J\n"
     "  --csv PATH           rows \"generation,fish,sharks\", generation 0 first (default or \"-\":\n"
     "                       standard output); with more than one run\n"
     "                       \"run,seed,generation,fish,sharks\", run 0 first\n"
@@ -37,8 +38,15 @@ constexpr std::string_view Outputs =
     "parameters take any 32-bit signed integer. Progress is shown on standard error when it is\n"
     "a terminal and the CSV does not already go to one.\n"
     "\n"
-    "Exit status: 0 done; 1 an output could not be written (the run is incomplete);\n"
-    "2 a bad command line or an output path that cannot be opened for writing.\n";
+    "Each output file is written beside its name and put in place only when it is whole, so\n"
+    "a failed run leaves every file as it was. Standard output, FIFOs and devices are written\n"
+    "as the run goes. No two outputs may share a file, except /dev/null. SIGINT, SIGTERM or\n"
+    "SIGHUP stop the run after a whole row; a batch then keeps its whole runs in the CSV and\n"
+    "says which they are.\n"
+    "\n"
+    "Exit status: 0 done; 1 the run failed (an output could not be written, a thread could\n"
+    "not be started, memory ran out); 2 a bad command line, or outputs that cannot be opened\n"
+    "for writing or share a file; 128 + N stopped by signal N (130 SIGINT, 143 SIGTERM).\n";
 
 void NumberLine(std::ostream& text, std::string_view option, std::string_view meaning, std::int32_t fallback)
 {

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace pelik::runner {
@@ -77,6 +81,109 @@ TEST(Batch, RefusedRunStopsTheBatch)
             return run < 2;
         }));
         EXPECT_EQ(taken, 3);
+    }
+}
+
+struct ThreadsCase {
+    std::int32_t jobs;
+    std::int32_t runs;
+    std::int32_t cores;
+    std::int32_t threads;
+};
+
+TEST(Batch, ThreadsAreCappedByTheRunsAndTheCores)
+{
+    const ThreadsCase cases[] = {
+        {1, 100, 8, 1},
+        {8, 100, 8, 8},
+        {10000, 100, 2, 8},
+        {10000, 3, 2, 3},
+        {32, 1000, 8, 32},
+        {33, 1000, 8, 32},
+        {2147483647, 2147483647, 2, 8},
+        {5, 1, 4, 1},
+        {2147483647, 50, 0, 4},
+        {4, 10, 1, 4},
+    };
+    for (const auto& [jobs, runs, cores, threads] : cases) {
+        SCOPED_TRACE(::testing::Message() << jobs << " jobs, " << runs << " runs, " << cores << " cores");
+        EXPECT_EQ(BatchThreads(jobs, runs, cores), threads);
+    }
+}
+
+// Only the runs waiting for their turn are held: a batch of 2^31 - 1 runs
+// starts at once and stops when asked.
+TEST(Batch, HoldsOnlyTheRunsInFlight)
+{
+    std::int32_t taken = 0;
+    const BatchPlan plan{SimParams{}, 1, 2147483647, 0, 2};
+    EXPECT_FALSE(RunBatch(plan, [&taken](std::int32_t, Series&&) { return ++taken < 5; }));
+    EXPECT_EQ(taken, 5);
+}
+
+// Whether the taker or a worker notices first, the batch ends, and no run
+// is handed over after the stop.
+TEST(Batch, StopEndsTheBatchBetweenRuns)
+{
+    for (const std::int32_t stopAfter : {0, 1, 7}) {
+        SCOPED_TRACE(stopAfter);
+        std::atomic<std::int32_t> taken = 0;
+        const BatchPlan plan{Crowded, 11, 1000, 200, 2};
+        const bool complete = RunBatch(
+            plan,
+            [&taken](std::int32_t run, Series&&) {
+                EXPECT_EQ(run, taken.load());
+                ++taken;
+                return true;
+            },
+            [&taken, stopAfter] { return taken.load() >= stopAfter; });
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(taken.load(), stopAfter);
+    }
+}
+
+// A stop asked for while the taker waits for a run reaches it through the
+// workers: nothing else would wake it.
+TEST(Batch, StopSeenOnlyByTheWorkersStillEndsTheBatch)
+{
+    std::atomic<int> asked = 0;
+    const BatchPlan plan{Crowded, 11, 50, 1000, 2};
+    // Asked by the taker once per run and by the workers once per
+    // generation; past the first few asks only a worker can be asking.
+    const bool complete = RunBatch(
+        plan, [](std::int32_t, Series&&) { return true; }, [&asked] { return ++asked > 20; });
+    EXPECT_FALSE(complete);
+}
+
+// A process limit on threads: the workers already started are stopped
+// (they would otherwise wait for room for ever) and the failure reaches the
+// caller with the thread it concerns.
+TEST(Batch, AThreadThatCannotStartStopsTheOthersAndIsThrown)
+{
+    for (const std::int32_t failing : {0, 1, 3}) {
+        SCOPED_TRACE(failing);
+        std::int32_t started = 0;
+        const WorkerStart start = [&started, failing](std::function<void()> work) {
+            if (started == failing)
+                throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+            ++started;
+            return std::jthread(std::move(work));
+        };
+        std::int32_t taken = 0;
+        const BatchPlan plan{SimParams{}, 1, 100000, 50, 4};
+        try {
+            RunBatch(
+                plan, [&taken](std::int32_t, Series&&) { return ++taken > 0; }, {}, start);
+            ADD_FAILURE() << "the failure was not thrown";
+        } catch (const std::system_error& failure) {
+            EXPECT_EQ(failure.code(), std::errc::resource_unavailable_try_again);
+            EXPECT_EQ(
+                std::string(failure.what())
+                    .rfind("could not start worker thread " + std::to_string(failing + 1) + " of 4: ", 0),
+                0u)
+                << failure.what();
+        }
+        EXPECT_EQ(taken, 0);
     }
 }
 
