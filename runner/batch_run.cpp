@@ -23,39 +23,42 @@ namespace {
 // only runs that have finished are held, never a slot for every run.
 class RunQueue {
 public:
-    RunQueue(std::int32_t runs, std::int32_t runsAhead) : runs_(runs), runsAhead_(runsAhead) {}
+    RunQueue(const BatchPlan& plan, std::int32_t runsAhead)
+        : claimed_(plan.firstRun), endRun_(plan.endRun), runsAhead_(runsAhead), taken_(plan.firstRun)
+    {
+    }
 
     // The next run to compute, or nothing when the batch is over or stopped.
     std::optional<std::int32_t> Claim()
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return stopped_ || claimed_ - taken_ < runsAhead_; });
-        if (stopped_ || claimed_ == runs_) return std::nullopt;
+        if (stopped_ || claimed_ == endRun_) return std::nullopt;
         return claimed_++;
     }
 
-    void Deliver(std::int32_t run, Series&& series)
+    void Deliver(RecordedRun&& run)
     {
         {
             const std::lock_guard lock(mutex_);
-            finished_.emplace(run, std::move(series));
+            finished_.emplace(run.start.run, std::move(run));
         }
         changed_.notify_all();
     }
 
     // Waits for run `run` and hands it over, or nothing once stopped.
-    std::optional<Series> Take(std::int32_t run)
+    std::optional<RecordedRun> Take(std::int32_t run)
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stopped_ || finished_.contains(run); });
         const auto found = finished_.find(run);
         if (found == finished_.end()) return std::nullopt;
-        std::optional<Series> series = std::move(found->second);
+        std::optional<RecordedRun> taken = std::move(found->second);
         finished_.erase(found);
         ++taken_;
         lock.unlock();
         changed_.notify_all();
-        return series;
+        return taken;
     }
 
     void Stop(std::exception_ptr failure = nullptr)
@@ -81,11 +84,11 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::int32_t, Series> finished_;
-    std::int32_t runs_;
+    std::map<std::int32_t, RecordedRun> finished_;
+    std::int32_t claimed_;
+    std::int32_t endRun_;
     std::int32_t runsAhead_;
-    std::int32_t claimed_ = 0;
-    std::int32_t taken_ = 0;
+    std::int32_t taken_;
     bool stopped_ = false;
     std::exception_ptr failure_;
     std::atomic<bool> stopping_ = false;
@@ -93,22 +96,17 @@ private:
 
 // A stop asked for from outside also stops the queue, so that the taker,
 // perhaps waiting for this very run, wakes up.
-void ComputeRuns(const BatchPlan& plan, RunQueue& queue, const StopRequested& stop)
+void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopRequested& stop)
 {
     try {
         while (const auto run = queue.Claim()) {
-            const auto world = StartWorld(plan.params, SeedOfRun(plan.firstSeed, *run));
-            Series series;
-            const bool complete =
-                RunGenerations(*world, plan.generations, [&](std::int32_t, const PopulationCount& count) {
-                    series.push_back(count);
-                    return !queue.Stopping() && !(stop && stop());
-                });
-            if (!complete) {
+            auto recorded =
+                ComputeRun(experiment, *run, [&] { return queue.Stopping() || (stop && stop()); });
+            if (!recorded) {
                 queue.Stop();
                 return;
             }
-            queue.Deliver(*run, std::move(series));
+            queue.Deliver(std::move(*recorded));
         }
     } catch (...) {
         // Out of memory for a long series, most likely: the taker rethrows it.
@@ -117,16 +115,16 @@ void ComputeRuns(const BatchPlan& plan, RunQueue& queue, const StopRequested& st
 }
 
 // How many runs the workers may be ahead of the taker: as many as 64 MB of
-// waiting series hold, and never fewer than two per thread. Runs of one
+// waiting samples hold, and never fewer than two per thread. Runs of one
 // batch can differ several times over in cost, and a tight bound would
 // leave threads idle behind a slow run. Each waiting run also costs its
 // vector and its place in the map, which matters for short runs.
-std::int32_t RunsAheadAllowed(const BatchPlan& plan, std::int32_t threads)
+std::int32_t RunsAheadAllowed(const Recording& recording, std::int32_t threads)
 {
     constexpr std::int64_t WaitingBytes = std::int64_t{64} << 20;
-    constexpr std::int64_t BytesPerWaitingRun = 128;
-    const std::int64_t seriesBytes =
-        std::int64_t{sizeof(PopulationCount)} * (std::int64_t{plan.generations} + 1) + BytesPerWaitingRun;
+    constexpr std::int64_t BytesPerWaitingRun = 256;
+    const std::int64_t samples = std::int64_t{recording.generations} / std::max(recording.every, 1) + 2;
+    const std::int64_t seriesBytes = std::int64_t{sizeof(Sample)} * samples + BytesPerWaitingRun;
     const std::int64_t allowed = std::max(WaitingBytes / seriesBytes, 2 * std::int64_t{threads});
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(allowed, std::numeric_limits<std::int32_t>::max()));
@@ -134,11 +132,11 @@ std::int32_t RunsAheadAllowed(const BatchPlan& plan, std::int32_t threads)
 
 bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take, const StopRequested& stop)
 {
-    for (std::int32_t run = 0; run < plan.runs; ++run) {
+    for (std::int32_t run = plan.firstRun; run < plan.endRun; ++run) {
         if (stop && stop()) return false;
-        auto series = queue.Take(run);
-        if (!series) return false;
-        if (!take(run, std::move(*series))) return false;
+        auto recorded = queue.Take(run);
+        if (!recorded) return false;
+        if (!take(std::move(*recorded))) return false;
     }
     return true;
 }
@@ -181,16 +179,16 @@ std::int32_t BatchThreads(std::int32_t jobs, std::int32_t runs, std::int32_t cor
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(most, 1)));
 }
 
-bool RunBatch(const BatchPlan& plan, const RunTaken& take, const StopRequested& stop,
-              const WorkerStart& start)
+bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
+              const StopRequested& stop, const WorkerStart& start)
 {
-    const std::int32_t threads = BatchThreads(plan.jobs, plan.runs, UsableCores());
-    RunQueue queue(plan.runs, RunsAheadAllowed(plan, threads));
+    const std::int32_t threads = BatchThreads(plan.jobs, plan.Runs(), UsableCores());
+    RunQueue queue(plan, RunsAheadAllowed(experiment.recording, threads));
     bool complete = false;
     {
         std::vector<std::jthread> workers;
         StartWorkers(
-            workers, threads, queue, [&] { ComputeRuns(plan, queue, stop); }, start);
+            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, start);
         try {
             complete = TakeInOrder(plan, queue, take, stop);
         } catch (...) {

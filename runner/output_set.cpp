@@ -17,9 +17,11 @@ OutputSet::OutputSet(const RunOptions& options, const Console& console)
         std::optional<std::string> RunOptions::*path;
         const char* what;
     };
-    static constexpr Optional optional[] = {{&OutputSet::dump_, &RunOptions::dumpPath, "dump"},
+    static constexpr Optional optional[] = {{&OutputSet::summary_, &RunOptions::summaryPath, "summary"},
+                                            {&OutputSet::dump_, &RunOptions::dumpPath, "dump"},
                                             {&OutputSet::svg_, &RunOptions::svgPath, "plot"},
-                                            {&OutputSet::png_, &RunOptions::pngPath, "picture"}};
+                                            {&OutputSet::png_, &RunOptions::pngPath, "picture"},
+                                            {&OutputSet::state_, &RunOptions::saveStatePath, "state"}};
     csv_ = targets_.emplace_back(std::make_unique<OutputTarget>("CSV", options.csvPath, console)).get();
     for (const auto& [slot, path, what] : optional) {
         if (!(options.*path)) continue;
@@ -67,9 +69,14 @@ std::string OutputSet::FinishAll()
     return {};
 }
 
-std::string OutputSet::FinishOnly(OutputTarget& target)
+std::string OutputSet::FinishRows()
 {
-    if (!target.Finish() || !target.Commit()) return target.WriteProblem();
+    for (OutputTarget* target : {csv_, summary_}) {
+        if (target != nullptr && !target->Finish()) return target->WriteProblem();
+    }
+    for (OutputTarget* target : {csv_, summary_}) {
+        if (target != nullptr && !target->Commit()) return target->WriteProblem();
+    }
     return {};
 }
 

@@ -27,14 +27,17 @@ public:
     OutputTarget* Dump() { return dump_; }
     OutputTarget* Svg() { return svg_; }
     OutputTarget* Png() { return png_; }
+    OutputTarget* Summary() { return summary_; }
+    OutputTarget* SavedState() { return state_; }
 
     // Finishes every output and, only when all are whole, puts the files in
     // place. Returns the first problem, or "" when everything is written.
     std::string FinishAll();
 
-    // Finishes and puts in place just this one; the others are dropped when
-    // the set goes. For a batch stopped part way, whose CSV holds whole runs.
-    std::string FinishOnly(OutputTarget& target);
+    // Finishes and puts in place just the rows: the CSV and the summary.
+    // The others are dropped when the set goes. For a batch stopped part
+    // way, whose rows are those of whole runs.
+    std::string FinishRows();
 
 private:
     std::string SharedFile() const;
@@ -44,6 +47,8 @@ private:
     OutputTarget* dump_ = nullptr;
     OutputTarget* svg_ = nullptr;
     OutputTarget* png_ = nullptr;
+    OutputTarget* summary_ = nullptr;
+    OutputTarget* state_ = nullptr;
 };
 
 }  // namespace pelik::runner

@@ -1,4 +1,6 @@
 #include "runner/batch_run.h"
+#include "runner/continuation.h"
+#include "runner/csv_rows.h"
 #include "runner/progress_meter.h"
 #include "runner/run_modes.h"
 #include "runner/run_report.h"
@@ -16,62 +18,85 @@ std::int32_t JobsFor(const RunOptions& options) { return options.jobs ? *options
 
 // "runs 0..41 of 100 are complete in 'x.csv'": the runs a continuation
 // need not repeat, since rows are written only for whole runs, in order.
-std::string CompleteRuns(std::int32_t taken, std::int32_t runs, const OutputTarget& csv)
+std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputTarget& csv)
 {
     const std::string where = csv.GetKind() == OutputTarget::Kind::StandardOutput ? " on " : " in ";
-    const std::string of = " of " + std::to_string(runs);
-    if (taken == 1) return "run 0" + of + " is complete" + where + csv.Name();
-    return "runs 0.." + std::to_string(taken - 1) + of + " are complete" + where + csv.Name();
+    const std::string of = " of " + std::to_string(plan.endRun);
+    if (next == plan.firstRun + 1)
+        return "run " + std::to_string(plan.firstRun) + of + " is complete" + where + csv.Name();
+    return "runs " + std::to_string(plan.firstRun) + ".." + std::to_string(next - 1) + of + " are complete" +
+           where + csv.Name();
 }
 
-// The CSV keeps the whole runs, even as a file: they are exact, and the
-// rest can be run on its own. A plot of part of a batch would mislead, so
-// it is dropped. A file with no whole run would only replace one.
-int ReportStop(std::int32_t taken, std::int32_t runs, OutputSet& outputs, const Console& console)
+// The CSV and the summary keep the whole runs, even as files: they are
+// exact, and the command printed computes the rest. A plot of part of a
+// batch would mislead, so it is dropped. Files with no whole run would only
+// replace others.
+int ReportStop(const Job& job, const BatchPlan& plan, std::int32_t next, OutputSet& outputs,
+               const Console& console)
 {
     OutputTarget& csv = outputs.Csv();
     std::string report = StoppedBy(console) + ": ";
-    if (taken == 0 && csv.GetKind() == OutputTarget::Kind::File) {
-        report += "no run of " + std::to_string(runs) + " is complete, so " + csv.Name() + " was not written";
-    } else if (const std::string problem = outputs.FinishOnly(csv); !problem.empty()) {
+    const std::string none = "no run of " + std::to_string(plan.endRun) + " is complete";
+    if (next == plan.firstRun && csv.GetKind() == OutputTarget::Kind::File) {
+        report += none + ", so " + csv.Name() + " was not written";
+    } else if (const std::string problem = outputs.FinishRows(); !problem.empty()) {
         return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
     } else {
-        report += taken == 0 ? "no run of " + std::to_string(runs) + " is complete"
-                             : CompleteRuns(taken, runs, csv);
+        report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.Svg()) report += "; the plot was not written";
+    report += "; continue with: " + ContinuationCommand(job.args, job.experiment.plan.firstSeed, next);
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
+}
+
+std::vector<std::string> PointLabels(const SweepPlan& plan)
+{
+    std::vector<std::string> labels;
+    if (!plan.SweepsParameters()) return labels;
+    for (std::int64_t point = 0; point < plan.PointCount(); ++point)
+        labels.push_back(DescribePoint(plan, point));
+    return labels;
 }
 
 }  // namespace
 
-int RunMany(const RunOptions& options, std::uint32_t seed, OutputSet& outputs, const Console& console)
+int RunMany(Job& job, OutputSet& outputs, const Console& console)
 {
-    const BatchPlan plan{options.params, seed, options.runs, options.generations, JobsFor(options)};
+    const SweepPlan& sweep = job.experiment.plan;
+    const BatchPlan plan{job.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
+                         JobsFor(job.options)};
     std::optional<ProgressMeter> progress;
-    if (ShowsProgress(options, console)) progress.emplace(console.err, options.runs, "run");
+    if (ShowsProgress(job.options, console)) progress.emplace(console.err, plan.endRun, "run");
     std::vector<PlottedRun> plotted;
-    std::int32_t taken = 0;
+    std::int32_t next = plan.firstRun;
     std::ostream& csv = outputs.Csv().Stream();
-    WriteBatchCsvHeader(csv);
-    const auto take = [&](std::int32_t run, Series&& series) {
-        WriteBatchCsvRows(csv, run, SeedOfRun(seed, run), series);
-        taken = run + 1;
-        if (progress) progress->Update(taken);
+    std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
+    WriteRowsHeader(csv);
+    if (summary) WriteSummaryHeader(*summary);
+    const auto take = [&](RecordedRun&& run) {
+        for (const Sample& sample : run.samples) WriteRow(csv, run.start, sample);
+        if (summary) WriteSummaryRow(*summary, run.start, run.summary);
+        next = run.start.run + 1;
+        if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
-        if (outputs.Svg()) plotted.push_back({SeedOfRun(seed, run), std::move(series)});
-        return static_cast<bool>(csv);
+        if (outputs.Svg())
+            plotted.push_back(
+                {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
+        return csv && (!summary || *summary);
     };
     bool complete = false;
     try {
-        complete = csv && RunBatch(plan, take, [&console] { return console.StopSignal() != 0; });
+        complete =
+            csv && RunBatch(job.experiment, plan, take, [&console] { return console.StopSignal() != 0; });
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
     }
     if (progress) progress->Clear();
-    if (csv && !complete) return ReportStop(taken, options.runs, outputs, console);
-    if (csv && outputs.Svg()) WritePlot(outputs.Svg()->Stream(), TitleOf(options, seed), plotted);
+    if (csv && (!summary || *summary) && !complete) return ReportStop(job, plan, next, outputs, console);
+    if (csv && outputs.Svg())
+        WritePlot(outputs.Svg()->Stream(), TitleOf(job.options, sweep), plotted, PointLabels(sweep));
     return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 

@@ -1,20 +1,32 @@
 #pragma once
 
-// The two things a command line can run, once its outputs are open: one
-// ocean with all its outputs, or a batch of oceans. Each returns the exit
-// status, having said on standard error what went wrong or how far a
-// stopped run got.
+// The two things a command line can run, once its outputs are open and its
+// start is known: one ocean with all its outputs, or a batch of oceans.
+// Each returns the exit status, having said on standard error what went
+// wrong or how far a stopped run got.
 
 #include "runner/console.h"
+#include "runner/experiment.h"
 #include "runner/output_set.h"
 #include "runner/run_options.h"
 
-#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
 
 namespace pelik::runner {
 
-int RunSingle(const RunOptions& options, std::uint32_t seed, OutputSet& outputs, const Console& console);
+struct Job {
+    const RunOptions& options;
+    Experiment experiment;
+    // A whole saved world to go on from, in place of run 0's fresh start.
+    std::unique_ptr<OceanWorld> savedWorld;
+    // The command line as given, for the command that continues a batch.
+    std::span<const std::string_view> args;
+};
 
-int RunMany(const RunOptions& options, std::uint32_t seed, OutputSet& outputs, const Console& console);
+int RunSingle(Job& job, OutputSet& outputs, const Console& console);
+
+int RunMany(Job& job, OutputSet& outputs, const Console& console);
 
 }  // namespace pelik::runner

@@ -32,7 +32,8 @@ bool StopsHere(StopWhen stop, const PopulationCount& count)
 
 }  // namespace
 
-bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary)
+bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
+               const GenerationReached& reached)
 {
     summary = RunSummary{};
     for (std::int32_t step = 0;; ++step) {
@@ -43,6 +44,9 @@ bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken&
             if (!take(sample)) return false;
         }
         if (last) return true;
+        // Asked between generations, so a stop leaves the world whole at the
+        // generation it names.
+        if (reached && !reached(sample.generation)) return false;
         StepGeneration(world);
         summary.generationsRun = step + 1;
     }

@@ -48,8 +48,14 @@ struct RunSummary {
 // `every`, and the last one; returning false stops the run there.
 using SampleTaken = std::function<bool(const Sample&)>;
 
-// Steps the world and fills the summary. Returns false when take stopped
-// the run, true when it ran its course (all generations, or a stop).
-bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary);
+// Told the number of each generation before the step that leaves it,
+// sampled or not; returning false stops the run there.
+using GenerationReached = std::function<bool(std::int32_t generation)>;
+
+// Steps the world and fills the summary. Returns false when take or
+// reached stopped the run, true when it ran its course (all its
+// generations, or until the stop condition held).
+bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
+               const GenerationReached& reached = {});
 
 }  // namespace pelik::runner

@@ -27,15 +27,18 @@ bool ShowsProgress(const RunOptions& options, const Console& console)
     return console.errIsTerminal && !rowsOnTerminal;
 }
 
-PlotTitle TitleOf(const RunOptions& options, std::uint32_t seed)
+PlotTitle TitleOf(const RunOptions& options, const SweepPlan& plan)
 {
-    const std::string runs = options.runs == 1 ? "" : std::to_string(options.runs) + " runs from ";
+    const std::int64_t count = plan.RunCount();
+    const std::string runs = count == 1 ? "" : std::to_string(count) + " runs from ";
     std::string parameters;
-    for (const ParameterInfo& parameter : Parameters) {
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
         if (!parameters.empty()) parameters += ", ";
-        parameters += std::string(parameter.option) + " " + std::to_string(options.params.*parameter.field);
+        parameters += std::string(Parameters[k].option) + " ";
+        for (std::size_t v = 0; v < plan.values[k].size(); ++v)
+            parameters += (v == 0 ? "" : ",") + std::to_string(plan.values[k][v]);
     }
-    return {"Planet Pelik: " + runs + "seed " + std::to_string(seed) + ", " +
+    return {"Planet Pelik: " + runs + "seed " + std::to_string(plan.firstSeed) + ", " +
                 std::to_string(options.generations) + " generations",
             parameters};
 }

@@ -26,7 +26,8 @@ std::string Describe(const std::exception& failure);
 // Rows already scrolling on the terminal show the progress by themselves.
 bool ShowsProgress(const RunOptions& options, const Console& console);
 
-PlotTitle TitleOf(const RunOptions& options, std::uint32_t seed);
+// The plot's title: the runs, the first seed and each parameter's values.
+PlotTitle TitleOf(const RunOptions& options, const SweepPlan& plan);
 
 // Finishes every output and puts the files in place; on a failure, says
 // which output and why, followed by `incomplete`, and leaves every file as

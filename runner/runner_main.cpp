@@ -5,8 +5,8 @@
 #include "runner/run_modes.h"
 #include "runner/run_options.h"
 #include "runner/run_report.h"
+#include "runner/start_file.h"
 #include "runner/stop_signal.h"
-#include "sim/random_source.h"
 
 #include <exception>
 #include <ostream>
@@ -27,19 +27,24 @@ int Print(const std::string& text, const Console& console)
                     ExitWriteFailed);
 }
 
-// A seed from the clock is announced so that the run can be repeated.
-std::uint32_t ChooseSeed(const RunOptions& options, const Console& console)
+// A fresh seed is announced so that the run can be repeated; a saved state
+// brings the seed its run began from.
+std::uint32_t ChooseSeed(const RunOptions& options, const LoadedStart& start, const Console& console)
 {
+    if (start.saved.world) return start.saved.seed;
     if (options.seed) return *options.seed;
-    const std::uint32_t seed = ClockSeed();
+    const std::uint32_t seed = FreshSeed();
     console.err << "seed " << seed << '\n' << std::flush;
     return seed;
 }
 
-// Every output is open before the seed is announced or the run starts, so
-// that a refused path costs no time and changes nothing.
-int Run(const RunOptions& options, const Console& console)
+// The start is read and every output is open before the seed is announced
+// or the run starts, so that a refused file costs no time and changes
+// nothing.
+int Run(const RunOptions& options, std::span<const std::string_view> args, const Console& console)
 {
+    LoadedStart start = LoadStart(options);
+    if (!start.problem.empty()) return Complain(console, start.problem, ExitBadInput);
     OutputSet outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) {
         // A signal ends the wait for a FIFO's reader.
@@ -48,9 +53,14 @@ int Run(const RunOptions& options, const Console& console)
                             ExitStatusForSignal(signal));
         return Complain(console, problem, ExitBadInput);
     }
-    const std::uint32_t seed = ChooseSeed(options, console);
-    if (options.runs == 1) return RunSingle(options, seed, outputs, console);
-    return RunMany(options, seed, outputs, console);
+    const std::uint32_t seed = ChooseSeed(options, start, console);
+    Job job{options,
+            {options.Plan(seed), options.GetRecording(), std::move(start.drawn)},
+            std::move(start.saved.world),
+            args};
+    if (job.savedWorld) job.experiment.plan = SweepPlan::Single(job.savedWorld->params, seed);
+    if (options.IsSingleRun()) return RunSingle(job, outputs, console);
+    return RunMany(job, outputs, console);
 }
 
 }  // namespace
@@ -65,7 +75,7 @@ int RunMain(std::span<const std::string_view> args, const Console& console)
     // Whatever fails on the way is one line and a status, never an abort;
     // the outputs' temporary files are gone by the time it is reported.
     try {
-        return Run(options, console);
+        return Run(options, args, console);
     } catch (const std::exception& failure) {
         return Complain(console, Describe(failure), ExitWriteFailed);
     } catch (...) {

@@ -19,6 +19,18 @@ namespace {
 // never overflow.
 constexpr std::int64_t Cap = std::int64_t{1} << 31;
 
+SimParams ParamsOfPoint(const SweepPlan& plan, std::int64_t point)
+{
+    SimParams params;
+    for (std::size_t k = Parameters.size(); k-- > 0;) {
+        const auto& list = plan.values[k];
+        const auto size = static_cast<std::int64_t>(list.size());
+        params.*Parameters[k].field = list[static_cast<std::size_t>(point % size)];
+        point /= size;
+    }
+    return params;
+}
+
 }  // namespace
 
 std::int64_t SweepPlan::PointCount() const
@@ -32,15 +44,20 @@ std::int64_t SweepPlan::RunCount() const { return std::min<std::int64_t>(PointCo
 
 RunStart RunOfPlan(const SweepPlan& plan, std::int32_t run)
 {
-    RunStart start{run, SeedOfRepetition(plan.firstSeed, run % plan.repetitions), {}};
-    std::int64_t point = run / plan.repetitions;
-    for (std::size_t k = Parameters.size(); k-- > 0;) {
-        const auto& list = plan.values[k];
-        const auto size = static_cast<std::int64_t>(list.size());
-        start.params.*Parameters[k].field = list[static_cast<std::size_t>(point % size)];
-        point /= size;
+    return {run, SeedOfRepetition(plan.firstSeed, run % plan.repetitions),
+            ParamsOfPoint(plan, run / plan.repetitions)};
+}
+
+std::string DescribePoint(const SweepPlan& plan, std::int64_t point)
+{
+    const SimParams params = ParamsOfPoint(plan, point);
+    std::string text;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (plan.values[k].size() < 2) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(Parameters[k].option) + " " + std::to_string(params.*Parameters[k].field);
     }
-    return start;
+    return text;
 }
 
 }  // namespace pelik::runner

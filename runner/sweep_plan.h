@@ -43,6 +43,9 @@ struct RunStart {
 // Run k of the plan; k must lie below RunCount().
 RunStart RunOfPlan(const SweepPlan& plan, std::int32_t run);
 
+// The swept parameters' values at a point: "fish-gestation 3, stomach-size 10".
+std::string DescribePoint(const SweepPlan& plan, std::int64_t point);
+
 // Repetition k uses seed firstSeed + k, wrapping at 2^32.
 constexpr std::uint32_t SeedOfRepetition(std::uint32_t firstSeed, std::int32_t repetition)
 {

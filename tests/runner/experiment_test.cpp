@@ -1,12 +1,14 @@
 // The pieces of an experiment: the values a swept option takes, how a plan
 // numbers its runs, what a recorded run samples and sums, and its rows.
 
+#include "runner/experiment.h"
 #include "runner/csv_rows.h"
-#include "runner/ocean_run.h"
 #include "runner/run_record.h"
 #include "runner/sweep_plan.h"
 #include "runner/sweep_values.h"
 #include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 
 namespace pelik::runner {
 namespace {
+
+using testing::FillingBuffer;
 
 TEST(SweepValues, ListsRangesAndTheirMixtureGiveTheirValuesInOrder)
 {
@@ -211,6 +215,54 @@ TEST(RecordRun, ARefusedSampleStopsTheRun)
         *world, {.generations = 50}, [&](const Sample&) { return ++taken < 4; }, summary));
     EXPECT_EQ(taken, 4);
     EXPECT_EQ(world->Iterations, 3);
+}
+
+TEST(Experiment, StartWorldHoldsTheParametersAndTheFill)
+{
+    const SimParams params{.FishBeginPop = 400, .SharksBeginPop = 0};
+    const auto world = StartWorld(params, 9);
+    EXPECT_EQ(world->params, params);
+    EXPECT_EQ(world->Iterations, 0);
+    const PopulationCount count = CountPopulation(*world);
+    EXPECT_GT(count.fish, 300);  // 400 draws over 10,000 cells rarely collide
+    EXPECT_EQ(count.sharks, 0);
+}
+
+TEST(Experiment, DrawnOceanReplacesTheFillsOfEveryRun)
+{
+    auto drawn = std::make_shared<OceanGrid>();
+    (*drawn)[3][4] = {Fish, 2, 0};
+    (*drawn)[50][50] = {Shark, 0, 9};
+    const Experiment experiment{SweepPlan::Single(SimParams{}, 8, 3), {.generations = 0}, drawn};
+    for (std::int32_t run = 0; run < 3; ++run) {
+        const RunStart start = RunOfPlan(experiment.plan, run);
+        const auto world = StartRun(experiment, start);
+        EXPECT_TRUE(world->current == *drawn);
+        // Priorities and the engine still come from the run's seed.
+        auto seeded = std::make_unique<OceanWorld>();
+        InitializeOcean(*seeded, start.seed);
+        EXPECT_TRUE(world->priorities == seeded->priorities);
+        EXPECT_TRUE(world->random == seeded->random);
+    }
+}
+
+// Rows that cannot be written end the run: going on would spend a long run
+// on lost rows.
+TEST(Experiment, RunStopsAtTheFirstFailedRow)
+{
+    auto world = StartWorld(SimParams{}, 3);
+    FillingBuffer buffer(200);
+    std::ostream csv(&buffer);
+    RunSummary summary;
+    const RunStart start{0, 3, SimParams{}};
+    EXPECT_FALSE(RecordRun(
+        *world, {.generations = 1000},
+        [&](const Sample& sample) {
+            WriteRow(csv, start, sample);
+            return static_cast<bool>(csv);
+        },
+        summary));
+    EXPECT_LT(world->Iterations, 100) << "the run went on after its rows were lost";
 }
 
 TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)

@@ -134,8 +134,14 @@ TEST(RunnerSignal, StoppedBatchKeepsItsWholeRunsInTheFile)
         const std::string err = ReadFile(folder / "err.txt");
         const std::string last = NumberAfter(err, "runs 0..");
         ASSERT_FALSE(last.empty()) << err;
-        EXPECT_EQ(err, "planet-pelik-sim: stopped by " + std::string(name) + ": runs 0.." + last +
-                           " of 2147483647 are complete in '" + rows + "'; the plot was not written\n");
+        const std::string next = std::to_string(std::stoul(last) + 1);
+        EXPECT_EQ(
+            err,
+            "planet-pelik-sim: stopped by " + std::string(name) + ": runs 0.." + last +
+                " of 2147483647 are complete in '" + rows +
+                "'; the plot was not written; continue with: planet-pelik-sim --seed 5 --runs 2147483647 "
+                "--generations 30 --jobs 2 --csv " +
+                folder / ("runs.from-" + next + ".csv") + " --first-run " + next + "\n");
         const std::string runs = std::to_string(std::stoul(last) + 1);
         EXPECT_EQ(ReadFile(rows), RunWith({"--seed", "5", "--runs", runs, "--generations", "30"}).out);
         EXPECT_EQ(ReadFile(folder / "plot.svg"), "<svg/>\n");

@@ -4,6 +4,8 @@
 // and leave every file as it was when nothing whole is left to keep.
 
 #include "runner/runner_main.h"
+
+#include <sstream>
 #include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,18 @@ private:
     std::string text_;
 };
 
+// The arguments of the command a stop report says continues the batch.
+std::vector<std::string> ContinuationIn(const std::string& report)
+{
+    const std::string mark = "; continue with: planet-pelik-sim ";
+    const auto at = report.find(mark);
+    if (at == std::string::npos) return {};
+    std::vector<std::string> args;
+    std::istringstream words(report.substr(at + mark.size()));
+    for (std::string word; words >> word;) args.push_back(word);
+    return args;
+}
+
 struct StopCase {
     std::size_t room;
     int signal;
@@ -84,31 +98,60 @@ TEST(Stop, BatchOnStandardOutputEndsWithItsWholeRuns)
             runs == 0   ? "no run of 40 is complete"
             : runs == 1 ? "run 0 of 40 is complete on standard output"
                         : "runs 0.." + std::to_string(runs - 1) + " of 40 are complete on standard output";
-        EXPECT_EQ(outcome.err, "planet-pelik-sim: stopped by " + std::string(name) + ": " + done + "\n");
+        EXPECT_EQ(outcome.err,
+                  "planet-pelik-sim: stopped by " + std::string(name) + ": " + done +
+                      "; continue with: planet-pelik-sim --seed 9 --runs 40 --generations 20 --jobs 2 "
+                      "--first-run " +
+                      std::to_string(runs) + "\n");
+        // The rest of the batch, joined on without its header, is the batch.
+        const auto rest = Lines(RunWith(ContinuationIn(outcome.err)).out);
+        std::vector<std::string> joined = rows;
+        joined.insert(joined.end(), rest.begin() + 1, rest.end());
+        EXPECT_EQ(joined, whole);
     }
 }
 
-TEST(Stop, SingleRunOnStandardOutputEndsOnAWholeRow)
+// A sweep stopped with its rows in files: the printed command writes the
+// rest of the rows and of the summary beside the first files, and each pair
+// joined as the README says (the second without its header) is the file of
+// the uninterrupted sweep, byte for byte.
+TEST(Stop, StoppedSweepContinuedAndJoinedIsTheWholeSweep)
 {
-    const std::vector<std::string> args{"--seed", "9", "--generations", "1000"};
-    const auto whole = Lines(RunWith(args).out);
-    for (const auto& [room, signal, name] : StopCases) {
-        SCOPED_TRACE(room);
-        std::atomic<int> stop{0};
-        StoppingBuffer buffer(room, signal, stop);
-        std::ostream out(&buffer);
-        const auto outcome = RunOn(args, out, ConsoleSetup{-1, &stop});
-        EXPECT_EQ(outcome.status, 128 + signal);
-        const std::string last = NumberAfter(outcome.err, "after generation ");
-        ASSERT_FALSE(last.empty()) << outcome.err;
-        EXPECT_EQ(outcome.err, "planet-pelik-sim: stopped by " + std::string(name) + " after generation " +
-                                   last +
-                                   " of 1000: the run is incomplete; standard output holds generations 0.." +
-                                   last + " and nothing else was written\n");
-        const auto rows = Lines(buffer.Text());
-        ASSERT_EQ(buffer.Text().back(), '\n');
-        ASSERT_EQ(rows.size(), 2 + std::stoul(last));
-        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), whole.begin()));
+    const ScratchFolder folder;
+    const std::vector<std::string> sweep{"--seed",           "4294967290", "--runs",         "3",
+                                         "--fish-gestation", "3,6",        "--stomach-size", "5:5:15",
+                                         "--generations",    "12",         "--every",        "5"};
+    const auto withFiles = [&](const std::string& rows, const std::string& summary) {
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), {"--csv", folder / rows, "--summary", folder / summary});
+        return args;
+    };
+    ASSERT_EQ(RunWith(withFiles("whole.csv", "whole-summary.csv")).status, ExitDone);
+
+    // The progress on a terminal raises the flag a few runs in.
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const auto args = withFiles("rows.csv", "summary.csv");
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    const int status = RunMain(views, Console{out, err, false, true, -1, false, &stop});
+    ASSERT_EQ(status, 128 + SIGINT) << terminal.Text();
+    const std::string report = terminal.Text().substr(terminal.Text().find("planet-pelik-sim: "));
+    const auto rest = ContinuationIn(report);
+    ASSERT_FALSE(rest.empty()) << report;
+    ASSERT_EQ(RunWith(rest).status, ExitDone);
+
+    const std::string next = NumberAfter(report, "--first-run ");
+    for (const auto& [first, whole] :
+         {std::pair{"rows", "whole.csv"}, std::pair{"summary", "whole-summary.csv"}}) {
+        SCOPED_TRACE(first);
+        const std::string firstPart = ReadFile(folder / (std::string(first) + ".csv"));
+        const auto secondPart = Lines(ReadFile(folder / (std::string(first) + ".from-" + next + ".csv")));
+        std::string joined = firstPart;
+        for (std::size_t k = 1; k < secondPart.size(); ++k) joined += secondPart[k] + "\n";
+        EXPECT_EQ(joined, ReadFile(folder / whole));
+        EXPECT_LT(Lines(firstPart).size(), Lines(joined).size()) << "the stop came too late to test anything";
     }
 }
 
@@ -129,7 +172,10 @@ TEST(Stop, StopBeforeAnythingWholeChangesNoFile)
          "stopped by SIGTERM after generation 0 of 50: the run is incomplete and nothing was written"},
         {{"--runs", "4", "--csv", rows, "--svg", plot},
          "stopped by SIGTERM: no run of 4 is complete, so '" + rows +
-             "' was not written; the plot was not written"},
+             "' was not written; the plot was not written; continue with: planet-pelik-sim --seed 2 "
+             "--generations 50 "
+             "--runs 4 --csv " +
+             folder / "rows.from-0.csv" + " --first-run 0"},
     };
     for (const auto& [args, report] : cases) {
         SCOPED_TRACE(report);
