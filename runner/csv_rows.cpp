@@ -5,15 +5,6 @@
 namespace pelik::runner {
 namespace {
 
-std::string ColumnOf(const ParameterInfo& parameter)
-{
-    std::string name(parameter.option);
-    for (char& c : name) {
-        if (c == '-') c = '_';
-    }
-    return name;
-}
-
 void WriteHeader(std::ostream& csv, const std::vector<std::string>& columns)
 {
     for (std::size_t k = 0; k < columns.size(); ++k) csv << (k == 0 ? "" : ",") << columns[k];
@@ -34,10 +25,19 @@ void WriteOptional(std::ostream& csv, const std::optional<std::int32_t>& value)
 
 }  // namespace
 
+std::string ParameterColumn(const ParameterInfo& parameter)
+{
+    std::string name(parameter.option);
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name;
+}
+
 std::vector<std::string> ColumnsNamingTheRun()
 {
     std::vector<std::string> columns{"run", "seed"};
-    for (const ParameterInfo& parameter : Parameters) columns.push_back(ColumnOf(parameter));
+    for (const ParameterInfo& parameter : Parameters) columns.push_back(ParameterColumn(parameter));
     return columns;
 }
 

@@ -14,6 +14,9 @@
 
 namespace pelik::runner {
 
+// A parameter's column: its option with '_' for '-', "fish_pop".
+std::string ParameterColumn(const ParameterInfo& parameter);
+
 // run, seed, the parameters (fish_pop, ...), then the given columns.
 std::vector<std::string> ColumnsNamingTheRun();
 

@@ -1,0 +1,62 @@
+"""run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
+
+from collections.abc import Iterable
+
+import pandas as pd
+
+from planet_pelik import _core
+
+
+def run(*, seed=None, generations=100, every=1, stop_when="never", **parameters):
+    """One run: the rows of ``planet-pelik-sim --seed SEED --generations G ...``.
+
+    Parameters are keywords named like the runner's columns (``fish_pop``,
+    ``fish_gestation``, ``shark_pop``, ``shark_gestation``, ``stomach_size``),
+    one integer each; the others keep their defaults. ``seed=None`` draws a
+    fresh seed, which the ``seed`` column reports.
+    """
+    for name, value in parameters.items():
+        if isinstance(value, Iterable) and not isinstance(value, (str, bytes)):
+            raise TypeError(f"run() takes one integer for {name}, not {type(value).__name__}; "
+                            "sweep() takes lists and ranges")
+    return sweep(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when, **parameters)
+
+
+def sweep(*, seed=None, runs=1, generations=100, every=1, stop_when="never", jobs=None,
+          client=None, chunk_runs=None, timeout=None, progress=None, **parameters):
+    """Every combination of the parameters' values, each repeated ``runs`` times.
+
+    The runner's batch, with its options as keywords: a parameter takes one
+    integer or a list, tuple, range or array of them (``fish_gestation=[3, 6]``,
+    ``shark_pop=range(10, 31, 10)``); ``every``; ``stop_when`` ('never',
+    'fish-extinct', 'sharks-extinct', 'either-extinct'). Repetition k of every
+    point uses the seed ``seed + k``. The DataFrame holds the runner's columns,
+    as int64, in its run order: ``frame.to_csv(index=False)`` writes the bytes
+    ``planet-pelik-sim --csv`` writes.
+
+    Without ``client``, the runs go to ``jobs`` threads (default: one per
+    usable core). With a ``dask.distributed`` client they are spread over the
+    cluster in chunks of ``chunk_runs`` runs (default: about four chunks per
+    worker thread), each chunk retried by Dask if its worker dies, and
+    ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
+    called as runs (or chunks) finish.
+    """
+    experiment = _core.Experiment(seed=seed, runs=runs, generations=generations, every=every,
+                                  stop_when=stop_when, **parameters)
+    if client is None:
+        if chunk_runs is not None or timeout is not None:
+            raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
+        columns = experiment.rows(jobs=jobs, progress=progress)
+    else:
+        if jobs is not None:
+            raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
+        from planet_pelik import _distributed
+        columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, progress)
+    return frame_of(experiment, columns)
+
+
+def frame_of(experiment, columns):
+    """The rows as a DataFrame, carrying the runner's plot title for the plotting helper."""
+    frame = pd.DataFrame(columns, copy=False)
+    frame.attrs["title"] = experiment.title
+    return frame

@@ -1,0 +1,110 @@
+#include "python/src/python_arguments.h"
+
+#include "runner/csv_rows.h"
+#include "runner/experiment.h"
+#include "runner/sweep_values.h"
+
+#include <limits>
+
+namespace pelik::python {
+namespace {
+
+std::string TypeNameOf(py::handle value) { return py::str(py::type::handle_of(value).attr("__name__")); }
+
+// The value as a Python int, or nothing when it is not an integer at all.
+// A bool is an int to Python, but fish_pop=True is a slip, not a count.
+std::optional<py::int_> IntegerOf(py::handle value)
+{
+    if (py::isinstance<py::bool_>(value)) return std::nullopt;
+    PyObject* index = PyNumber_Index(value.ptr());
+    if (index == nullptr) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return py::reinterpret_steal<py::int_>(index);
+}
+
+// The integer if it lies in first..last; wider Python ints never wrap.
+std::int64_t InRange(py::handle value, std::string_view name, std::int64_t first, std::int64_t last)
+{
+    const auto integer = IntegerOf(value);
+    if (!integer) throw py::type_error(std::string(name) + " must be an integer, not " + TypeNameOf(value));
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(integer->ptr(), &overflow);
+    if (overflow != 0 || number < first || number > last) {
+        throw py::value_error(std::string(name) + " must lie in " + std::to_string(first) + ".." +
+                              std::to_string(last) + ", got " + std::string(py::repr(value)));
+    }
+    return number;
+}
+
+std::string ParameterNames()
+{
+    std::string names;
+    for (const ParameterInfo& parameter : Parameters) names += (names.empty() ? "" : ", ") + ParameterName(parameter);
+    return names;
+}
+
+// A huge range is refused before its values are made.
+void CheckLength(py::handle value, std::string_view name)
+{
+    if (!py::hasattr(value, "__len__")) return;
+    const auto length = py::len(value);
+    if (length == 0) throw py::value_error(std::string(name) + " holds no values");
+    if (static_cast<std::int64_t>(length) > runner::MaxSweepValues) {
+        throw py::value_error(std::string(name) + " has " + std::to_string(length) + " values; a sweep takes at most " +
+                              std::to_string(runner::MaxSweepValues));
+    }
+}
+
+}  // namespace
+
+std::string ParameterName(const ParameterInfo& parameter) { return runner::ParameterColumn(parameter); }
+
+const ParameterInfo& ParameterNamed(std::string_view name)
+{
+    for (const ParameterInfo& parameter : Parameters) {
+        if (ParameterName(parameter) == name) return parameter;
+    }
+    throw py::type_error("unknown parameter '" + std::string(name) + "'; the parameters are " + ParameterNames());
+}
+
+std::int32_t Int32Of(py::handle value, std::string_view name)
+{
+    constexpr auto Least = std::numeric_limits<std::int32_t>::min();
+    constexpr auto Most = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(InRange(value, name, Least, Most));
+}
+
+std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least)
+{
+    return static_cast<std::int32_t>(InRange(value, name, least, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
+{
+    if (IntegerOf(value)) return {Int32Of(value, name)};
+    if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || !py::isinstance<py::iterable>(value)) {
+        throw py::type_error(std::string(name) + " takes an integer, or a list or range of integers, not " +
+                             TypeNameOf(value));
+    }
+    CheckLength(value, name);
+    std::vector<std::int32_t> values;
+    for (py::handle item : value) {
+        if (static_cast<std::int64_t>(values.size()) == runner::MaxSweepValues) {
+            throw py::value_error(std::string(name) + " has more than " + std::to_string(runner::MaxSweepValues) +
+                                  " values; a sweep takes at most that many");
+        }
+        values.push_back(Int32Of(item, name));
+    }
+    if (values.empty()) throw py::value_error(std::string(name) + " holds no values");
+    return values;
+}
+
+std::uint32_t SeedOf(py::handle value)
+{
+    if (value.is_none()) return runner::FreshSeed();
+    return static_cast<std::uint32_t>(InRange(value, "seed", 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace pelik::python

@@ -1,0 +1,162 @@
+#include "python/src/python_world.h"
+
+#include "python/src/python_arguments.h"
+#include "runner/console.h"
+#include "runner/output_target.h"
+#include "runner/run_options.h"
+#include "runner/world_state.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace pelik::python {
+namespace {
+
+// A step of about 35 µs: checking for Ctrl-C every hundred keeps the
+// notebook responsive at no measurable cost.
+constexpr std::int32_t StepsBetweenSignalChecks = 100;
+
+class SteppingMark {
+public:
+    explicit SteppingMark(bool& stepping) : stepping_(stepping) { stepping_ = true; }
+    ~SteppingMark() { stepping_ = false; }
+    SteppingMark(const SteppingMark&) = delete;
+    SteppingMark& operator=(const SteppingMark&) = delete;
+
+private:
+    bool& stepping_;
+};
+
+SimParams ParamsOf(const py::kwargs& parameters)
+{
+    SimParams params;
+    for (const auto& [key, value] : parameters) {
+        const std::string name = py::str(key);
+        params.*ParameterNamed(name).field = Int32Of(value, name);
+    }
+    return params;
+}
+
+// errno as the OSError subclass Python would raise: FileNotFoundError, ...
+[[noreturn]] void ThrowErrno(const std::filesystem::path& path)
+{
+    const py::str name(path.string());
+    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
+    throw py::error_already_set();
+}
+
+[[noreturn]] void ThrowOsError(const std::string& problem)
+{
+    PyErr_SetString(PyExc_OSError, problem.c_str());
+    throw py::error_already_set();
+}
+
+// The whole world, or a ValueError with the line at fault: "cannot load
+// 'a.state': line 9: expected 'random' and 625 numbers".
+runner::SavedRun ReadWorld(std::istream& in, const std::string& what)
+{
+    runner::StateReading reading = runner::ReadState(in);
+    if (reading.problem) throw py::value_error("cannot load " + what + ": " + reading.problem->Describe());
+    return std::move(reading.run);
+}
+
+// The runner's output file: written beside the target and renamed into place
+// only when whole. No stream is ever named, so the console is never written.
+void WriteWhole(const std::filesystem::path& path, const std::string& text)
+{
+    if (path.string() == runner::StandardOutputPath) {
+        throw py::value_error("save_state(path) writes a file; '-' would be standard output");
+    }
+    std::ostringstream unused;
+    const runner::Console console{unused, unused};
+    runner::OutputTarget target("state", path.string(), console);
+    if (!target.Open()) ThrowOsError(target.OpenProblem());
+    target.Stream() << text;
+    if (!target.Finish() || !target.Commit()) ThrowOsError(target.WriteProblem());
+}
+
+}  // namespace
+
+PythonWorld::PythonWorld(py::handle seed, const py::kwargs& parameters)
+{
+    const SimParams params = ParamsOf(parameters);
+    seed_ = SeedOf(seed);
+    // About 285 kB: kept off the stack.
+    world_ = std::make_unique<OceanWorld>();
+    world_->params = params;
+    InitializeOcean(*world_, seed_);
+}
+
+OceanWorld& PythonWorld::World()
+{
+    if (stepping_) throw std::runtime_error("the world is stepping in another thread");
+    return *world_;
+}
+
+std::uint32_t PythonWorld::Initialize(py::handle seed)
+{
+    OceanWorld& world = World();
+    seed_ = SeedOf(seed);
+    InitializeOcean(world, seed_);
+    return seed_;
+}
+
+// Runs without the GIL, giving it back between slices to let Ctrl-C stop
+// the steps: the world is then whole, at the generation Iterations names.
+void PythonWorld::Step(py::handle generations)
+{
+    const std::int32_t count = CountOf(generations, "n", 0);
+    OceanWorld& world = World();
+    const SteppingMark mark(stepping_);
+    for (std::int32_t done = 0; done < count;) {
+        const std::int32_t slice = std::min(count - done, StepsBetweenSignalChecks);
+        {
+            const py::gil_scoped_release release;
+            for (std::int32_t k = 0; k < slice; ++k) StepGeneration(world);
+        }
+        done += slice;
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    }
+}
+
+std::string PythonWorld::StateText()
+{
+    std::ostringstream text;
+    runner::WriteState(World(), seed_, text);
+    return std::move(text).str();
+}
+
+void PythonWorld::SaveState(const std::filesystem::path& path) { WriteWhole(path, StateText()); }
+
+void PythonWorld::LoadStateText(const std::string& text)
+{
+    World();
+    std::istringstream in(text);
+    Replace(ReadWorld(in, "the state"));
+}
+
+void PythonWorld::LoadStateFile(const std::filesystem::path& path)
+{
+    World();
+    // A folder opens as a file and reads as nothing.
+    std::error_code unused;
+    if (std::filesystem::is_directory(path, unused)) errno = EISDIR;
+    std::ifstream file;
+    if (errno != EISDIR) file.open(path, std::ios::binary);
+    if (!file.is_open()) ThrowErrno(path);
+    runner::SavedRun run = ReadWorld(file, "'" + path.string() + "'");
+    if (file.bad()) ThrowErrno(path);
+    Replace(std::move(run));
+}
+
+void PythonWorld::Replace(runner::SavedRun&& run)
+{
+    world_ = std::move(run.world);
+    seed_ = run.seed;
+}
+
+}  // namespace pelik::python
