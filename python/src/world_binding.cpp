@@ -8,6 +8,7 @@
 #include "sim/ocean_palette.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <QImage>

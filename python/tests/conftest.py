@@ -1,0 +1,36 @@
+"""Shared fixtures: the real planet-pelik-sim, whose path the build passes in
+PELIK_RUNNER, and small worlds and states to compare against."""
+
+import os
+import subprocess
+
+import pytest
+
+
+@pytest.fixture(scope="session")
+def runner_program():
+    path = os.environ.get("PELIK_RUNNER")
+    if not path:
+        pytest.skip("PELIK_RUNNER does not name planet-pelik-sim (ctest sets it)")
+    return path
+
+
+@pytest.fixture
+def run_runner(runner_program, tmp_path):
+    """Runs planet-pelik-sim in tmp_path; returns its standard output as bytes."""
+
+    def run(*args):
+        done = subprocess.run([runner_program, *map(str, args)], cwd=tmp_path, capture_output=True, timeout=120)
+        assert done.returncode == 0, done.stderr.decode()
+        return done.stdout
+
+    return run
+
+
+def with_cells(state_text, cells):
+    """The state with its current grid replaced by the given (x, y, kind, breedTimer, stomach) cells."""
+    head, rest = state_text.split("\ncurrent ", 1)
+    count, rest = rest.split("\n", 1)
+    tail = rest.split("\n", int(count))[-1]
+    lines = [f"{x} {y} {kind} {timer} {stomach}" for x, y, kind, timer, stomach in cells]
+    return "\n".join([head, f"current {len(cells)}", *lines, tail])
