@@ -1,0 +1,82 @@
+"""Sweeps on a Dask cluster of two worker processes on the loopback address:
+the same DataFrame as the local sweep, in the same order, even when a worker
+dies mid-sweep. Every wait is bounded."""
+
+import os
+import signal
+import threading
+import time
+
+import pandas as pd
+import pytest
+
+import planet_pelik
+
+distributed = pytest.importorskip("distributed")
+
+SWEEP = dict(seed=2, runs=3, generations=120, every=4, stop_when="sharks-extinct",
+             fish_gestation=[3, 6], stomach_size=[2, 10])
+
+
+@pytest.fixture(scope="module")
+def client():
+    with distributed.LocalCluster(n_workers=2, processes=True, threads_per_worker=1, host="127.0.0.1",
+                                  dashboard_address=None) as cluster:
+        with distributed.Client(cluster, timeout="30s") as client:
+            yield client
+
+
+@pytest.mark.parametrize("chunk_runs", [1, 5, None])
+def test_cluster_sweep_is_the_local_sweep(client, chunk_runs):
+    seen = []
+    frame = planet_pelik.sweep(client=client, chunk_runs=chunk_runs, timeout=60,
+                               progress=lambda done, runs: seen.append((done, runs)), **SWEEP)
+    pd.testing.assert_frame_equal(frame, planet_pelik.sweep(**SWEEP), check_exact=True)
+    assert frame.attrs["title"] == planet_pelik.sweep(**SWEEP).attrs["title"]
+    assert seen[-1] == (12, 12) and [done for done, _ in seen] == sorted(done for done, _ in seen)
+
+
+def test_a_fresh_seed_is_drawn_once_for_every_chunk(client):
+    frame = planet_pelik.sweep(client=client, chunk_runs=1, timeout=60, runs=4, generations=3)
+    first = int(frame["seed"].iloc[0])
+    expected = planet_pelik.sweep(seed=first, runs=4, generations=3)
+    pd.testing.assert_frame_equal(frame, expected, check_exact=True)
+
+
+def test_a_sweep_that_takes_too_long_times_out(client):
+    with pytest.raises(TimeoutError, match="did not finish within 0.2 s"):
+        planet_pelik.sweep(client=client, timeout=0.2, seed=1, runs=64, generations=3000, chunk_runs=1)
+    # The cancelled chunks leave the cluster free for the next test.
+    deadline = time.monotonic() + 30
+    while any(client.processing().values()) and time.monotonic() < deadline:
+        time.sleep(0.1)
+
+
+def test_a_worker_killed_mid_sweep_changes_nothing(client):
+    long_sweep = dict(seed=9, runs=16, generations=1500, fish_gestation=[3, 6])
+    expected = planet_pelik.sweep(**long_sweep)
+    pids = client.run(os.getpid)
+    result = {}
+    sweeping = threading.Thread(target=lambda: result.update(
+        frame=planet_pelik.sweep(client=client, chunk_runs=2, timeout=120, **long_sweep)))
+    sweeping.start()
+    victim = busy_worker(client, sweeping)
+    os.kill(pids[victim], signal.SIGKILL)
+    sweeping.join(150)
+    assert not sweeping.is_alive()
+    assert victim not in client.scheduler_info()["workers"]
+    pd.testing.assert_frame_equal(result["frame"], expected, check_exact=True)
+
+
+def busy_worker(client, sweeping):
+    """A worker computing a chunk once some chunk has finished: mid-sweep."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and sweeping.is_alive():
+        counts = client.run_on_scheduler(lambda dask_scheduler: (
+            sum(1 for task in dask_scheduler.tasks.values() if task.state == "memory"),
+            [worker.address for worker in dask_scheduler.workers.values() if worker.processing]))
+        finished, processing = counts
+        if finished and processing:
+            return processing[0]
+        time.sleep(0.02)
+    pytest.fail("no worker was computing a chunk mid-sweep")
