@@ -1,8 +1,11 @@
 # Installing and packaging: the programs' install rules sit beside their
 # targets; this adds the desktop entry, the icon, the man pages, the
-# copyright file and changelog, and the Debian package.
+# copyright file and changelog, and the Debian packages: planet-pelik (the
+# programs) and, when the module is built, python3-planet-pelik (the
+# planet_pelik module for Debian's python3).
 include(GNUInstallDirs)
 set(PELIK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/planet-pelik)
+set(PELIK_PYTHON_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-planet-pelik)
 
 if(PELIK_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/planet-pelik.desktop
@@ -50,13 +53,25 @@ if(PELIK_HELP2MAN AND PELIK_GZIP)
     COMMENT "Compressing the changelog")
   add_custom_target(planet-pelik-changelog ALL DEPENDS ${changelog})
   install(FILES ${changelog} DESTINATION ${PELIK_DOC_DIR})
+  if(PELIK_PYTHON_BUILT)
+    install(FILES ${changelog} DESTINATION ${PELIK_PYTHON_DOC_DIR} COMPONENT python)
+  endif()
 else()
   message(WARNING "help2man or gzip not found: no man pages or changelog (scripts/install-deps.sh installs them)")
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${PELIK_DOC_DIR})
+if(PELIK_PYTHON_BUILT)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${PELIK_PYTHON_DOC_DIR} COMPONENT python)
+endif()
 
 set(CPACK_GENERATOR DEB)
+# One package per component: the module is a package of its own, as Debian
+# ships Python modules, so that the window and the runner do not pull in
+# Python, numpy and pandas, nor the module the window's Qt Widgets.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program)
 set(CPACK_PACKAGE_NAME planet-pelik)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME planet-pelik)
 set(CPACK_PACKAGE_VENDOR "Planet Pelik")
 set(CPACK_PACKAGE_CONTACT "Planet Pelik developers <developers@planet-pelik.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "predator-prey ocean simulation of fish and sharks")
@@ -72,6 +87,21 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # which no linked library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(PELIK_BUILD_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+endif()
+if(PELIK_PYTHON_BUILT)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-planet-pelik)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION "predator-prey ocean simulation for Python notebooks
+The planet_pelik module drives the Planet Pelik ocean of fish and sharks
+from Python: one world step by step with its grids as numpy arrays, and the
+headless runner's runs and parameter sweeps as pandas DataFrames, on this
+machine or spread over a Dask cluster.")
+  # The extension is built for this Python version alone.
+  math(EXPR next_minor "${PELIK_PYTHON_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${PELIK_PYTHON_VERSION}), python3 (<< 3.${next_minor}), python3-numpy, python3-pandas")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
 endif()
 include(CPack)

@@ -2,7 +2,7 @@
 # Checks the sources without building them: every C++ file as clang-format
 # leaves it, and every include of the program's folders pointing only down
 # the layers (sim at the bottom; forms beside it; ui on both; runner on sim;
-# the entries in app on one front end each).
+# the entries in app on one front end each; the Python module on runner and sim).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +21,7 @@ declare -A allowed=(
   [ui]="ui forms sim"
   [runner]="runner sim"
   [app]="ui forms runner"
+  [python]="python runner sim"
 )
 for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do

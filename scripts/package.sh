@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a packager would, with Debian's own compiler
+# Builds the Debian packages as a packager would, with Debian's own compiler
 # and linker flags and every hardening feature, without tests; then checks
-# the package with lintian and its programs for their hardening.
+# the packages with lintian, and their programs and the Python extension
+# for their hardening.
 #   scripts/package.sh [BUILD_DIR]   (default build-package)
-# Prints the path of the package.
+# Prints the path of each package: planet-pelik, then python3-planet-pelik.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-package}
@@ -12,19 +13,22 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
   -DBUILD_TESTING=OFF -DPELIK_BUILD_BENCHMARKS=OFF \
   "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
+  "-DCMAKE_MODULE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >&2
-rm -f "$build"/planet-pelik_*.deb
+rm -f "$build"/planet-pelik_*.deb "$build"/python3-planet-pelik_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/planet-pelik_*.deb)
+debs=("$build"/planet-pelik_*.deb)
+if compgen -G "$build/python3-planet-pelik_*.deb" >/dev/null; then debs+=("$build"/python3-planet-pelik_*.deb); fi
 
-lintian --fail-on error,warning "$deb" >&2
+lintian --fail-on error,warning "${debs[@]}" >&2
 
 # Full RELRO with immediate binding, a position-independent executable, and
 # the stack protector: what the flags above promise, checked in the result.
+# The extension module is a shared object, position-independent by nature.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
 # (Each listing is read whole: grep -q stopping early would fail the pipe.)
 require() {
   local program=$1 what=$2 pattern=$3; shift 3
@@ -36,4 +40,9 @@ for program in "$unpacked"/usr/bin/*; do
   require "$program" "position independence" 'DYN \(' -h
   require "$program" "stack protector" __stack_chk_fail --dyn-syms
 done
-echo "$deb"
+while IFS= read -r module; do
+  require "$module" RELRO GNU_RELRO -l
+  require "$module" BIND_NOW 'BIND_NOW|FLAGS_1.*NOW' -d
+  require "$module" "stack protector" __stack_chk_fail --dyn-syms
+done < <(find "$unpacked/usr/lib" -name '*.so' 2>/dev/null)
+printf '%s\n' "${debs[@]}"

@@ -17,7 +17,8 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
 {
     py::dict parameters(arguments);
     py::object given[std::size(ArgumentNames)];
-    for (std::size_t k = 0; k < std::size(ArgumentNames); ++k) given[k] = parameters.attr("pop")(ArgumentNames[k]);
+    for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
+        given[k] = parameters.attr("pop")(ArgumentNames[k]);
     return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4],
                                               py::kwargs(std::move(parameters)));
 }
@@ -25,7 +26,8 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
 py::dict Palette()
 {
     py::dict colors;
-    for (const auto& [name, color] : {std::pair{"water", WaterColor}, {"fish", FishColor}, {"sharks", SharkColor}})
+    for (const auto& [name, color] :
+         {std::pair{"water", WaterColor}, {"fish", FishColor}, {"sharks", SharkColor}})
         colors[name] = py::make_tuple(color.red, color.green, color.blue);
     return colors;
 }
@@ -34,12 +36,13 @@ py::dict Palette()
 
 void BindExperiment(py::module_& module)
 {
-    py::class_<PythonExperiment> experiment(module, "Experiment",
-                                            "The runs of one run() or sweep() call, numbered and seeded as the "
-                                            "runner numbers and seeds them.");
+    py::class_<PythonExperiment> experiment(
+        module, "Experiment",
+        "The runs of one run() or sweep() call, numbered and seeded as the "
+        "runner numbers and seeds them.");
     experiment.def(py::init<py::handle, py::handle, py::handle, py::handle, py::handle, const py::kwargs&>(),
-                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("generations") = 100,
-                   py::arg("every") = 1, py::arg("stop_when") = "never");
+                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1,
+                   py::arg("generations") = 100, py::arg("every") = 1, py::arg("stop_when") = "never");
     experiment.def_property_readonly("seed", &PythonExperiment::Seed);
     experiment.def_property_readonly("run_count", &PythonExperiment::RunCount);
     experiment.def_property_readonly("title", &PythonExperiment::Title);

@@ -41,7 +41,8 @@ std::int64_t InRange(py::handle value, std::string_view name, std::int64_t first
 std::string ParameterNames()
 {
     std::string names;
-    for (const ParameterInfo& parameter : Parameters) names += (names.empty() ? "" : ", ") + ParameterName(parameter);
+    for (const ParameterInfo& parameter : Parameters)
+        names += (names.empty() ? "" : ", ") + ParameterName(parameter);
     return names;
 }
 
@@ -52,8 +53,8 @@ void CheckLength(py::handle value, std::string_view name)
     const auto length = py::len(value);
     if (length == 0) throw py::value_error(std::string(name) + " holds no values");
     if (static_cast<std::int64_t>(length) > runner::MaxSweepValues) {
-        throw py::value_error(std::string(name) + " has " + std::to_string(length) + " values; a sweep takes at most " +
-                              std::to_string(runner::MaxSweepValues));
+        throw py::value_error(std::string(name) + " has " + std::to_string(length) +
+                              " values; a sweep takes at most " + std::to_string(runner::MaxSweepValues));
     }
 }
 
@@ -66,7 +67,8 @@ const ParameterInfo& ParameterNamed(std::string_view name)
     for (const ParameterInfo& parameter : Parameters) {
         if (ParameterName(parameter) == name) return parameter;
     }
-    throw py::type_error("unknown parameter '" + std::string(name) + "'; the parameters are " + ParameterNames());
+    throw py::type_error("unknown parameter '" + std::string(name) + "'; the parameters are " +
+                         ParameterNames());
 }
 
 std::int32_t Int32Of(py::handle value, std::string_view name)
@@ -84,7 +86,8 @@ std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least
 std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
 {
     if (IntegerOf(value)) return {Int32Of(value, name)};
-    if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || !py::isinstance<py::iterable>(value)) {
+    if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) ||
+        !py::isinstance<py::iterable>(value)) {
         throw py::type_error(std::string(name) + " takes an integer, or a list or range of integers, not " +
                              TypeNameOf(value));
     }
@@ -92,7 +95,8 @@ std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
     std::vector<std::int32_t> values;
     for (py::handle item : value) {
         if (static_cast<std::int64_t>(values.size()) == runner::MaxSweepValues) {
-            throw py::value_error(std::string(name) + " has more than " + std::to_string(runner::MaxSweepValues) +
+            throw py::value_error(std::string(name) + " has more than " +
+                                  std::to_string(runner::MaxSweepValues) +
                                   " values; a sweep takes at most that many");
         }
         values.push_back(Int32Of(item, name));

@@ -26,8 +26,9 @@ runner::StopWhen StopOf(py::handle value)
     const std::string name = py::str(value);
     const auto stop = runner::StopWhenNamed(name);
     if (!stop)
-        throw py::value_error("stop_when takes 'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct', got '" +
-                              name + "'");
+        throw py::value_error(
+            "stop_when takes 'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct', got '" + name +
+            "'");
     return *stop;
 }
 
@@ -35,7 +36,8 @@ runner::StopWhen StopOf(py::handle value)
 py::array_t<std::int64_t> ToArray(std::vector<std::int64_t>&& values)
 {
     auto* owned = new std::vector<std::int64_t>(std::move(values));
-    const py::capsule release(owned, [](void* data) { delete static_cast<std::vector<std::int64_t>*>(data); });
+    const py::capsule release(owned,
+                              [](void* data) { delete static_cast<std::vector<std::int64_t>*>(data); });
     return py::array_t<std::int64_t>(static_cast<py::ssize_t>(owned->size()), owned->data(), release);
 }
 

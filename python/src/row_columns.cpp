@@ -29,7 +29,8 @@ RowColumns::Column RowColumns::ColumnNamed(const std::string& name)
     throw std::logic_error("the runner's column '" + name + "' has no source in the Python module");
 }
 
-std::int64_t RowColumns::ValueOf(const Column& column, const runner::RunStart& start, const runner::Sample& sample)
+std::int64_t RowColumns::ValueOf(const Column& column, const runner::RunStart& start,
+                                 const runner::Sample& sample)
 {
     switch (column.source) {
         case Source::Run: return start.run;
@@ -45,7 +46,8 @@ std::int64_t RowColumns::ValueOf(const Column& column, const runner::RunStart& s
 void RowColumns::Add(const runner::RecordedRun& run)
 {
     for (const runner::Sample& sample : run.samples) {
-        for (std::size_t k = 0; k < columns_.size(); ++k) values_[k].push_back(ValueOf(columns_[k], run.start, sample));
+        for (std::size_t k = 0; k < columns_.size(); ++k)
+            values_[k].push_back(ValueOf(columns_[k], run.start, sample));
     }
 }
 

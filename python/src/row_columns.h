@@ -32,7 +32,8 @@ private:
     };
 
     static Column ColumnNamed(const std::string& name);
-    static std::int64_t ValueOf(const Column& column, const runner::RunStart& start, const runner::Sample& sample);
+    static std::int64_t ValueOf(const Column& column, const runner::RunStart& start,
+                                const runner::Sample& sample);
 
     std::vector<std::string> names_;
     std::vector<Column> columns_;

@@ -92,8 +92,9 @@ void BindCommands(py::class_<PythonWorld>& world, const py::object& population)
     });
     world.def_property_readonly("iterations", [](PythonWorld& self) { return self.World().Iterations; });
     world.def_property_readonly("seed", &PythonWorld::Seed, "The seed of the last initialize.");
-    world.def("picture", [](PythonWorld& self) { return Picture(self.World()); },
-              "The ocean as the window paints it: (300, 300, 3) uint8, rows y, columns x.");
+    world.def(
+        "picture", [](PythonWorld& self) { return Picture(self.World()); },
+        "The ocean as the window paints it: (300, 300, 3) uint8, rows y, columns x.");
 }
 
 void BindStates(py::class_<PythonWorld>& world)

@@ -1,12 +1,15 @@
 #!/bin/sh
-# Builds the Debian package into a scratch folder and checks what it
-# carries: the given files, declared dependencies, a desktop entry that
-# starts the window, and a man page made from the runner's current --help.
-# Usage: deb_contents_test.sh CPACK CPACK_CONFIG PATH...
+# Builds the Debian packages into a scratch folder and checks what they
+# carry: the given files, declared dependencies, a desktop entry that
+# starts the window, a man page made from the runner's current --help, and,
+# when the Python module's package is there, a module that Debian's python3
+# imports and that computes the packaged runner's rows.
+# Usage: deb_contents_test.sh CPACK PYTHON CPACK_CONFIG PATH...
 set -eu
 cpack=$1
-config=$2
-shift 2
+python=$2
+config=$3
+shift 3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -14,13 +17,16 @@ if ! "$cpack" --config "$config" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1
   cat "$scratch/cpack.log"
   exit 1
 fi
-deb=$(find "$scratch" -maxdepth 1 -name '*.deb')
-[ -n "$deb" ] || { echo "cpack made no .deb"; exit 1; }
+deb=$(find "$scratch" -maxdepth 1 -name 'planet-pelik_*.deb')
+[ -n "$deb" ] || { echo "cpack made no planet-pelik .deb"; exit 1; }
+python_deb=$(find "$scratch" -maxdepth 1 -name 'python3-planet-pelik_*.deb')
 
 failed=0
 fail() { echo "$*"; failed=1; }
 
-dpkg-deb -c "$deb" | awk '{ print $NF }' >"$scratch/contents"
+for package in "$deb" $python_deb; do
+  dpkg-deb -c "$package" | awk '{ print $NF }' >>"$scratch/contents"
+done
 for path in "$@"; do
   grep -qx "\./$path" "$scratch/contents" || fail "missing from the package: /$path"
 done
@@ -47,4 +53,17 @@ fi
 "$scratch/root/usr/bin/planet-pelik-sim" --seed 1 --generations 3 >"$scratch/rows.csv" ||
   fail "the packaged runner did not run"
 [ "$(wc -l <"$scratch/rows.csv")" -eq 5 ] || fail "the packaged runner wrote $(wc -l <"$scratch/rows.csv") lines, not 5"
+
+if [ -n "$python_deb" ]; then
+  depends=$(dpkg-deb -f "$python_deb" Depends)
+  for package in python3 python3-numpy python3-pandas libqt6gui6; do
+    case "$depends" in *"$package"*) ;; *) fail "python3-planet-pelik's Depends lacks $package: $depends" ;; esac
+  done
+  dpkg-deb -x "$python_deb" "$scratch/root"
+  site=$(dirname "$(find "$scratch/root/usr/lib" -type d -name planet_pelik)")
+  PYTHONPATH=$site PYTHONDONTWRITEBYTECODE=1 "$python" -c \
+    "import planet_pelik; print(planet_pelik.run(seed=1, generations=3).to_csv(index=False), end='')" \
+    >"$scratch/module.csv" || fail "Debian's python3 could not import the packaged module"
+  cmp -s "$scratch/rows.csv" "$scratch/module.csv" || fail "the packaged module's rows differ from the runner's"
+fi
 exit "$failed"
