@@ -1,0 +1,41 @@
+// 1,000 generations from a freshly filled world, in C++: the yardstick for
+// World.step(1000) from Python (bench/python_step_bench.py times the same
+// world and the same generations through the module).
+//
+// Method: each iteration copies the filled world (untimed, outside the
+// manual time) and times the 1,000 StepGeneration calls with a steady clock.
+
+#include "runner/experiment.h"
+#include "sim/generation_step.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace pelik {
+namespace {
+
+constexpr int Generations = 1000;
+constexpr std::uint32_t Seed = 11;
+
+void BM_Step1000FromStart(benchmark::State& state)
+{
+    const auto start = runner::StartWorld(SimParams{}, Seed);
+    auto world = std::make_unique<OceanWorld>();
+    for (auto _ : state) {
+        *world = *start;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int k = 0; k < Generations; ++k) StepGeneration(*world);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(world->Iterations);
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+}
+
+BENCHMARK(BM_Step1000FromStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelik
+
+BENCHMARK_MAIN();
