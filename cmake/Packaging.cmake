@@ -79,6 +79,9 @@ set(CPACK_PACKAGE_DESCRIPTION "Fish breed and sharks hunt on a 100 x 100 ocean t
 planet-pelik shows the ocean in a window; planet-pelik-sim runs it without
 one, for reproducible batches over many seeds, with CSV counts, SVG plots
 and PNG pictures of the ocean.")
+# Each component's package takes its own description; the summary above
+# heads both.
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -93,11 +96,10 @@ if(PELIK_PYTHON_BUILT)
   list(APPEND CPACK_COMPONENTS_ALL python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-planet-pelik)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  set(CPACK_COMPONENT_PYTHON_DESCRIPTION "predator-prey ocean simulation for Python notebooks
-The planet_pelik module drives the Planet Pelik ocean of fish and sharks
-from Python: one world step by step with its grids as numpy arrays, and the
-headless runner's runs and parameter sweeps as pandas DataFrames, on this
-machine or spread over a Dask cluster.")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "The Python 3 module planet_pelik drives the ocean from Python:
+one world step by step with its grids as numpy arrays, and the headless
+runner's runs and parameter sweeps as pandas DataFrames, on this machine
+or spread over a Dask cluster.")
   # The extension is built for this Python version alone.
   math(EXPR next_minor "${PELIK_PYTHON_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
