@@ -10,6 +10,7 @@
 
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
+#include "tests/sim/reference_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,51 @@ void BM_StepEmptyOcean(benchmark::State& state)
     TimeSteps(state, *saved);
 }
 
+testing::ModelWorld ToModel(const OceanWorld& world)
+{
+    testing::ModelWorld model;
+    model.current = world.current;
+    model.priorities = world.priorities;
+    model.params = world.params;
+    model.Iterations = world.Iterations;
+    model.random = world.random;
+    return model;
+}
+
+// The straightforward model of the rules from the tests, timed the same way.
+void TimeModelSteps(benchmark::State& state, const OceanWorld& saved)
+{
+    const auto start = std::make_unique<testing::ModelWorld>(ToModel(saved));
+    auto model = std::make_unique<testing::ModelWorld>(*start);
+    for (auto _ : state) {
+        model->current = start->current;
+        model->random = start->random;
+        const auto begin = std::chrono::steady_clock::now();
+        testing::ModelStep(*model);
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(model->current);
+        state.SetIterationTime(std::chrono::duration<double>(stop - begin).count());
+    }
+}
+
+void BM_ModelSettled(benchmark::State& state)
+{
+    static const auto saved = SettledWorld();
+    TimeModelSteps(state, *saved);
+}
+
+void BM_ModelFullOcean(benchmark::State& state)
+{
+    static const auto saved = FullWorld();
+    TimeModelSteps(state, *saved);
+}
+
+void BM_ModelEmptyOcean(benchmark::State& state)
+{
+    static const auto saved = EmptyWorld();
+    TimeModelSteps(state, *saved);
+}
+
 // The yardstick, timed the same way as the steps but in batches, so that the
 // two clock reads (tens of nanoseconds) do not inflate a 120,000-byte copy.
 void BM_MemcpyGrid(benchmark::State& state)
@@ -124,6 +170,9 @@ BENCHMARK(BM_MemcpyGrid)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 
 // Prints each step's time as a multiple of the grid copy once all runs are
 // done. With --benchmark_repetitions, medians are compared with the copy's
