@@ -4,214 +4,228 @@
 #include "sim/wrapping_int.h"
 
 #include <bit>
-#include <cstring>
 
 namespace pelik {
 namespace {
 
-// A cell and its eight neighbours: wrapped columns x-1, x, x+1 and rows y-1, y, y+1.
-// The column wraps are worked out once per column of the scan, the row wraps
-// once per creature, never once per neighbour.
-struct Neighbourhood {
-    int columns[3];
-    int rows[3];
-};
-
-// Neighbour k of the neighbourhood in visiting order: columns outer, rows inner,
-// the centre skipped.
+// Neighbour k in visiting order: columns outer, rows inner, the centre
+// skipped; 0, 1, 2 stand for one before, the same, one after.
 constexpr int NeighbourColumn[8] = {0, 0, 0, 1, 1, 2, 2, 2};
 constexpr int NeighbourRow[8] = {0, 1, 2, 0, 2, 0, 1, 2};
 
-template <class Grid>
-auto& Neighbour(Grid& grid, const Neighbourhood& around, int k)
-{
-    return grid[around.columns[NeighbourColumn[k]]][around.rows[NeighbourRow[k]]];
-}
-
-// Bit k set when neighbour k of the current grid passes the test. Built
-// without branches: in packed blobs of fish nearly every search finds
-// nothing, and a single test of the mask then ends it. The loops over the
-// eight neighbours are unrolled by pragma because -O2 keeps them
-// rolled, indexing the neighbourhood through memory, which doubled the step's time.
-template <class IsEligible>
-unsigned EligibleMask(const OceanWorld& world, const Neighbourhood& around, IsEligible isEligible)
-{
-    unsigned mask = 0;
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        mask |= static_cast<unsigned>(isEligible(Neighbour(world.current, around, k).kind)) << k;
-    }
-    return mask;
-}
-
 constexpr int NoBirthCell = -1;
 
-// The eligible neighbour with the highest priority, priority 0 included, the
-// first in visiting order on a tie; NoBirthCell when the mask is empty.
-// Eligibility looks at the current grid as it stands at this point of the
-// scan, so a shark that starved earlier in the scan left empty water.
-int ChooseBirthCell(const OceanWorld& world, const Neighbourhood& around, unsigned eligible)
-{
-    std::int32_t best = -1;
-    int chosen = NoBirthCell;
-    for (; eligible != 0; eligible &= eligible - 1) {
-        const int k = std::countr_zero(eligible);
-        const std::int32_t priority = Neighbour(world.priorities, around, k);
-        if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
-            best = priority;
-            chosen = k;
-        }
-    }
-    return chosen;
-}
-
 bool IsWater(std::int32_t kind) { return kind == Empty; }
-
 bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
-
-void FishTurn(OceanWorld& world, const Neighbourhood& around)
-{
-    Cell& self = world.current[around.columns[1]][around.rows[1]];
-    if (self.breedTimer >= world.params.FishGestation) {
-        const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWater));
-        if (k != NoBirthCell) {
-            Cell& newborn = Neighbour(world.next, around, k);
-            newborn.kind = Fish;
-            newborn.breedTimer = 0;  // the stomach is left alone: fish never read it
-            self.breedTimer = 0;
-        }
-    }
-    self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    Cell& out = world.next[around.columns[1]][around.rows[1]];
-    out.kind = self.kind;
-    out.breedTimer = self.breedTimer;
-}
-
-// Every fish around the shark goes, unless a shark already stands in its cell
-// of the next grid. A fish later in the scan writes itself back in its turn.
-void EatNeighbours(OceanWorld& world, Cell& self, const Neighbourhood& around)
-{
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        Cell& eaten = Neighbour(world.next, around, k);
-        if (Neighbour(world.current, around, k).kind == Fish && eaten.kind != Shark) {
-            eaten = Cell{};
-            self.stomach = WrappingAdd(self.stomach, FoodPerFish);
-        }
-    }
-}
-
-void BreedShark(OceanWorld& world, Cell& self, const Neighbourhood& around)
-{
-    const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWaterOrFish));
-    if (k == NoBirthCell) return;
-    Cell& newborn = Neighbour(world.next, around, k);
-    newborn.kind = Shark;
-    newborn.breedTimer = 0;
-    newborn.stomach = RandomBelow(world, NewbornStomachRange);
-    self.breedTimer = 0;
-}
-
-void SharkTurn(OceanWorld& world, const Neighbourhood& around)
-{
-    Cell& self = world.current[around.columns[1]][around.rows[1]];
-    if (self.stomach <= 0) {
-        self = Cell{};  // starved: gone before it could eat or breed
-        return;
-    }
-    EatNeighbours(world, self, around);
-    if (self.breedTimer >= world.params.SharksGestation && self.stomach > SharkBreedStomachMin) {
-        BreedShark(world, self, around);
-    }
-    self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    self.stomach = WrappingAdd(self.stomach, -1);
-    world.next[around.columns[1]][around.rows[1]] = self;
-}
-
-using Column = std::array<Cell, OceanSize>;
-
-// Cell has no padding, so its bytes decide equality, and memcmp is the
-// fastest way through a column of open water.
-static_assert(sizeof(Cell) == 3 * sizeof(std::int32_t));
-constexpr Column ZeroColumn{};
-
-bool IsAllZero(const Column& column)
-{
-    return std::memcmp(column.data(), ZeroColumn.data(), sizeof(Column)) == 0;
-}
-
-void TakeTurn(OceanWorld& world, Neighbourhood& around, int y, std::int32_t kind)
-{
-    around.rows[0] = WrapCoordinate(y - 1);
-    around.rows[1] = y;
-    around.rows[2] = WrapCoordinate(y + 1);
-    if (kind == Fish) {
-        FishTurn(world, around);
-    } else {
-        SharkTurn(world, around);
-    }
-}
-
-// The turns of one column, top to bottom; water takes no turn, and a column
-// of nothing but zeros is passed over at once.
-void ScanColumn(OceanWorld& world, int x)
-{
-    const Column& column = world.current[x];
-    if (IsAllZero(column)) return;
-    Neighbourhood around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}};
-    for (int y = 0; y < OceanSize; ++y) {
-        const std::int32_t kind = column[y].kind;
-        if (kind == Fish || kind == Shark) TakeTurn(world, around, y, kind);
-    }
-}
-
-// The current column takes the next column's cells and the next column is
-// zeroed. Where both are zero already that changes nothing, and reading is
-// cheaper than writing: open water costs no writes at all.
-void CommitColumn(OceanWorld& world, int x)
-{
-    Column& current = world.current[x];
-    Column& next = world.next[x];
-    if (IsAllZero(next) && IsAllZero(current)) return;
-    current = next;
-    next = Column{};
-}
-
-// Without a painter nothing looks at the grids between the scan and the
-// commit, so each column is committed as soon as no later turn can touch it,
-// while it is still in the cache; this halves the step on a crowded ocean.
-// Only the turns of columns x-1, x and x+1 touch column x, so column x-1 is
-// final once column x has had its turns; columns 99 and 0, joined by the
-// wrap, are final only at the end of the scan.
-void ScanAndCommit(OceanWorld& world)
-{
-    ScanColumn(world, 0);
-    for (int x = 1; x < OceanSize; ++x) {
-        ScanColumn(world, x);
-        if (x >= 2) CommitColumn(world, x - 1);
-    }
-    CommitColumn(world, OceanSize - 1);
-    CommitColumn(world, 0);
-}
 
 }  // namespace
 
-void StepGeneration(OceanWorld& world, const PaintNext& paintNext)
-{
-    if (paintNext) {
-        for (int x = 0; x < OceanSize; ++x) ScanColumn(world, x);
-        paintNext(world.next);
-        CommitGeneration(world);
-    } else {
-        ScanAndCommit(world);
+// One scan over the grids. Only cells where something can happen take a
+// turn: sharks, fish beside anything but fish (water, or a shark that may
+// starve before the fish's turn and leave water), and fish whose next cell a
+// shark wrote before their turn. Every other fish only ages, which the age
+// epoch does for free, and leaves its next cell as its current one.
+class GenerationScan {
+public:
+    static void Step(OceanWorld& world, const PaintNext& paintNext)
+    {
+        GenerationScan scan(world);
+        world.grids.BeginScan(scan.touched_);
+        for (int x = 0; x < OceanSize; ++x) scan.ScanColumn(x);
+        world.grids.EndScan();
+        if (paintNext) {
+            try {
+                paintNext(world.grids.NextView());
+            } catch (...) {
+                Finish(world);  // a failed painting does not leave the grids half-way
+                throw;
+            }
+        }
+        Finish(world);
     }
-    world.Iterations = WrappingAdd(world.Iterations, 1);
-}
 
-void CommitGeneration(OceanWorld& world)
-{
-    // Column order is as good as cell order: the grids never alias.
-    for (int x = 0; x < OceanSize; ++x) CommitColumn(world, x);
-}
+private:
+    // Columns x-1, x and x+1 of both grids.
+    struct Around {
+        int columns[3];
+        OceanColumn* current[3];
+        OceanColumn* next[3];
+    };
+
+    explicit GenerationScan(OceanWorld& world)
+        : world_(world),
+          grids_(world.grids),
+          epoch_(world.grids.epoch_),
+          nextEpoch_(world.grids.epoch_ + 1),
+          fishGestation_(world.params.FishGestation),
+          sharksGestation_(world.params.SharksGestation)
+    {
+    }
+
+    static void Finish(OceanWorld& world)
+    {
+        world.grids.CommitScanned();
+        world.Iterations = WrappingAdd(world.Iterations, 1);
+    }
+
+    Around ColumnsAround(int x)
+    {
+        Around around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}, {}};
+        for (int c = 0; c < 3; ++c) {
+            around.current[c] = &grids_.CurrentColumn(around.columns[c]);
+            around.next[c] = &grids_.NextColumn(around.columns[c]);
+        }
+        return around;
+    }
+
+    // The cells of column x that take a turn, in scan order. Turns may add
+    // fish further down this column to the set while it is walked.
+    void ScanColumn(int x)
+    {
+        const Around around = ColumnsAround(x);
+        const OceanColumn& self = *around.current[1];
+        const RowSet besideNonFish = (~around.current[0]->fish | ~self.fish | ~around.current[2]->fish).Widened();
+        RowSet& turns = touched_[x];
+        turns |= self.sharks | (self.fish & besideNonFish);
+        while (!turns.Empty()) {
+            const int y = turns.TakeLowest();
+            const std::int32_t kind = self.Kind(y);
+            if (kind == Fish) FishTurn(around, y);
+            if (kind == Shark) SharkTurn(around, y);
+        }
+    }
+
+    static int Row(int y, int k) { return WrapCoordinate(y - 1 + NeighbourRow[k]); }
+
+    // Bit k set when neighbour k passes the test in the current grid as it
+    // stands now: a shark that starved earlier in the scan left water.
+    template <class IsEligible>
+    static unsigned EligibleMask(const Around& around, int y, IsEligible isEligible)
+    {
+        unsigned mask = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const std::int32_t kind = around.current[NeighbourColumn[k]]->kinds[y + NeighbourRow[k]];
+            mask |= static_cast<unsigned>(isEligible(kind)) << k;
+        }
+        return mask;
+    }
+
+    // The eligible neighbour with the highest priority, priority 0 included,
+    // the first in visiting order on a tie; NoBirthCell when none is.
+    int ChooseBirthCell(const Around& around, int y, unsigned eligible) const
+    {
+        std::int32_t best = -1;
+        int chosen = NoBirthCell;
+        for (; eligible != 0; eligible &= eligible - 1) {
+            const int k = std::countr_zero(eligible);
+            const std::int32_t priority = world_.priorities[around.columns[NeighbourColumn[k]]][Row(y, k)];
+            if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
+                best = priority;
+                chosen = k;
+            }
+        }
+        return chosen;
+    }
+
+    // A fish whose turn is still to come writes itself back over whatever a
+    // shark wrote into its next cell, so it must take its turn.
+    void TouchFish(const Around& around, int k, int x, int y)
+    {
+        const int column = around.columns[NeighbourColumn[k]];
+        const int row = Row(y, k);
+        if (around.current[NeighbourColumn[k]]->Kind(row) != Fish) return;
+        if (column > x || (column == x && row > y)) touched_[column].Insert(row);
+    }
+
+    void WriteFish(OceanColumn& next, int column, int row, std::int32_t breedTimer)
+    {
+        next.SetKind(row, Fish);
+        next.breedTimers[row] = OceanColumn::Relative(breedTimer, nextEpoch_);
+        // A stomach left by a newborn shark stays, and must be committed.
+        if (next.stomachs[row] != 0) grids_.nextUnsettled_[column] = true;
+    }
+
+    void FishTurn(const Around& around, int y)
+    {
+        const int x = around.columns[1];
+        std::int32_t timer = OceanColumn::Absolute(around.current[1]->breedTimers[y], epoch_);
+        bool bred = false;
+        if (timer >= fishGestation_) {
+            const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWater));
+            if (k != NoBirthCell) {
+                const int column = around.columns[NeighbourColumn[k]];
+                grids_.HoldNext(column);
+                WriteFish(*around.next[NeighbourColumn[k]], column, Row(y, k), 0);
+                timer = 0;
+                bred = true;
+            }
+        }
+        // Untouched and childless, the fish's next cell is its current one.
+        if (!bred && !grids_.nextHeld_[x]) return;
+        grids_.HoldNext(x);
+        WriteFish(*around.next[1], x, y, WrappingAdd(timer, 1));
+    }
+
+    // Every fish around the shark goes, unless a shark already stands in its
+    // cell of the next grid; a fish later in the scan writes itself back.
+    std::int32_t Eat(const Around& around, int y, std::int32_t stomach)
+    {
+        const int x = around.columns[1];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const int c = NeighbourColumn[k];
+            const int index = y + NeighbourRow[k];
+            if (around.current[c]->kinds[index] != Fish || around.next[c]->kinds[index] == Shark) continue;
+            around.next[c]->Write(Row(y, k), Cell{}, nextEpoch_);
+            stomach = WrappingAdd(stomach, FoodPerFish);
+            TouchFish(around, k, x, y);
+        }
+        return stomach;
+    }
+
+    bool BreedShark(const Around& around, int y)
+    {
+        const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWaterOrFish));
+        if (k == NoBirthCell) return false;
+        OceanColumn& newborn = *around.next[NeighbourColumn[k]];
+        const int row = Row(y, k);
+        newborn.SetKind(row, Shark);
+        newborn.breedTimers[row] = 0;
+        newborn.stomachs[row] = RandomBelow(world_, NewbornStomachRange);
+        TouchFish(around, k, around.columns[1], y);
+        return true;
+    }
+
+    void SharkTurn(const Around& around, int y)
+    {
+        for (const int column : around.columns) grids_.HoldNext(column);
+        OceanColumn& self = *around.current[1];
+        std::int32_t timer = self.breedTimers[y];
+        std::int32_t stomach = self.stomachs[y];
+        if (stomach <= 0) {  // starved: gone before it could eat or breed
+            self.Write(y, Cell{}, epoch_);
+            around.next[1]->Write(y, Cell{}, nextEpoch_);
+            return;
+        }
+        stomach = Eat(around, y, stomach);
+        if (timer >= sharksGestation_ && stomach > SharkBreedStomachMin && BreedShark(around, y)) timer = 0;
+        around.next[1]->Write(y, Cell{Shark, WrappingAdd(timer, 1), WrappingAdd(stomach, -1)}, nextEpoch_);
+    }
+
+    OceanWorld& world_;
+    OceanGrids& grids_;
+    const std::uint32_t epoch_;
+    const std::uint32_t nextEpoch_;
+    const std::int32_t fishGestation_;
+    const std::int32_t sharksGestation_;
+    // Rows of each column whose turn a shark, or a cell already in the next
+    // grid, has made necessary.
+    RowSet touched_[OceanSize]{};
+};
+
+void StepGeneration(OceanWorld& world, const PaintNext& paintNext) { GenerationScan::Step(world, paintNext); }
+
+void CommitGeneration(OceanWorld& world) { world.grids.Commit(); }
 
 }  // namespace pelik
