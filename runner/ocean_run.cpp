@@ -62,7 +62,7 @@ void WriteDump(const OceanWorld& world, std::ostream& dump)
 {
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const Cell& cell = world.current[x][y];
+            const Cell cell = world.grids.Current(x, y);
             if (cell == Cell{}) continue;
             dump << x << ' ' << y << ' ' << cell.kind << ' ' << cell.breedTimer << ' ' << cell.stomach
                  << '\n';

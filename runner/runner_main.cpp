@@ -125,7 +125,7 @@ int RunOne(const RunOptions& options, std::uint32_t seed, Outputs& outputs, cons
             return status;
     }
     if (outputs.png) {
-        const bool written = WritePng(world->current, outputs.png->Stream());
+        const bool written = WritePng(world->grids.CurrentView(), outputs.png->Stream());
         if (const int status = CloseOutput(*outputs.png, written, "picture", console); status != ExitDone)
             return status;
     }

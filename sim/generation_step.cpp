@@ -84,7 +84,8 @@ private:
     {
         const Around around = ColumnsAround(x);
         const OceanColumn& self = *around.current[1];
-        const RowSet besideNonFish = (~around.current[0]->fish | ~self.fish | ~around.current[2]->fish).Widened();
+        const RowSet besideNonFish =
+            (~around.current[0]->fish | ~self.fish | ~around.current[2]->fish).Widened();
         RowSet& turns = touched_[x];
         turns |= self.sharks | (self.fish & besideNonFish);
         while (!turns.Empty()) {

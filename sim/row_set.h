@@ -71,8 +71,14 @@ public:
     // popcount is a call on baseline x86-64.
     constexpr int Count() const { return CountBits(low_) + CountBits(high_); }
 
-    friend constexpr RowSet operator|(RowSet a, RowSet b) { return RowSet{a.low_ | b.low_, a.high_ | b.high_}; }
-    friend constexpr RowSet operator&(RowSet a, RowSet b) { return RowSet{a.low_ & b.low_, a.high_ & b.high_}; }
+    friend constexpr RowSet operator|(RowSet a, RowSet b)
+    {
+        return RowSet{a.low_ | b.low_, a.high_ | b.high_};
+    }
+    friend constexpr RowSet operator&(RowSet a, RowSet b)
+    {
+        return RowSet{a.low_ & b.low_, a.high_ & b.high_};
+    }
     friend constexpr RowSet operator~(RowSet a) { return RowSet{~a.low_, ~a.high_ & HighRows}; }
     constexpr RowSet& operator|=(RowSet other) { return *this = *this | other; }
     friend constexpr bool operator==(RowSet, RowSet) = default;

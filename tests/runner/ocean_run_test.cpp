@@ -21,11 +21,11 @@ using testing::Lines;
 TEST(OceanRun, DumpListsEveryCellWithAnyFieldSetInScanOrder)
 {
     auto world = std::make_unique<OceanWorld>();
-    world->current[99][0] = {Shark, 3, -4};
-    world->current[0][99] = {Fish, 7, 0};
-    world->current[0][5] = {Empty, 0, 2};  // left behind by a newborn shark's stomach draw
-    world->current[42][17] = {Fish, 0, 0};
-    world->current[42][18] = {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647};
+    world->grids.SetCurrent(99, 0, {Shark, 3, -4});
+    world->grids.SetCurrent(0, 99, {Fish, 7, 0});
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});  // left behind by a newborn shark's stomach draw
+    world->grids.SetCurrent(42, 17, {Fish, 0, 0});
+    world->grids.SetCurrent(42, 18, {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647});
     std::ostringstream dump;
     WriteDump(*world, dump);
     EXPECT_EQ(dump.str(),

@@ -19,8 +19,8 @@ using testing::CurrentGrid;
 using testing::ExpectedDraw;
 using testing::IsAllZero;
 using testing::MakeWorld;
-using testing::NextGrid;
 using testing::NeighbourCells;
+using testing::NextGrid;
 using testing::Put;
 
 // Sharks and fish that never reach breeding age unless a test says so.

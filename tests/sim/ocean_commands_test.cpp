@@ -14,8 +14,8 @@
 namespace pelik {
 namespace {
 
-using testing::ExpectedDraw;
 using testing::CurrentGrid;
+using testing::ExpectedDraw;
 using testing::IsAllZero;
 using testing::MakeWorld;
 using testing::Put;

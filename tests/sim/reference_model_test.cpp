@@ -5,10 +5,10 @@
 // starve, fish eaten or overwritten before their turn, leftovers that a
 // commit must clear, and parameters changed between generations.
 
+#include "tests/sim/reference_model.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "sim/random_source.h"
-#include "tests/sim/reference_model.h"
 #include "tests/sim/scatter_reference.h"
 #include "tests/sim/sim_test_support.h"
 

@@ -37,7 +37,8 @@ std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
     auto world = MakeWorld(params);
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            world->grids.SetCurrent(x, y, Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y});
+            world->grids.SetCurrent(x, y,
+                                    Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y});
         }
     }
     SeedRandom(*world, 2024);
