@@ -4,6 +4,7 @@
 #include "sim/wrapping_int.h"
 
 #include <bit>
+#include <cstring>
 
 namespace pelik {
 namespace {
@@ -49,7 +50,9 @@ private:
     struct Around {
         int columns[3];
         OceanColumn* current[3];
+        ColumnRows* currentRows[3];
         OceanColumn* next[3];
+        ColumnRows* nextRows[3];
     };
 
     explicit GenerationScan(OceanWorld& world)
@@ -68,29 +71,40 @@ private:
         world.Iterations = WrappingAdd(world.Iterations, 1);
     }
 
+    // The cells of column x that take a turn: its sharks, fish beside
+    // anything but fish, and fish a shark has touched. Open water and solid
+    // blocks of fish are passed over with a few word operations.
+    void ScanColumn(int x)
+    {
+        const auto& rows = grids_.currentRows_;
+        const ColumnRows& self = rows[x];
+        const RowSet fishAllAcross =
+            rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
+        RowSet& turns = touched_[x];
+        turns |= self.sharks | (self.fish & (~fishAllAcross).Widened());
+        if (!turns.Empty()) WalkColumn(x, turns);
+    }
+
     Around ColumnsAround(int x)
     {
-        Around around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}, {}};
+        Around around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}, {}, {}, {}};
         for (int c = 0; c < 3; ++c) {
-            around.current[c] = &grids_.CurrentColumn(around.columns[c]);
-            around.next[c] = &grids_.NextColumn(around.columns[c]);
+            const int column = around.columns[c];
+            around.current[c] = &grids_.CurrentColumn(column);
+            around.currentRows[c] = &grids_.currentRows_[column];
+            around.next[c] = &grids_.NextColumn(column);
+            around.nextRows[c] = &grids_.nextRows_[column];
         }
         return around;
     }
 
-    // The cells of column x that take a turn, in scan order. Turns may add
-    // fish further down this column to the set while it is walked.
-    void ScanColumn(int x)
+    // Top to bottom; a turn may add fish further down to the set.
+    void WalkColumn(int x, RowSet& turns)
     {
         const Around around = ColumnsAround(x);
-        const OceanColumn& self = *around.current[1];
-        const RowSet besideNonFish =
-            (~around.current[0]->fish | ~self.fish | ~around.current[2]->fish).Widened();
-        RowSet& turns = touched_[x];
-        turns |= self.sharks | (self.fish & besideNonFish);
         while (!turns.Empty()) {
             const int y = turns.TakeLowest();
-            const std::int32_t kind = self.Kind(y);
+            const std::int32_t kind = around.current[1]->Kind(y);
             if (kind == Fish) FishTurn(around, y);
             if (kind == Shark) SharkTurn(around, y);
         }
@@ -112,6 +126,23 @@ private:
         return mask;
     }
 
+    // Whether any of the nine kinds around row y, the centre included, is
+    // `kind`: three rows of each column read as one word each, and a zero
+    // byte of word ^ pattern found by the usual borrow trick.
+    static bool AnyAround(const Around& around, int y, std::uint8_t kind)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint32_t pattern = 0x010101u * kind;
+        std::uint32_t found = 0;
+        for (const OceanColumn* column : around.current) {
+            std::uint32_t word;
+            std::memcpy(&word, column->kinds + y, sizeof word);
+            const std::uint32_t v = word ^ pattern;
+            found |= (v - 0x010101u) & ~v & 0x808080u;
+        }
+        return found != 0;
+    }
+
     // The eligible neighbour with the highest priority, priority 0 included,
     // the first in visiting order on a tie; NoBirthCell when none is.
     int ChooseBirthCell(const Around& around, int y, unsigned eligible) const
@@ -131,20 +162,22 @@ private:
 
     // A fish whose turn is still to come writes itself back over whatever a
     // shark wrote into its next cell, so it must take its turn.
-    void TouchFish(const Around& around, int k, int x, int y)
+    void TouchFish(const Around& around, int k, int y)
     {
+        const int x = around.columns[1];
         const int column = around.columns[NeighbourColumn[k]];
         const int row = Row(y, k);
         if (around.current[NeighbourColumn[k]]->Kind(row) != Fish) return;
         if (column > x || (column == x && row > y)) touched_[column].Insert(row);
     }
 
-    void WriteFish(OceanColumn& next, int column, int row, std::int32_t breedTimer)
+    void WriteFish(const Around& around, int c, int row, std::int32_t breedTimer)
     {
-        next.SetKind(row, Fish);
+        OceanColumn& next = *around.next[c];
+        SetKind(next, *around.nextRows[c], row, Fish);
         next.breedTimers[row] = OceanColumn::Relative(breedTimer, nextEpoch_);
         // A stomach left by a newborn shark stays, and must be committed.
-        if (next.stomachs[row] != 0) grids_.nextUnsettled_[column] = true;
+        if (next.stomachs[row] != 0) grids_.nextUnsettled_[around.columns[c]] = true;
     }
 
     void FishTurn(const Around& around, int y)
@@ -152,12 +185,11 @@ private:
         const int x = around.columns[1];
         std::int32_t timer = OceanColumn::Absolute(around.current[1]->breedTimers[y], epoch_);
         bool bred = false;
-        if (timer >= fishGestation_) {
+        if (timer >= fishGestation_ && AnyAround(around, y, Empty)) {
             const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWater));
             if (k != NoBirthCell) {
-                const int column = around.columns[NeighbourColumn[k]];
-                grids_.HoldNext(column);
-                WriteFish(*around.next[NeighbourColumn[k]], column, Row(y, k), 0);
+                grids_.HoldNext(around.columns[NeighbourColumn[k]]);
+                WriteFish(around, NeighbourColumn[k], Row(y, k), 0);
                 timer = 0;
                 bred = true;
             }
@@ -165,22 +197,26 @@ private:
         // Untouched and childless, the fish's next cell is its current one.
         if (!bred && !grids_.nextHeld_[x]) return;
         grids_.HoldNext(x);
-        WriteFish(*around.next[1], x, y, WrappingAdd(timer, 1));
+        WriteFish(around, 1, y, WrappingAdd(timer, 1));
     }
 
     // Every fish around the shark goes, unless a shark already stands in its
     // cell of the next grid; a fish later in the scan writes itself back.
+    // A column of the next grid not yet held is its current column, where
+    // no shark stands on a fish.
     std::int32_t Eat(const Around& around, int y, std::int32_t stomach)
     {
-        const int x = around.columns[1];
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
             const int c = NeighbourColumn[k];
             const int index = y + NeighbourRow[k];
-            if (around.current[c]->kinds[index] != Fish || around.next[c]->kinds[index] == Shark) continue;
-            around.next[c]->Write(Row(y, k), Cell{}, nextEpoch_);
+            if (around.current[c]->kinds[index] != Fish) continue;
+            const int column = around.columns[c];
+            if (grids_.nextHeld_[column] && around.next[c]->kinds[index] == Shark) continue;
+            grids_.HoldNext(column);
+            WriteCell(*around.next[c], *around.nextRows[c], Row(y, k), Cell{}, nextEpoch_);
             stomach = WrappingAdd(stomach, FoodPerFish);
-            TouchFish(around, k, x, y);
+            TouchFish(around, k, y);
         }
         return stomach;
     }
@@ -189,29 +225,36 @@ private:
     {
         const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWaterOrFish));
         if (k == NoBirthCell) return false;
-        OceanColumn& newborn = *around.next[NeighbourColumn[k]];
+        const int c = NeighbourColumn[k];
+        grids_.HoldNext(around.columns[c]);
+        OceanColumn& newborn = *around.next[c];
         const int row = Row(y, k);
-        newborn.SetKind(row, Shark);
+        SetKind(newborn, *around.nextRows[c], row, Shark);
         newborn.breedTimers[row] = 0;
         newborn.stomachs[row] = RandomBelow(world_, NewbornStomachRange);
-        TouchFish(around, k, around.columns[1], y);
+        TouchFish(around, k, y);
         return true;
     }
 
     void SharkTurn(const Around& around, int y)
     {
-        for (const int column : around.columns) grids_.HoldNext(column);
+        grids_.HoldNext(around.columns[1]);
         OceanColumn& self = *around.current[1];
+        OceanColumn& next = *around.next[1];
         std::int32_t timer = self.breedTimers[y];
         std::int32_t stomach = self.stomachs[y];
         if (stomach <= 0) {  // starved: gone before it could eat or breed
-            self.Write(y, Cell{}, epoch_);
-            around.next[1]->Write(y, Cell{}, nextEpoch_);
+            WriteCell(self, *around.currentRows[1], y, Cell{}, epoch_);
+            WriteCell(next, *around.nextRows[1], y, Cell{}, nextEpoch_);
             return;
         }
-        stomach = Eat(around, y, stomach);
+        if (AnyAround(around, y, Fish)) stomach = Eat(around, y, stomach);
         if (timer >= sharksGestation_ && stomach > SharkBreedStomachMin && BreedShark(around, y)) timer = 0;
-        around.next[1]->Write(y, Cell{Shark, WrappingAdd(timer, 1), WrappingAdd(stomach, -1)}, nextEpoch_);
+        // Nothing wrote into the shark's own next cell before its turn, so
+        // unless the column was built the long way it holds a shark already.
+        if (next.Kind(y) != Shark) SetKind(next, *around.nextRows[1], y, Shark);
+        next.breedTimers[y] = WrappingAdd(timer, 1);
+        next.stomachs[y] = WrappingAdd(stomach, -1);
     }
 
     OceanWorld& world_;

@@ -2,8 +2,8 @@
 
 // One column of a grid as the step wants it: the kinds as bytes with the
 // wrapped rows repeated at both ends, so the three rows around any cell lie
-// side by side; the 32-bit fields apart; and the rows of fish and of sharks
-// as bit sets.
+// side by side, and the 32-bit fields apart. Beside it, kept in a small
+// table of their own, the rows of fish and of sharks as bit sets.
 
 #include "sim/ocean_types.h"
 #include "sim/row_set.h"
@@ -20,32 +20,8 @@ struct OceanColumn {
     std::int8_t kinds[KindBytes];
     std::int32_t breedTimers[OceanSize];  // a fish's is kept relative to the grid's age epoch
     std::int32_t stomachs[OceanSize];
-    RowSet fish;
-    RowSet sharks;
 
     std::int32_t Kind(int y) const { return kinds[y + 1]; }
-
-    // Kinds are stored as bytes: every kind a world holds, and any value in
-    // -128..127, reads back exactly.
-    void SetKind(int y, std::int32_t kind)
-    {
-        const auto byte = static_cast<std::int8_t>(kind);
-        kinds[y + 1] = byte;
-        if (y == 0) kinds[OceanSize + 1] = byte;
-        if (y == OceanSize - 1) kinds[0] = byte;
-        fish.Erase(y);
-        sharks.Erase(y);
-        if (byte == Fish) fish.Insert(y);
-        if (byte == Shark) sharks.Insert(y);
-    }
-
-    // fishEpoch is what a fish's stored timer is relative to.
-    void Write(int y, const Cell& cell, std::uint32_t fishEpoch)
-    {
-        SetKind(y, cell.kind);
-        breedTimers[y] = cell.kind == Fish ? Relative(cell.breedTimer, fishEpoch) : cell.breedTimer;
-        stomachs[y] = cell.stomach;
-    }
 
     Cell Read(int y, std::uint32_t fishEpoch) const
     {
@@ -65,7 +41,36 @@ struct OceanColumn {
     }
 };
 
-// A column whose commit changes nothing while no turn writes into it: no
+// The rows of a column that hold fish and sharks.
+struct ColumnRows {
+    RowSet fish;
+    RowSet sharks;
+};
+
+// Kinds are stored as bytes: every kind a world holds, and any value in
+// -128..127, reads back exactly.
+inline void SetKind(OceanColumn& column, ColumnRows& rows, int y, std::int32_t kind)
+{
+    const auto byte = static_cast<std::int8_t>(kind);
+    column.kinds[y + 1] = byte;
+    if (y == 0) column.kinds[OceanSize + 1] = byte;
+    if (y == OceanSize - 1) column.kinds[0] = byte;
+    rows.fish.Erase(y);
+    rows.sharks.Erase(y);
+    if (byte == Fish) rows.fish.Insert(y);
+    if (byte == Shark) rows.sharks.Insert(y);
+}
+
+// fishEpoch is what a fish's stored timer is relative to.
+inline void WriteCell(OceanColumn& column, ColumnRows& rows, int y, const Cell& cell, std::uint32_t fishEpoch)
+{
+    SetKind(column, rows, y, cell.kind);
+    column.breedTimers[y] =
+        cell.kind == Fish ? OceanColumn::Relative(cell.breedTimer, fishEpoch) : cell.breedTimer;
+    column.stomachs[y] = cell.stomach;
+}
+
+// A cell whose commit changes nothing while no turn writes into it: no
 // creature but fish and sharks, no fish with a stomach, and no leftovers in
 // the water. Sharks always take a turn, so any values of theirs are fine.
 constexpr bool IsSettledCell(const Cell& cell)

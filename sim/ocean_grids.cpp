@@ -19,15 +19,14 @@ bool IsSettledColumn(const OceanColumn& column, std::uint32_t fishEpoch)
 
 void OceanGrids::SetCurrent(int x, int y, const Cell& cell)
 {
-    CurrentColumn(x).Write(y, cell, epoch_);
+    WriteCell(CurrentColumn(x), currentRows_[x], y, cell, epoch_);
     if (!IsSettledCell(cell)) unsettled_[x] = true;
 }
 
 void OceanGrids::ClearCurrent()
 {
     for (int x = 0; x < OceanSize; ++x) {
-        CurrentColumn(x) = OceanColumn{};
-        unsettled_[x] = false;
+        ClearCurrentColumn(x);
     }
 }
 
@@ -35,9 +34,10 @@ void OceanGrids::SetNext(int x, int y, const Cell& cell)
 {
     if (!nextHeld_[x]) {
         NextColumn(x) = OceanColumn{};
+        nextRows_[x] = ColumnRows{};
         nextHeld_[x] = true;
     }
-    NextColumn(x).Write(y, cell, epoch_ + 1);
+    WriteCell(NextColumn(x), nextRows_[x], y, cell, epoch_ + 1);
     if (!IsSettledCell(cell)) nextUnsettled_[x] = true;
 }
 
@@ -67,8 +67,7 @@ int OceanGrids::CountCurrent(CellKind kind) const
 {
     int count = 0;
     for (int x = 0; x < OceanSize; ++x) {
-        const OceanColumn& column = CurrentColumn(x);
-        count += (kind == Fish ? column.fish : column.sharks).Count();
+        count += (kind == Fish ? currentRows_[x].fish : currentRows_[x].sharks).Count();
     }
     return count;
 }
@@ -79,18 +78,24 @@ void OceanGrids::Commit()
         if (nextHeld_[x]) {
             TakeNext(x);
         } else {
-            CurrentColumn(x) = OceanColumn{};
-            unsettled_[x] = false;
+            ClearCurrentColumn(x);
         }
     }
     ++epoch_;
     scanned_ = false;
 }
 
-void OceanGrids::HoldNext(int x)
+void OceanGrids::ClearCurrentColumn(int x)
 {
-    if (nextHeld_[x]) return;
+    CurrentColumn(x) = OceanColumn{};
+    currentRows_[x] = ColumnRows{};
+    unsettled_[x] = false;
+}
+
+void OceanGrids::CopyToNext(int x)
+{
     NextColumn(x) = CurrentColumn(x);
+    nextRows_[x] = currentRows_[x];
     nextHeld_[x] = true;
 }
 
@@ -102,17 +107,23 @@ void OceanGrids::HoldNext(int x)
 // eating the fish: those fish take their turn instead.
 RowSet OceanGrids::HoldNextMerged(int x)
 {
-    if (!nextHeld_[x]) NextColumn(x) = OceanColumn{};
-    nextHeld_[x] = true;
+    const bool held = nextHeld_[x];
+    if (!held) {
+        NextColumn(x) = OceanColumn{};
+        nextRows_[x] = ColumnRows{};
+        nextHeld_[x] = true;
+    }
     const OceanColumn& current = CurrentColumn(x);
     OceanColumn& next = NextColumn(x);
-    const RowSet mustTurn = current.fish & next.sharks;
-    for (RowSet fish = current.fish & ~next.sharks; !fish.Empty();) {
-        const int y = fish.TakeLowest();
-        next.SetKind(y, Fish);
+    const RowSet fish = currentRows_[x].fish;
+    const RowSet mustTurn = fish & nextRows_[x].sharks;
+    for (RowSet written = fish & ~mustTurn; !written.Empty();) {
+        const int y = written.TakeLowest();
+        SetKind(next, nextRows_[x], y, Fish);
         next.breedTimers[y] = current.breedTimers[y];  // one generation older against epoch_ + 1
     }
-    nextUnsettled_[x] = !IsSettledColumn(next, epoch_ + 1);
+    // Fish over zeros are settled; only cells written from outside a step may not be.
+    nextUnsettled_[x] = held && !IsSettledColumn(next, epoch_ + 1);
     return mustTurn;
 }
 
@@ -126,6 +137,7 @@ void OceanGrids::BeginScan(RowSet (&turns)[OceanSize])
 void OceanGrids::TakeNext(int x)
 {
     currentSlot_[x] ^= 1;
+    currentRows_[x] = nextRows_[x];
     unsettled_[x] = std::exchange(nextUnsettled_[x], false);
     nextHeld_[x] = false;
 }

@@ -67,7 +67,11 @@ private:
     // For the step: before it writes into a column of the next grid, that
     // column becomes a copy of the current one, which is exactly what the
     // turns it does not reach would have written.
-    void HoldNext(int x);
+    void HoldNext(int x)
+    {
+        if (!nextHeld_[x]) CopyToNext(x);
+    }
+    void CopyToNext(int x);
     // Holds every column of the next grid that cannot simply be copied; the
     // fish that must still take their turn there are added to turns.
     void BeginScan(RowSet (&turns)[OceanSize]);
@@ -75,11 +79,16 @@ private:
     void CommitScanned();
     RowSet HoldNextMerged(int x);
     void TakeNext(int x);
+    void ClearCurrentColumn(int x);
 
     // [x][slot]: each column of the current grid lies in one of two slots,
     // the same column of the next grid in the other, and a commit swaps them.
     std::array<std::array<OceanColumn, 2>, OceanSize> buffers_{};
     std::array<std::uint8_t, OceanSize> currentSlot_{};
+    // The rows of fish and sharks of each column, kept together so that the
+    // step runs through them without touching the columns themselves.
+    std::array<ColumnRows, OceanSize> currentRows_{};
+    std::array<ColumnRows, OceanSize> nextRows_{};
     // Columns whose commit would change a cell even if no turn wrote there.
     std::array<bool, OceanSize> unsettled_{};
     // Columns of the next grid that hold cells; the others read as zero, or,
