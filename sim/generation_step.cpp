@@ -22,16 +22,17 @@ bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
 }  // namespace
 
 // One scan over the grids. Only cells where something can happen take a
-// turn: sharks, fish beside anything but fish (water, or a shark that may
-// starve before the fish's turn and leave water), and fish whose next cell a
-// shark wrote before their turn. Every other fish only ages, which the age
-// epoch does for free, and leaves its next cell as its current one.
+// turn: sharks, and fish beside anything but fish, that is water, or a shark
+// that may starve before the fish's turn and leave water, or may eat the
+// fish or put a newborn in its cell, which the fish's turn overwrites. Every
+// other fish only ages, which the age epoch does for free, and leaves its
+// next cell as its current one.
 class GenerationScan {
 public:
     static void Step(OceanWorld& world, const PaintNext& paintNext)
     {
         GenerationScan scan(world);
-        world.grids.BeginScan(scan.touched_);
+        world.grids.BeginScan(scan.mustTurn_);
         for (int x = 0; x < OceanSize; ++x) scan.ScanColumn(x);
         world.grids.EndScan();
         if (paintNext) {
@@ -71,17 +72,15 @@ private:
         world.Iterations = WrappingAdd(world.Iterations, 1);
     }
 
-    // The cells of column x that take a turn: its sharks, fish beside
-    // anything but fish, and fish a shark has touched. Open water and solid
-    // blocks of fish are passed over with a few word operations.
+    // The cells of column x that take a turn. Open water and solid blocks of
+    // fish are passed over with a few word operations.
     void ScanColumn(int x)
     {
         const auto& rows = grids_.currentRows_;
         const ColumnRows& self = rows[x];
         const RowSet fishAllAcross =
             rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
-        RowSet& turns = touched_[x];
-        turns |= self.sharks | (self.fish & (~fishAllAcross).Widened());
+        const RowSet turns = mustTurn_[x] | self.sharks | (self.fish & (~fishAllAcross).Widened());
         if (!turns.Empty()) WalkColumn(x, turns);
     }
 
@@ -98,8 +97,7 @@ private:
         return around;
     }
 
-    // Top to bottom; a turn may add fish further down to the set.
-    void WalkColumn(int x, RowSet& turns)
+    void WalkColumn(int x, RowSet turns)
     {
         const Around around = ColumnsAround(x);
         while (!turns.Empty()) {
@@ -160,17 +158,6 @@ private:
         return chosen;
     }
 
-    // A fish whose turn is still to come writes itself back over whatever a
-    // shark wrote into its next cell, so it must take its turn.
-    void TouchFish(const Around& around, int k, int y)
-    {
-        const int x = around.columns[1];
-        const int column = around.columns[NeighbourColumn[k]];
-        const int row = Row(y, k);
-        if (around.current[NeighbourColumn[k]]->Kind(row) != Fish) return;
-        if (column > x || (column == x && row > y)) touched_[column].Insert(row);
-    }
-
     void WriteFish(const Around& around, int c, int row, std::int32_t breedTimer)
     {
         OceanColumn& next = *around.next[c];
@@ -216,7 +203,6 @@ private:
             grids_.HoldNext(column);
             WriteCell(*around.next[c], *around.nextRows[c], Row(y, k), Cell{}, nextEpoch_);
             stomach = WrappingAdd(stomach, FoodPerFish);
-            TouchFish(around, k, y);
         }
         return stomach;
     }
@@ -232,7 +218,6 @@ private:
         SetKind(newborn, *around.nextRows[c], row, Shark);
         newborn.breedTimers[row] = 0;
         newborn.stomachs[row] = RandomBelow(world_, NewbornStomachRange);
-        TouchFish(around, k, y);
         return true;
     }
 
@@ -263,9 +248,9 @@ private:
     const std::uint32_t nextEpoch_;
     const std::int32_t fishGestation_;
     const std::int32_t sharksGestation_;
-    // Rows of each column whose turn a shark, or a cell already in the next
-    // grid, has made necessary.
-    RowSet touched_[OceanSize]{};
+    // Fish that must take their turn because of what already stood in the
+    // next grid when the scan began.
+    RowSet mustTurn_[OceanSize]{};
 };
 
 void StepGeneration(OceanWorld& world, const PaintNext& paintNext) { GenerationScan::Step(world, paintNext); }

@@ -298,7 +298,8 @@ TEST(SharkTurn, NewbornSharkShieldsTheCellFromLaterSharks)
 }
 
 // A newborn shark over a fish whose turn comes later: the fish writes itself
-// back and keeps the newborn's stomach value in its cell.
+// back and keeps the newborn's stomach value in its cell, until the next
+// commit, since fish never write their stomach.
 TEST(SharkTurn, LaterFishOverwritesNewbornButKeepsItsStomach)
 {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -312,7 +313,47 @@ TEST(SharkTurn, LaterFishOverwritesNewbornButKeepsItsStomach)
         StepGeneration(*world);
         EXPECT_EQ(world->grids.Current(30, 31), (Cell{Fish, 5, newbornStomach})) << seed;
         EXPECT_EQ(world->grids.Current(30, 30), (Cell{Shark, 1, 8})) << seed;
+        Put(*world, 30, 30, Empty, 0);  // the parent taken away, so nothing eats the fish
+        StepGeneration(*world);
+        EXPECT_EQ(world->grids.Current(30, 31), (Cell{Fish, 6, 0})) << seed;
     }
+}
+
+// A fish born where a shark starved is eaten like any other fish next
+// generation, also by a shark in the column before it, whose turn comes
+// before anything else is written into the fish's column.
+TEST(SharkTurn, EatsAFishBornWhereASharkStarved)
+{
+    auto world = MakeWorld(SimParams{0, 5, 0, 1000, 0});
+    world->priorities[11][50] = 999;
+    Put(*world, 11, 50, Shark, 0, 0);  // starves, leaving water
+    Put(*world, 11, 51, Fish, 5);      // later in the scan: breeds into that water
+    Put(*world, 10, 50, Shark, 0, 20);
+    StepGeneration(*world);
+    ASSERT_EQ(world->grids.Current(11, 50), (Cell{Fish, 0, 0}));
+    ASSERT_EQ(world->grids.Current(11, 51), (Cell{Fish, 1, 0}));
+    ASSERT_EQ(world->grids.Current(10, 50), (Cell{Shark, 1, 20 + 8 - 1}));
+
+    StepGeneration(*world);  // both fish eaten, both write themselves back
+    EXPECT_EQ(world->grids.Current(10, 50), (Cell{Shark, 2, 27 + 8 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(11, 50), (Cell{Fish, 1, 0}));
+    EXPECT_EQ(world->grids.Current(11, 51), (Cell{Fish, 2, 0}));
+}
+
+// A fish written over a shark between generations, as a loaded ocean may
+// do, is eaten by a shark in the column before it, whose turn comes before
+// anything else is written into the fish's column this generation.
+TEST(SharkTurn, EatsAFishWrittenWhereASharkStood)
+{
+    auto world = MakeWorld(NoBreeding);
+    Put(*world, 11, 50, Shark, 0, 5);
+    Put(*world, 10, 50, Shark, 0, 20);
+    StepGeneration(*world);
+    ASSERT_EQ(world->grids.Current(11, 50), (Cell{Shark, 1, 4}));
+    Put(*world, 11, 50, Fish, 3);
+    StepGeneration(*world);
+    EXPECT_EQ(world->grids.Current(10, 50), (Cell{Shark, 2, 19 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(11, 50), (Cell{Fish, 4, 0}));
 }
 
 // Breeding needs the stomach above 5 after eating, and the timer at least the

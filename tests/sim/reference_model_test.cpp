@@ -200,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"ChaosExtremes", SimParams{0, INT32_MIN, 0, INT32_MAX, 0}, Fill::Chaos, 4},
         ModelCase{"ChaosNegativeGestation", SimParams{0, -1, 0, -1, 0}, Fill::Chaos},
         ModelCase{"NextGridNotZero", SimParams{3000, 4, 500, 6, 8}, Fill::NextNotZero},
+        ModelCase{"FullOceanNextGridNotZero", SimParams{200000, 4, 0, 6, 8}, Fill::NextNotZero},
         ModelCase{"GestationsChangedMidRun", SimParams{2500, 5, 400, 10, 10}, Fill::Commands, PriorityRange,
                   ChangeGestations},
         ModelCase{"ChaosGestationsChangedMidRun", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 3, ChangeGestations},
