@@ -78,9 +78,12 @@ private:
     {
         const auto& rows = grids_.currentRows_;
         const ColumnRows& self = rows[x];
-        const RowSet fishAllAcross =
-            rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
-        const RowSet turns = mustTurn_[x] | self.sharks | (self.fish & (~fishAllAcross).Widened());
+        RowSet turns = mustTurn_[x] | self.sharks;
+        if (!self.fish.Empty()) {
+            const RowSet fishAllAcross =
+                rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
+            if (fishAllAcross != RowSet::All()) turns |= self.fish & (~fishAllAcross).Widened();
+        }
         if (!turns.Empty()) WalkColumn(x, turns);
     }
 
