@@ -77,18 +77,18 @@ TEST(StepGeneration, PaintsTheNextGridBeforeTheCommit)
 TEST(StepGeneration, PainterThatThrowsLeavesAWholeGeneration)
 {
     auto world = MakeWorld(NoBreeding);
-    Put(*world, 10, 20, Fish, 3);
     Put(*world, 10, 21, Shark, 0, 4);
+    Put(*world, 10, 22, Fish, 3);      // eaten, and written back by its own later turn
     Put(*world, 50, 50, Shark, 0, 0);  // starves
     EXPECT_THROW(StepGeneration(*world, [](const OceanView&) { throw std::runtime_error("paint"); }),
                  std::runtime_error);
     EXPECT_EQ(world->Iterations, 1);
     EXPECT_TRUE(IsAllZero(NextGrid(*world)));
-    EXPECT_EQ(world->grids.Current(10, 20), (Cell{Fish, 4, 0}));
+    EXPECT_EQ(world->grids.Current(10, 22), (Cell{Fish, 4, 0}));
     EXPECT_EQ(world->grids.Current(10, 21), (Cell{Shark, 1, 4 + 8 - 1}));
     EXPECT_EQ(world->grids.Current(50, 50), Cell{});
     StepGeneration(*world);
-    EXPECT_EQ(world->grids.Current(10, 20), (Cell{Fish, 5, 0}));
+    EXPECT_EQ(world->grids.Current(10, 22), (Cell{Fish, 5, 0}));
     EXPECT_EQ(world->grids.Current(10, 21), (Cell{Shark, 2, 11 + 8 - 1}));
 }
 
