@@ -1,0 +1,286 @@
+#include "runner/world_state.h"
+
+#include "runner/strict_decimal.h"
+#include "sim/parameter_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+constexpr int EngineWords = static_cast<int>(std::mt19937::state_size);
+
+// Lines of numbers gathered as text and written in one go: formatting
+// thousands of numbers through the stream one by one costs several times more.
+class TextBuffer {
+public:
+    // One line: the numbers separated by spaces.
+    void Numbers(std::span<const std::int32_t> numbers)
+    {
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            char digits[12];
+            const auto end = std::to_chars(digits, digits + sizeof digits, numbers[k]).ptr;
+            text_.append(digits, end).push_back(k + 1 < numbers.size() ? ' ' : '\n');
+        }
+    }
+
+    void Numbers(std::initializer_list<std::int32_t> numbers)
+    {
+        Numbers(std::span(numbers.begin(), numbers.size()));
+    }
+
+    void WriteTo(std::ostream& out) const
+    {
+        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    }
+
+private:
+    std::string text_;
+};
+
+// Thrown inside the reader only; the public functions turn it into a problem.
+struct Damaged {
+    StateProblem problem;
+};
+
+// The file line by line, each split into its words.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in_(in) {}
+
+    // The next line's words, valid until the next call; a missing line is damage.
+    std::span<const std::string_view> Next(std::string_view expected)
+    {
+        ++line_;
+        if (!std::getline(in_, text_)) Fail("the file ends where " + std::string(expected) + " should be");
+        if (!text_.empty() && text_.back() == '\r') text_.pop_back();
+        SplitWords();
+        return words_;
+    }
+
+    // The next line, which must be the keyword followed by `count` numbers.
+    std::span<const std::string_view> Keyword(std::string_view keyword, std::size_t count)
+    {
+        const auto words = Next(std::string("'") + std::string(keyword) + "'");
+        if (words.empty() || words[0] != keyword || words.size() != count + 1) {
+            Fail("expected '" + std::string(keyword) + "' and " + std::to_string(count) + " number" +
+                 (count == 1 ? "" : "s"));
+        }
+        return words.subspan(1);
+    }
+
+    bool AtEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+
+    [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
+
+private:
+    void SplitWords()
+    {
+        words_.clear();
+        std::string_view text = text_;
+        while (!text.empty()) {
+            const auto start = text.find_first_not_of(" \t");
+            if (start == std::string_view::npos) break;
+            text.remove_prefix(start);
+            const auto end = text.find_first_of(" \t");
+            words_.push_back(text.substr(0, end));
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+        }
+    }
+
+    std::istream& in_;
+    std::string text_;
+    std::vector<std::string_view> words_;
+    int line_ = 0;
+};
+
+std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
+{
+    const auto value = ParseInt32(word);
+    if (!value) reader.Fail(std::string(what) + " must be a 32-bit integer, got '" + std::string(word) + "'");
+    return *value;
+}
+
+std::int32_t InRange(const LineReader& reader, std::string_view word, std::string_view what, std::int32_t low,
+                     std::int32_t high)
+{
+    const std::int32_t value = Int32(reader, word, what);
+    if (value < low || value > high) {
+        reader.Fail(std::string(what) + " must lie in " + std::to_string(low) + ".." + std::to_string(high) +
+                    ", got " + std::to_string(value));
+    }
+    return value;
+}
+
+std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::string_view what)
+{
+    const auto value = ParseUint32(word);
+    if (!value)
+        reader.Fail(std::string(what) + " must be an integer in 0..4294967295, got '" + std::string(word) +
+                    "'");
+    return *value;
+}
+
+// The section's name and how many cells follow, then the cells.
+void WriteCellSection(const OceanGrid& grid, std::string_view section, std::ostream& out)
+{
+    int count = 0;
+    for (const auto& column : grid) {
+        count +=
+            static_cast<int>(std::ranges::count_if(column, [](const Cell& cell) { return cell != Cell{}; }));
+    }
+    out << section << ' ' << count << '\n';
+    WriteCellLines(grid, out);
+}
+
+// One "x y kind breedTimer stomach" line onto the grid; a cell may be listed once.
+void ReadCell(const LineReader& reader, std::span<const std::string_view> words, OceanGrid& grid,
+              std::vector<bool>& listed)
+{
+    if (words.size() != 5) reader.Fail("expected a cell: 'x y kind breedTimer stomach'");
+    const int x = InRange(reader, words[0], "x", 0, OceanSize - 1);
+    const int y = InRange(reader, words[1], "y", 0, OceanSize - 1);
+    const auto seen = listed.begin() + x * OceanSize + y;
+    if (*seen) reader.Fail("cell " + std::to_string(x) + " " + std::to_string(y) + " is listed twice");
+    *seen = true;
+    grid[x][y] = Cell{InRange(reader, words[2], "kind", Empty, Shark), Int32(reader, words[3], "breedTimer"),
+                      Int32(reader, words[4], "stomach")};
+}
+
+void ReadCellSection(LineReader& reader, std::string_view section, OceanGrid& grid)
+{
+    const auto count =
+        InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0, OceanSize * OceanSize);
+    std::vector<bool> listed(OceanSize * OceanSize, false);
+    for (int k = 0; k < count; ++k) ReadCell(reader, reader.Next("a cell"), grid, listed);
+}
+
+void ReadHeader(LineReader& reader)
+{
+    const auto words = reader.Next("the header");
+    if (words.size() != 2 || words[0] != StateMagic) {
+        reader.Fail("not a state file: expected '" + std::string(StateMagic) + " " +
+                    std::to_string(StateVersion) + "'");
+    }
+    if (words[1] != std::to_string(StateVersion)) {
+        reader.Fail("state version " + std::string(words[1]) + " is not one this program reads (" +
+                    std::to_string(StateVersion) + ")");
+    }
+}
+
+void ReadParameters(LineReader& reader, SimParams& params)
+{
+    for (const ParameterInfo& parameter : Parameters) {
+        const auto value = reader.Keyword(parameter.option, 1)[0];
+        params.*parameter.field = Int32(reader, value, parameter.option);
+    }
+}
+
+// The engine's own text: its 624 words, then its place among them.
+void ReadEngine(LineReader& reader, std::mt19937& engine)
+{
+    const auto words = reader.Keyword("random", EngineWords + 1);
+    std::ostringstream text;
+    for (int k = 0; k < EngineWords; ++k) text << Uint32(reader, words[k], "an engine word") << ' ';
+    text << InRange(reader, words[EngineWords], "the engine's position", 0, EngineWords);
+    std::istringstream parsed(text.str());
+    parsed >> engine;
+}
+
+void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
+{
+    reader.Keyword("priorities", 0);
+    for (auto& column : priorities) {
+        const auto words = reader.Next("a column of priorities");
+        if (words.size() != OceanSize) reader.Fail("expected " + std::to_string(OceanSize) + " priorities");
+        for (int y = 0; y < OceanSize; ++y)
+            column[y] = InRange(reader, words[y], "a priority", 0, PriorityRange - 1);
+    }
+}
+
+SavedRun ReadWholeState(LineReader& reader)
+{
+    SavedRun run{std::make_unique<OceanWorld>(), 0};
+    OceanWorld& world = *run.world;
+    ReadHeader(reader);
+    run.seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
+    ReadParameters(reader, world.params);
+    world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
+    ReadEngine(reader, world.random);
+    ReadPriorities(reader, world.priorities);
+    ReadCellSection(reader, "current", world.current);
+    ReadCellSection(reader, "next", world.next);
+    if (world.next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    reader.Keyword("end", 0);
+    if (!reader.AtEnd()) reader.Fail("nothing may follow 'end'");
+    return run;
+}
+
+}  // namespace
+
+void WriteCellLines(const OceanGrid& grid, std::ostream& out)
+{
+    TextBuffer text;
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell& cell = grid[x][y];
+            if (cell == Cell{}) continue;
+            text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
+        }
+    }
+    text.WriteTo(out);
+}
+
+std::string StateProblem::Describe() const { return "line " + std::to_string(line) + ": " + what; }
+
+void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
+{
+    out << StateMagic << ' ' << StateVersion << '\n' << "seed " << seed << '\n';
+    for (const ParameterInfo& parameter : Parameters) {
+        out << parameter.option << ' ' << world.params.*parameter.field << '\n';
+    }
+    out << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
+    TextBuffer priorities;
+    for (const auto& column : world.priorities) priorities.Numbers(column);
+    priorities.WriteTo(out);
+    WriteCellSection(world.current, "current", out);
+    WriteCellSection(world.next, "next", out);
+    out << "end\n";
+}
+
+StateReading ReadState(std::istream& in)
+{
+    LineReader reader(in);
+    try {
+        return {ReadWholeState(reader), std::nullopt};
+    } catch (const Damaged& damage) {
+        return {{}, damage.problem};
+    }
+}
+
+bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
+
+CellsReading ReadCells(std::istream& in)
+{
+    LineReader reader(in);
+    auto grid = std::make_unique<OceanGrid>();
+    std::vector<bool> listed(OceanSize * OceanSize, false);
+    try {
+        while (!reader.AtEnd()) {
+            const auto words = reader.Next("a cell");
+            if (!words.empty()) ReadCell(reader, words, *grid, listed);
+        }
+        return {std::move(grid), std::nullopt};
+    } catch (const Damaged& damage) {
+        return {nullptr, damage.problem};
+    }
+}
+
+}  // namespace pelik::runner
