@@ -215,9 +215,12 @@ SavedRun ReadWholeState(LineReader& reader)
     world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
     ReadEngine(reader, world.random);
     ReadPriorities(reader, world.priorities);
-    ReadCellSection(reader, "current", world.current);
-    ReadCellSection(reader, "next", world.next);
-    if (world.next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    auto cells = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "current", *cells);
+    SetCurrentGrid(world.grids, *cells);
+    auto next = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "next", *next);
+    if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
     reader.Keyword("end", 0);
     if (!reader.AtEnd()) reader.Fail("nothing may follow 'end'");
     return run;
@@ -250,8 +253,11 @@ void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
     TextBuffer priorities;
     for (const auto& column : world.priorities) priorities.Numbers(column);
     priorities.WriteTo(out);
-    WriteCellSection(world.current, "current", out);
-    WriteCellSection(world.next, "next", out);
+    auto cells = std::make_unique<OceanGrid>();
+    CopyCells(world.grids.CurrentView(), *cells);
+    WriteCellSection(*cells, "current", out);
+    CopyCells(world.grids.NextView(), *cells);
+    WriteCellSection(*cells, "next", out);
     out << "end\n";
 }
 

@@ -153,12 +153,17 @@ void OceanGrids::CommitScanned()
     scanned_ = false;
 }
 
-OceanGrid ToGrid(const OceanView& view)
+void CopyCells(const OceanView& view, OceanGrid& cells)
 {
-    OceanGrid cells;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) cells[x][y] = view.At(x, y);
     }
+}
+
+OceanGrid ToGrid(const OceanView& view)
+{
+    OceanGrid cells;
+    CopyCells(view, cells);
     return cells;
 }
 

@@ -100,6 +100,7 @@ private:
 };
 
 // Whole grids as plain arrays of cells, for copies, files and tests.
+void CopyCells(const OceanView& view, OceanGrid& cells);
 OceanGrid ToGrid(const OceanView& view);
 void SetCurrentGrid(OceanGrids& grids, const OceanGrid& cells);
 
