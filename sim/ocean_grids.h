@@ -42,7 +42,7 @@ public:
     // Every cell of the current grid to zero; the next grid keeps its cells.
     void ClearCurrent();
 
-    Cell Next(int x, int y) const { return NextView().At(x, y); }
+    Cell Next(int x, int y) const { return ViewedNextColumn(x).Read(y, epoch_ + 1); }
     void SetNext(int x, int y, const Cell& cell);
 
     OceanView CurrentView() const;
