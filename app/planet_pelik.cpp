@@ -1,4 +1,5 @@
-// The window's entry: create the application and the main form, then run.
+// The window's entry: read the command line, create the application and the
+// main form, then run.
 
 #include "forms/application.h"
 #include "ui/command_line.h"
@@ -15,7 +16,24 @@ namespace {
 int PrintAndStop(const std::string& text)
 {
     std::cout << text << std::flush;
-    return std::cout ? 0 : 1;
+    if (std::cout) return pelik::WindowExitDone;
+    std::cerr << "planet-pelik: could not write to standard output\n" << std::flush;
+    return pelik::WindowExitFailed;
+}
+
+int RunWindow(int argc, char* argv[], const pelik::WindowOptions& options)
+{
+    auto& application = forms::Application();
+    try {
+        application.Initialize(argc, argv, pelik::WindowExitFailed);
+        pelik::TForm1* form1 = nullptr;
+        application.CreateForm(form1, options.seed);
+        application.Run();
+    } catch (const forms::Exception& error) {
+        application.ShowException(error);
+    }
+    application.Finalize();
+    return pelik::WindowExitDone;
 }
 
 }  // namespace
@@ -23,19 +41,13 @@ int PrintAndStop(const std::string& text)
 int main(int argc, char* argv[])
 {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const pelik::WindowOptions options = pelik::ParseWindowOptions(args);
-    if (options.help) return PrintAndStop(pelik::WindowUsageText());
-    if (options.version) return PrintAndStop(pelik::WindowVersionText());
-
-    auto& application = forms::Application();
-    try {
-        application.Initialize(argc, argv);
-        pelik::TForm1* form1 = nullptr;
-        application.CreateForm(form1);
-        application.Run();
-    } catch (const forms::Exception& error) {
-        application.ShowException(error);
+    const pelik::ParsedWindowOptions parsed = pelik::ParseWindowOptions(args);
+    // Refused before Qt starts, so a mistyped option never opens a window.
+    if (!parsed.options) {
+        std::cerr << "planet-pelik: " << parsed.error << '\n' << std::flush;
+        return pelik::WindowExitBadCommandLine;
     }
-    application.Finalize();
-    return 0;
+    if (parsed.options->help) return PrintAndStop(pelik::WindowUsageText());
+    if (parsed.options->version) return PrintAndStop(pelik::WindowVersionText());
+    return RunWindow(argc, argv, *parsed.options);
 }

@@ -17,13 +17,20 @@ find_program(PELIK_GZIP gzip)
 
 # A program's man page is made from its own --help and --version, so the
 # two cannot drift apart.
+# A packaging/PROGRAM.h2m file, where there is one, adds sections of its own.
 function(pelik_man_page program summary)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+  set(extra ${PROJECT_SOURCE_DIR}/packaging/${program}.h2m)
+  set(include)
+  if(EXISTS ${extra})
+    set(include --include=${extra})
+  endif()
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${PELIK_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND ${PELIK_HELP2MAN} --no-info --section=1 --name=${summary} ${include} --output=${page}
+      $<TARGET_FILE:${program}>
     COMMAND ${PELIK_GZIP} -9nf ${page}
-    DEPENDS ${program}
+    DEPENDS ${program} $<$<BOOL:${include}>:${extra}>
     COMMENT "Writing the man page of ${program}"
     VERBATIM)
   add_custom_target(${program}-man ALL DEPENDS ${page}.gz)

@@ -1,5 +1,7 @@
 #include "forms/application.h"
 
+#include "forms/qt_start_guard.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -11,9 +13,15 @@ TApplication& Application()
     return application;
 }
 
-void TApplication::Initialize(int& argc, char** argv)
+void TApplication::Initialize(int& argc, char** argv, int startFailureStatus)
 {
-    if (QApplication::instance() == nullptr) qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    if (QApplication::instance() != nullptr) return;
+    const std::string program =
+        argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString() : "";
+    const QtStartGuard guard(program, startFailureStatus);
+    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    // Some platforms start without a screen and would abort at the first window.
+    if (QGuiApplication::primaryScreen() == nullptr) guard.Fail(QStringLiteral("no screen available"));
 }
 
 void TApplication::AdoptForm(std::unique_ptr<QWidget> form)

@@ -19,13 +19,16 @@ class TForm;
 class TApplication {
 public:
     // Creates the Qt application unless one exists already (as in tests).
-    void Initialize(int& argc, char** argv);
+    // Where Qt cannot start (no display, say), the process ends with one line
+    // on standard error and startFailureStatus, where Qt would abort.
+    void Initialize(int& argc, char** argv, int startFailureStatus);
 
-    // Creates a form owned by the application; the first becomes the main form.
-    template <class Form>
-    void CreateForm(Form*& reference)
+    // Creates a form owned by the application, passing the arguments to its
+    // constructor; the first becomes the main form.
+    template <class Form, class... Arguments>
+    void CreateForm(Form*& reference, Arguments&&... arguments)
     {
-        auto form = std::make_unique<Form>();
+        auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
         reference = form.get();
         AdoptForm(std::move(form));
     }

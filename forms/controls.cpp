@@ -101,4 +101,13 @@ void TTrackBar::wheelEvent(QWheelEvent* event)
     if (value() != before) UserChanged();
 }
 
+// A mouse held in the groove pages the thumb towards it from QAbstractSlider's
+// repeat timer, with no mouse event in between until the release.
+void TTrackBar::timerEvent(QTimerEvent* event)
+{
+    const bool repeating = repeatAction() != SliderNoAction;
+    QSlider::timerEvent(event);
+    if (repeating) UserChanged();
+}
+
 }  // namespace forms

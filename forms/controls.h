@@ -57,7 +57,8 @@ public:
 
 // A horizontal slider with ticks below. A written position is clamped to the
 // range and runs OnChange only when it moves the slider; the user's drags,
-// releases and key presses and releases run OnChange every time.
+// releases, key presses and releases, and the steps of a mouse held in the
+// groove run OnChange every time.
 class TTrackBar : public QSlider, public EventSource {
 public:
     explicit TTrackBar(QWidget* parent);
@@ -79,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void UserChanged() { CallGuarded(OnChange, this); }

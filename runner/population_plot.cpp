@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -60,10 +61,19 @@ std::int64_t LargestCount(std::span<const PlottedRun> runs)
 {
     std::int64_t largest = 0;
     for (const auto& run : runs) {
-        for (const auto& count : run.series)
-            largest = std::max({largest, std::int64_t{count.fish}, std::int64_t{count.sharks}});
+        for (const auto& sample : run.samples)
+            largest = std::max({largest, std::int64_t{sample.count.fish}, std::int64_t{sample.count.sharks}});
     }
     return largest;
+}
+
+std::int64_t LastGeneration(std::span<const PlottedRun> runs)
+{
+    std::int64_t last = 0;
+    for (const auto& run : runs) {
+        if (!run.samples.empty()) last = std::max<std::int64_t>(last, run.samples.back().generation);
+    }
+    return last;
 }
 
 void WriteAxes(std::ostream& svg, const Axis& x, const Axis& y)
@@ -93,13 +103,15 @@ void WriteAxes(std::ostream& svg, const Axis& x, const Axis& y)
         << ")\">count</text>\n";
 }
 
+// Points "generation,value" in the order given.
 template <typename Value>
-void WritePolyline(std::ostream& svg, const std::string& attributes, const std::vector<Value>& values)
+void WritePolyline(std::ostream& svg, const std::string& attributes,
+                   const std::vector<std::pair<std::int32_t, Value>>& points)
 {
     svg << "<polyline " << attributes << " points=\"";
-    for (std::size_t generation = 0; generation < values.size(); ++generation) {
-        if (generation > 0) svg << ' ';
-        svg << generation << ',' << values[generation];
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (k > 0) svg << ' ';
+        svg << points[k].first << ',' << points[k].second;
     }
     svg << "\"/>\n";
 }
@@ -129,51 +141,109 @@ std::string CurveAttributes(const Kind& kind, std::string_view role, std::string
            kind.Color() + "\" " + std::string(stroke) + " vector-effect=\"non-scaling-stroke\"";
 }
 
-void WriteRunCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind)
+void WriteRunCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind, bool sweep)
 {
     const bool batch = runs.size() > 1;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        std::vector<std::int32_t> values;
-        values.reserve(runs[k].series.size());
-        for (const auto& count : runs[k].series) values.push_back(count.*kind.field);
+    for (const PlottedRun& run : runs) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> points;
+        points.reserve(run.samples.size());
+        for (const Sample& sample : run.samples)
+            points.emplace_back(sample.generation, sample.count.*kind.field);
         std::string attributes =
             batch ? CurveAttributes(kind, "run", FaintStroke) : CurveAttributes(kind, "single", BoldStroke);
         if (batch)
-            attributes +=
-                " data-run=\"" + std::to_string(k) + "\" data-seed=\"" + std::to_string(runs[k].seed) + "\"";
-        WritePolyline(svg, attributes, values);
+            attributes += " data-run=\"" + std::to_string(run.run) + "\" data-seed=\"" +
+                          std::to_string(run.seed) + "\"";
+        if (sweep) attributes += " data-point=\"" + std::to_string(run.point) + "\"";
+        WritePolyline(svg, attributes, points);
     }
 }
 
-void WriteMeanCurve(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind)
+// The mean of the point's runs at each generation that any of them
+// recorded, over those that did: a run stopped early leaves the later mean
+// to the runs that went on.
+std::vector<std::pair<std::int32_t, double>> MeanOf(std::span<const PlottedRun> runs, std::int64_t point,
+                                                    const Kind& kind)
 {
-    std::vector<std::string> means(runs.front().series.size());
-    for (std::size_t generation = 0; generation < means.size(); ++generation) {
-        std::int64_t sum = 0;
-        for (const auto& run : runs) sum += run.series[generation].*kind.field;
-        means[generation] = Number(double(sum) / double(runs.size()));
+    std::map<std::int32_t, std::pair<std::int64_t, std::int64_t>> sums;  // generation: sum, runs
+    for (const PlottedRun& run : runs) {
+        if (run.point != point) continue;
+        for (const Sample& sample : run.samples) {
+            auto& [sum, count] = sums[sample.generation];
+            sum += sample.count.*kind.field;
+            ++count;
+        }
     }
-    WritePolyline(svg, CurveAttributes(kind, "mean", BoldStroke), means);
+    std::vector<std::pair<std::int32_t, double>> means;
+    for (const auto& [generation, total] : sums)
+        means.emplace_back(generation, double(total.first) / double(total.second));
+    return means;
 }
 
-void WriteCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Axis& x, const Axis& y)
+// The points in the order of their first run.
+std::vector<std::int64_t> PointsOf(std::span<const PlottedRun> runs)
 {
+    std::vector<std::int64_t> points;
+    for (const PlottedRun& run : runs) {
+        if (points.empty() || points.back() != run.point) points.push_back(run.point);
+    }
+    return points;
+}
+
+void WriteMeanCurves(std::ostream& svg, std::span<const PlottedRun> runs, const Kind& kind, bool sweep)
+{
+    for (const std::int64_t point : PointsOf(runs)) {
+        const auto means = MeanOf(runs, point, kind);
+        std::vector<std::pair<std::int32_t, std::string>> points;
+        for (const auto& [generation, mean] : means) points.emplace_back(generation, Number(mean));
+        std::string attributes = CurveAttributes(kind, "mean", BoldStroke);
+        if (sweep) attributes += " data-point=\"" + std::to_string(point) + "\"";
+        WritePolyline(svg, attributes, points);
+    }
+}
+
+// For a sweep, each point's name at the end of its mean curves, on the page.
+void WritePointLabels(std::ostream& svg, std::span<const PlottedRun> runs,
+                      const std::vector<std::string>& labels, const Axis& x, const Axis& y)
+{
+    const double xScale = double(PlotRight - PlotLeft) / double(x.top);
+    const double yScale = double(PlotBottom - PlotTop) / double(y.top);
+    for (const std::int64_t point : PointsOf(runs)) {
+        if (point < 0 || point >= std::ssize(labels)) continue;
+        for (const Kind& kind : Kinds) {
+            const auto means = MeanOf(runs, point, kind);
+            if (means.empty()) continue;
+            svg << "<text class=\"label\" fill=\"" << kind.Color() << "\" text-anchor=\"end\" x=\""
+                << Number(PlotLeft + means.back().first * xScale - 4) << "\" y=\""
+                << Number(PlotBottom - means.back().second * yScale - 4) << "\">"
+                << labels[static_cast<std::size_t>(point)] << "</text>\n";
+        }
+    }
+}
+
+void WriteCurves(std::ostream& svg, std::span<const PlottedRun> runs, const std::vector<std::string>& labels,
+                 const Axis& x, const Axis& y)
+{
+    const bool sweep = !labels.empty();
     // Data coordinates in, page coordinates out: y grows upward from the x axis.
     svg << "<g transform=\"matrix(" << Number(double(PlotRight - PlotLeft) / double(x.top)) << " 0 0 "
         << Number(-double(PlotBottom - PlotTop) / double(y.top)) << ' ' << PlotLeft << ' ' << PlotBottom
         << ")\">\n";
-    for (const Kind& kind : Kinds) WriteRunCurves(svg, runs, kind);
+    for (const Kind& kind : Kinds) WriteRunCurves(svg, runs, kind, sweep);
     if (runs.size() > 1) {
-        for (const Kind& kind : Kinds) WriteMeanCurve(svg, runs, kind);
+        for (const Kind& kind : Kinds) WriteMeanCurves(svg, runs, kind, sweep);
     }
     svg << "</g>\n";
+    if (sweep) WritePointLabels(svg, runs, labels, x, y);
 }
 
 // Under the x axis, where no curve can run through it.
-void WriteLegend(std::ostream& svg, std::size_t runCount)
+void WriteLegend(std::ostream& svg, std::size_t runCount, bool sweep)
 {
     const bool batch = runCount > 1;
-    const std::string suffix = batch ? ", mean of " + std::to_string(runCount) + " runs" : "";
+    const std::string suffix = sweep   ? ", mean of each point"
+                               : batch ? ", mean of " + std::to_string(runCount) + " runs"
+                                       : "";
     const int row = PlotBottom + 65;
     int left = batch ? PlotLeft + 60 : PlotLeft + 220;
     for (const Kind& kind : Kinds) {
@@ -190,12 +260,10 @@ void WriteLegend(std::ostream& svg, std::size_t runCount)
 
 }  // namespace
 
-void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs)
+void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs,
+               const std::vector<std::string>& pointLabels)
 {
-    std::int64_t generations = 0;
-    if (!runs.empty() && !runs.front().series.empty())
-        generations = std::int64_t(runs.front().series.size()) - 1;
-    const Axis x = AxisFor(generations);
+    const Axis x = AxisFor(LastGeneration(runs));
     const Axis y = AxisFor(LargestCount(runs));
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << PageWidth << "\" height=\"" << PageHeight
@@ -207,8 +275,8 @@ void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const Plotte
         << "<text x=\"" << PageWidth / 2 << "\" y=\"44\" text-anchor=\"middle\">" << title.parameters
         << "</text>\n";
     WriteAxes(svg, x, y);
-    if (!runs.empty() && !runs.front().series.empty()) WriteCurves(svg, runs, x, y);
-    WriteLegend(svg, runs.size());
+    if (!runs.empty()) WriteCurves(svg, runs, pointLabels, x, y);
+    WriteLegend(svg, runs.size(), !pointLabels.empty());
     svg << "</svg>\n";
 }
 

@@ -7,14 +7,15 @@
 // (generation,count), placed on the page by one transform, so that the
 // numbers can be read back from the file exactly; each carries the class
 // "fish" or "sharks", and "run" (with data-run and data-seed) or "mean"
-// when the plot shows a batch.
+// when the plot shows a batch; in a sweep, also data-point.
 
-#include "runner/ocean_run.h"
+#include "runner/run_record.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pelik::runner {
 
@@ -26,12 +27,16 @@ struct PlotTitle {
 };
 
 struct PlottedRun {
+    std::int32_t run = 0;
     std::uint32_t seed = 0;
-    Series series;
+    std::int64_t point = 0;  // the runs of a point come together
+    std::vector<Sample> samples;
 };
 
-// One run is drawn bold; several are drawn faint, with their mean bold.
-// All runs must hold the same number of generations.
-void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs);
+// One run is drawn bold; several are drawn faint, with the mean of each
+// point bold. A sweep names its points, in the order of their numbers, and
+// each point's mean carries its name.
+void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs,
+               const std::vector<std::string>& pointLabels = {});
 
 }  // namespace pelik::runner

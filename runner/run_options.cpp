@@ -1,9 +1,11 @@
 #include "runner/run_options.h"
 
 #include "runner/strict_decimal.h"
+#include "runner/sweep_values.h"
 #include "sim/parameter_table.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -51,11 +53,14 @@ std::string SetGenerations(RunOptions& options, const OptionEntry& option, std::
     return {};
 }
 
+// One value, a list or a range: every parameter can be swept.
 std::string SetParameter(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    const auto number = ParseInt32(value);
-    if (!number) return NotInt32(option.name, value);
-    options.params.*option.parameter->field = *number;
+    SweepValues parsed = ParseSweepValues(value);
+    if (!parsed.error.empty()) return option.name + ": " + parsed.error;
+    const auto index = static_cast<std::size_t>(option.parameter - Parameters.data());
+    options.values[index] = std::move(parsed.values);
+    options.given[index] = true;
     return {};
 }
 
@@ -82,6 +87,30 @@ std::string SetJobs(RunOptions& options, const OptionEntry& option, std::string_
     return problem;
 }
 
+std::string SetEvery(RunOptions& options, const OptionEntry& option, std::string_view value)
+{
+    return ReadCount(options.every, option.name, value);
+}
+
+std::string SetFirstRun(RunOptions& options, const OptionEntry& option, std::string_view value)
+{
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(option.name, value);
+    if (*number < 0) return option.name + " must not be negative, got " + Quoted(value);
+    options.firstRun = *number;
+    return {};
+}
+
+std::string SetStop(RunOptions& options, const OptionEntry& option, std::string_view value)
+{
+    const auto stop = StopWhenNamed(value);
+    if (!stop)
+        return option.name + " takes never, fish-extinct, sharks-extinct or either-extinct, got " +
+               Quoted(value);
+    options.stop = *stop;
+    return {};
+}
+
 template <std::optional<std::string> RunOptions::*Field>
 std::string SetOptionalPath(RunOptions& options, const OptionEntry&, std::string_view value)
 {
@@ -104,12 +133,18 @@ std::vector<OptionEntry> MakeOptionTable()
         table.push_back({"--" + std::string(parameter.option), SetParameter, &parameter});
     }
     table.insert(table.end(), {
-                                  {"--csv", SetCsvPath},
-                                  {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
                                   {"--runs", SetRuns},
+                                  {"--first-run", SetFirstRun},
                                   {"--jobs", SetJobs},
+                                  {"--every", SetEvery},
+                                  {"--stop-when", SetStop},
+                                  {"--load-state", SetOptionalPath<&RunOptions::loadStatePath>},
+                                  {"--csv", SetCsvPath},
+                                  {"--summary", SetOptionalPath<&RunOptions::summaryPath>},
+                                  {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
                                   {"--svg", SetOptionalPath<&RunOptions::svgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
+                                  {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
                               });
     return table;
 }
@@ -123,21 +158,71 @@ const OptionEntry* FindOption(std::string_view name)
 
 ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
+// "--runs 5", "a sweep of 6 points", "--first-run 3": what makes a
+// command line more than one run.
+std::string ManyRunsBy(const RunOptions& options)
+{
+    const std::int64_t points = options.Plan(0).PointCount();
+    if (points > 1) return "a sweep of " + std::to_string(points) + " points";
+    if (options.runs > 1) return "--runs " + std::to_string(options.runs);
+    return "--first-run " + std::to_string(options.firstRun);
+}
+
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string Conflict(const RunOptions& options)
 {
-    if (options.runs == 1 || options.help || options.version) return {};
+    if (options.help || options.version) return {};
+    const std::int64_t runs = options.Plan(0).RunCount();
+    if (runs > std::numeric_limits<std::int32_t>::max())
+        return "the batch would hold more than 2147483647 runs";
+    if (options.firstRun >= runs)
+        return "--first-run " + std::to_string(options.firstRun) + " lies past the last run, " +
+               std::to_string(runs - 1);
+    if (options.IsSingleRun()) return {};
     for (const auto& [name, path] :
-         {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath}}) {
-        if (*path) {
-            return std::string(name) + " shows one ocean, so it cannot be used with --runs " +
-                   std::to_string(options.runs);
-        }
+         {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath},
+          std::pair{"--save-state", &options.saveStatePath}}) {
+        if (*path)
+            return std::string(name) + " shows one ocean, so it cannot be used with " + ManyRunsBy(options);
     }
     return {};
 }
 
 }  // namespace
+
+ParameterValues DefaultParameterValues()
+{
+    ParameterValues values;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) values[k] = {Parameters[k].Default()};
+    return values;
+}
+
+SimParams RunOptions::Params() const
+{
+    SimParams params;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) params.*Parameters[k].field = values[k].front();
+    return params;
+}
+
+SweepPlan RunOptions::Plan(std::uint32_t firstSeed) const
+{
+    SweepPlan plan{values, runs, firstSeed};
+    return plan;
+}
+
+bool RunOptions::IsSingleRun() const { return firstRun == 0 && Plan(0).RunCount() == 1; }
+
+std::optional<StopWhen> StopWhenNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, StopWhen> Names[] = {{"never", StopWhen::Never},
+                                                               {"fish-extinct", StopWhen::FishExtinct},
+                                                               {"sharks-extinct", StopWhen::SharksExtinct},
+                                                               {"either-extinct", StopWhen::EitherExtinct}};
+    for (const auto& [word, stop] : Names) {
+        if (word == name) return stop;
+    }
+    return std::nullopt;
+}
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args)
 {

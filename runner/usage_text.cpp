@@ -1,3 +1,4 @@
+#include "runner/csv_rows.h"
 #include "runner/run_options.h"
 #include "sim/parameter_table.h"
 
@@ -10,39 +11,81 @@ namespace {
 constexpr std::string_view Synopsis =
     "Usage: planet-pelik-sim [OPTION]...\n"
     "\n"
-    "Runs the ocean without a window and writes the fish and shark counts of each generation.\n"
-    "With --runs, runs many oceans from consecutive seeds on several threads.\n"
+    "Runs the ocean without a window and writes the fish and shark counts of its generations.\n"
+    "Every parameter option also takes a list \"5,10,20\" or an inclusive range\n"
+    "\"FIRST:STEP:LAST\" (or both: \"1,5:5:20\"); the batch is then every combination of the\n"
+    "values (a point), each repeated --runs times, spread over several threads.\n"
     "\n"
-    "  --seed S             random seed, 0..4294967295 (default: the clock, written to\n"
+    "  --seed S             first seed, 0..4294967295 (default: a fresh one, written to\n"
     "                       standard error as \"seed S\" so the run can be repeated)\n";
 
+constexpr std::string_view RunOptionsText =
+    "  --runs K             repetitions of each point, with the seeds S, S+1, ... (wrapping\n"
+    "                       after 4294967295), so that points compare run for run; 1 or more\n"
+    "                       (default 1)\n"
+    "  --first-run K        begin at run K, to continue a batch that was stopped (default 0)\n"
+    "  --jobs J             threads that compute the runs, 1 or more (default: one per core),\n"
+    "                       at most one per run and four per core; the output is the same\n"
+    "                       for every J\n"
+    "  --every N            record generation 0, every N-th generation and the last (default 1)\n"
+    "  --stop-when WHAT     end a run at the first generation without fish (fish-extinct),\n"
+    "                       without sharks (sharks-extinct) or without either (either-extinct);\n"
+    "                       never by default\n"
+    "  --load-state PATH    start from a state saved by --save-state (one run), or from an\n"
+    "                       ocean drawn by hand as \"x y kind breedTimer stomach\" lines, the\n"
+    "                       dump's format, put in place of the random fills\n";
+
 constexpr std::string_view Outputs =
-    "  --runs K             independent runs from the seeds S, S+1, ... (wrapping after\n"
-    "                       4294967295), 1 or more (default 1)\n"
-    "  --jobs J             threads that compute the runs, 1 or more (default: one per core);\n"
-    "                       the output is the same for every J\n"
-    "  --csv PATH           rows \"generation,fish,sharks\", generation 0 first (default or \"-\":\n"
-    "                       standard output); with more than one run\n"
-    "                       \"run,seed,generation,fish,sharks\", run 0 first\n"
     "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
     "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
     "  --svg PATH           a plot of the fish and sharks against generations; with more than one\n"
-    "                       run each run faint and their mean bold\n"
+    "                       run each run faint and the mean of each point bold\n"
     "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
     "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
+    "  --save-state PATH    the whole world after the last generation, to go on from with\n"
+    "                       --load-state exactly as if the run had not stopped; one run only\n"
     "  --help               print this text and stop\n"
-    "  --version            print the version and stop\n"
+    "  --version            print the version and stop\n";
+
+constexpr std::string_view Rules =
     "\n"
-    "Numbers are decimal: digits with an optional leading '-', no '+', no spaces. The five\n"
-    "parameters take any 32-bit signed integer. Progress is shown on standard error when it is\n"
-    "a terminal and the CSV does not already go to one.\n"
+    "Run k is repetition k % K of point k / K. Points count like an odometer over the\n"
+    "parameters in the order above, the last changing fastest. Every row names its run, its\n"
+    "seed and its parameters. Numbers are decimal: digits with an optional leading '-', no '+',\n"
+    "no spaces. The five parameters take any 32-bit signed integer. Progress is shown on\n"
+    "standard error when it is a terminal and the CSV does not already go to one.\n"
     "\n"
-    "Exit status: 0 done; 1 an output could not be written (the run is incomplete);\n"
-    "2 a bad command line or an output path that cannot be opened for writing.\n";
+    "Each output file is written beside its name and put in place only when it is whole, so\n"
+    "a failed run leaves every file as it was. Standard output, FIFOs and devices are written\n"
+    "as the run goes. No two outputs may share a file, except /dev/null. SIGINT, SIGTERM or\n"
+    "SIGHUP stop the run after a whole row; a batch then keeps its whole runs in the CSV and\n"
+    "the summary, and prints the command that continues it.\n"
+    "\n"
+    "Exit status: 0 done; 1 the run failed (an output could not be written, a thread could\n"
+    "not be started, memory ran out); 2 a bad command line, a state that cannot be loaded, or\n"
+    "outputs that cannot be opened for writing or share a file; 128 + N stopped by signal N\n"
+    "(130 SIGINT, 143 SIGTERM).\n";
 
 void NumberLine(std::ostream& text, std::string_view option, std::string_view meaning, std::int32_t fallback)
 {
     text << "  " << std::left << std::setw(21) << option << meaning << " (default " << fallback << ")\n";
+}
+
+// An option whose text lists columns, wrapped under it.
+void ColumnsLine(std::ostream& text, std::string_view option, std::string_view meaning,
+                 const std::vector<std::string>& columns)
+{
+    text << "  " << std::left << std::setw(21) << option << meaning << '\n';
+    std::string line = std::string(23, ' ') + "\"";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const std::string word = columns[k] + (k + 1 < columns.size() ? "," : "\"");
+        if (line.size() + word.size() > 90) {
+            text << line << '\n';
+            line = std::string(23, ' ');
+        }
+        line += word;
+    }
+    text << line << '\n';
 }
 
 }  // namespace
@@ -51,11 +94,16 @@ std::string UsageText()
 {
     std::ostringstream text;
     text << Synopsis;
-    NumberLine(text, "--generations N", "generations after the fill, 0 or more", RunOptions{}.generations);
+    NumberLine(text, "--generations N", "generations after the start, 0 or more", RunOptions{}.generations);
     for (const ParameterInfo& parameter : Parameters) {
         NumberLine(text, "--" + std::string(parameter.option) + " N", parameter.help, parameter.Default());
     }
-    text << Outputs;
+    text << RunOptionsText;
+    ColumnsLine(text, "--csv PATH",
+                "the recorded generations of every run (default or \"-\": standard output):", RowColumns());
+    ColumnsLine(text, "--summary PATH",
+                "one row per run; an extinct column is empty when the kind lived:", SummaryColumns());
+    text << Outputs << Rules;
     return text.str();
 }
 

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation
   xvfb xauth
+  openbox xdotool x11-utils
   clang clang-format libclang-rt-14-dev
 )
 

@@ -35,8 +35,10 @@ soak_one() {
     return 255  # makes xargs stop starting new sets
   fi
   local last
-  last=$(tail -n 1 "$work/$seed.csv")
-  if [ "${last%%,*}" != "$generations" ]; then
+  # The generation column, found by its name in the header.
+  last=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "generation") column = i }
+                  END { print $column }' "$work/$seed.csv")
+  if [ "$last" != "$generations" ]; then
     echo "soak: run ended at '$last': ${command[*]}" >&2
     return 255
   fi

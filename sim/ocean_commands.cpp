@@ -8,22 +8,27 @@ namespace {
 
 // Everything Initialize does, with the seeding of the random source in its
 // place between clearing the ocean and drawing the priorities.
+// Returns the seed the seeding used.
 template <class Seeding>
-void Reinitialize(OceanWorld& world, Seeding seedRandom)
+std::uint32_t Reinitialize(OceanWorld& world, Seeding seedRandom)
 {
     ClearOcean(world);
-    seedRandom(world);
+    const std::uint32_t seed = seedRandom(world);
     SeedPriorities(world);
     world.Iterations = 0;
+    return seed;
 }
 
 }  // namespace
 
-void InitializeOcean(OceanWorld& world) { Reinitialize(world, SeedRandomFromClock); }
+std::uint32_t InitializeOcean(OceanWorld& world) { return Reinitialize(world, SeedRandomFromClock); }
 
 void InitializeOcean(OceanWorld& world, std::uint32_t seed)
 {
-    Reinitialize(world, [seed](OceanWorld& seeded) { SeedRandom(seeded, seed); });
+    Reinitialize(world, [seed](OceanWorld& seeded) {
+        SeedRandom(seeded, seed);
+        return seed;
+    });
 }
 
 void ClearOcean(OceanWorld& world) { world.grids.ClearCurrent(); }

@@ -17,8 +17,9 @@ struct PopulationCount {
 };
 
 // Empties the ocean, seeds the random source from the clock, draws new
-// priorities and sets Iterations to 0. The parameters are kept.
-void InitializeOcean(OceanWorld& world);
+// priorities and sets Iterations to 0. The parameters are kept. Returns the
+// seed, which InitializeOcean(world, seed) repeats.
+std::uint32_t InitializeOcean(OceanWorld& world);
 
 // The same with a given seed in place of the clock, for repeatable runs.
 void InitializeOcean(OceanWorld& world, std::uint32_t seed);

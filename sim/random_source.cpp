@@ -13,7 +13,12 @@ std::uint32_t ClockSeed()
     return static_cast<std::uint32_t>(seconds);
 }
 
-void SeedRandomFromClock(OceanWorld& world) { SeedRandom(world, ClockSeed()); }
+std::uint32_t SeedRandomFromClock(OceanWorld& world)
+{
+    const std::uint32_t seed = ClockSeed();
+    SeedRandom(world, seed);
+    return seed;
+}
 
 std::int32_t RandomBelow(OceanWorld& world, std::int32_t n)
 {

@@ -14,7 +14,8 @@ void SeedRandom(OceanWorld& world, std::uint32_t seed);
 // The wall-clock seconds since the epoch, truncated to 32 bits.
 std::uint32_t ClockSeed();
 
-void SeedRandomFromClock(OceanWorld& world);
+// Returns the seed it used, so that the run can be repeated.
+std::uint32_t SeedRandomFromClock(OceanWorld& world);
 
 // 0 without drawing when n is 0; otherwise a draw in 0..2147483647 modulo n
 // with truncating division, so the result lies in 0..|n|-1.

@@ -1,15 +1,44 @@
 #include "ui/command_line.h"
 
-namespace pelik {
+#include <charconv>
+#include <system_error>
 
-WindowOptions ParseWindowOptions(std::span<const std::string_view> args)
+namespace pelik {
+namespace {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Decimal digits only, the whole text, within 32 bits: as planet-pelik-sim
+// reads its --seed, so that one seed means the same run in both programs.
+std::optional<std::uint32_t> ParseSeed(std::string_view text)
+{
+    std::uint32_t seed = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return seed;
+}
+
+ParsedWindowOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+}  // namespace
+
+ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args)
 {
     WindowOptions options;
-    for (const std::string_view arg : args) {
-        if (arg == "--help") options.help = true;
-        if (arg == "--version") options.version = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--")) continue;
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? options.help : options.version) = true;
+            break;
+        }
+        if (arg != "--seed") return Failure("unknown option " + Quoted(arg));
+        if (i + 1 == args.size()) return Failure("option --seed needs a value");
+        options.seed = ParseSeed(args[++i]);
+        if (!options.seed) return Failure("--seed needs an integer in 0..4294967295, got " + Quoted(args[i]));
     }
-    return options;
+    return {options, {}};
 }
 
 std::string WindowUsageText()
@@ -19,10 +48,23 @@ std::string WindowUsageText()
            "Shows the ocean of fish and sharks in a window: set the five parameters, put in\n"
            "fish and sharks, then step the ocean or let it run.\n"
            "\n"
+           "At start-up and at every press of Initialize, the window seeds its random\n"
+           "source and writes \"seed S\" to standard error. A run watched in the window can\n"
+           "be repeated from that seed: start the window with --seed S, or run\n"
+           "planet-pelik-sim --seed S with the same parameters. Pressing Put in Fish, Put in\n"
+           "Sharks and then Step N times paints the ocean that\n"
+           "planet-pelik-sim --seed S --generations N --png PATH draws.\n"
+           "\n"
+           "  --seed S   seed of the first Initialize, 0..4294967295; each later Initialize\n"
+           "             takes the next number, S+1, S+2, ... (wrapping after 4294967295)\n"
+           "             (default: the clock at each Initialize)\n"
            "  --help     print this text and stop\n"
            "  --version  print the version and stop\n"
            "\n"
-           "Qt's own options, such as -platform NAME, are passed to Qt.\n";
+           "Qt's own options, written with one dash, such as -platform NAME, are passed to Qt.\n"
+           "\n"
+           "Exit status: 0 the window was closed; 1 no window could be opened (no display),\n"
+           "or this text could not be written; 2 a bad command line.\n";
 }
 
 std::string WindowVersionText() { return "planet-pelik " PELIK_VERSION "\n"; }

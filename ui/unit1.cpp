@@ -9,6 +9,7 @@
 #include "ui/unit1_layout.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace pelik {
 namespace {
@@ -40,15 +41,20 @@ const forms::TForm::HandlerTable<TForm1> Handlers = {
 
 }  // namespace
 
-TForm1::TForm1() : TForm(Form1Layout()) { BindEvents(Handlers); }
+TForm1::TForm1(std::optional<std::uint32_t> firstSeed) : TForm(Form1Layout()), seeds_(firstSeed)
+{
+    BindEvents(Handlers);
+}
 
 void TForm1::FormShow(TObject*) { InitializeSequence(); }
 
 void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 
+// The seed goes to standard error every time, so that any run watched here
+// can be repeated: by this window with --seed, or by planet-pelik-sim.
 void TForm1::InitializeSequence()
 {
-    InitializeOcean(World());
+    std::cerr << "seed " << seeds_.Initialize(World()) << '\n' << std::flush;
     EditIterations->SetText(IntToStr(World().Iterations));
     SyncParameterControls();
 }

@@ -6,7 +6,10 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "sim/ocean_world.h"
+#include "ui/seed_sequence.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pelik {
@@ -29,7 +32,9 @@ using ParameterField = std::int32_t SimParams::*;
 
 class TForm1 : public forms::TForm {
 public:
-    TForm1();
+    // Without a first seed, every Initialize seeds from the clock; with one,
+    // the first Initialize uses it and each later one the next number.
+    explicit TForm1(std::optional<std::uint32_t> firstSeed = std::nullopt);
 
     TPanel* const PanelControls = Find<TPanel>("PanelControls");
     TLabel* const LabelFish = Find<TLabel>("LabelFish");
@@ -100,6 +105,7 @@ private:
     // In the order the parameter controls are filled.
     const std::vector<ParameterControls> parameterRows_ = ParameterRows();
 
+    SeedSequence seeds_;
     bool running_ = false;
 };
 

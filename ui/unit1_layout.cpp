@@ -36,8 +36,11 @@ constexpr ParameterPlace ParameterPlaces[] = {
 };
 
 static_assert(std::size(ParameterPlaces) == Parameters.size());
+// Names are compared, not FindParameter's pointer with null: GCC 12 does not
+// count that comparison as constant under -fsanitize=undefined.
 static_assert(std::ranges::all_of(ParameterPlaces, [](const ParameterPlace& place) {
-    return FindParameter(place.parameter) != nullptr;
+    return std::ranges::any_of(
+        Parameters, [&place](const ParameterInfo& parameter) { return parameter.name == place.parameter; });
 }));
 
 const ParameterInfo& ParameterAt(const ParameterPlace& place) { return *FindParameter(place.parameter); }

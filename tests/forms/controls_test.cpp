@@ -146,6 +146,31 @@ private slots:
         QCOMPARE(seen.back(), 7);
     }
 
+    // Held in the groove, the thumb pages towards the mouse from a timer, with
+    // no mouse event in between: each of those steps must reach OnChange too.
+    void sliderHeldInTheGrooveRunsOnChangeOnEveryRepeatedStep()
+    {
+        QWidget parent;
+        parent.resize(200, 60);
+        TTrackBar slider(&parent);
+        slider.setGeometry(10, 10, 150, 25);
+        slider.SetRange(0, 20, 5);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        std::vector<int> seen;
+        slider.OnChange = [&](TObject*) { seen.push_back(slider.Position()); };
+        SendMouse(slider, QEvent::MouseButtonPress, GrooveNearRightEnd(slider), Qt::LeftButton);
+        QTRY_VERIFY(slider.Position() >= 8);
+        QVERIFY(seen.size() >= 4);
+        QCOMPARE(std::vector<int>(seen.begin(), seen.begin() + 4), (std::vector<int>{2, 4, 6, 8}));
+        QCOMPARE(seen.back(), slider.Position());
+        SendMouse(slider, QEvent::MouseButtonRelease, GrooveNearRightEnd(slider), Qt::NoButton);
+        const int released = slider.Position();
+        QTest::qWait(150);  // the repeat has stopped with the release
+        QCOMPARE(slider.Position(), released);
+        QCOMPARE(seen.back(), released);
+    }
+
     void sliderUserChangeExceptionIsShown()
     {
         ModalBoxWatcher boxes;

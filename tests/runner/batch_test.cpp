@@ -3,12 +3,17 @@
 
 #include "runner/batch_run.h"
 
+#include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace pelik::runner {
@@ -21,23 +26,31 @@ using testing::ScratchFolder;
 
 const SimParams Crowded{.FishBeginPop = 2000, .SharksBeginPop = 400, .SharksStomachSize = 4};
 
-Series SingleRun(const SimParams& params, std::uint32_t seed, std::int32_t generations)
+// A world stepped by hand, counted after every step.
+std::vector<Sample> SingleRun(const SimParams& params, std::uint32_t seed, std::int32_t generations)
 {
     const auto world = StartWorld(params, seed);
-    Series series;
-    RunGenerations(*world, generations, [&series](std::int32_t, const PopulationCount& count) {
-        series.push_back(count);
-        return true;
-    });
-    return series;
+    std::vector<Sample> samples{{0, CountPopulation(*world)}};
+    for (std::int32_t g = 1; g <= generations; ++g) {
+        StepGeneration(*world);
+        samples.push_back({g, CountPopulation(*world)});
+    }
+    return samples;
+}
+
+// Runs of one parameter point from consecutive seeds.
+Experiment Repeated(const SimParams& params, std::uint32_t firstSeed, std::int32_t runs,
+                    std::int32_t generations)
+{
+    return {SweepPlan::Single(params, firstSeed, runs), {.generations = generations}, nullptr};
 }
 
 TEST(Batch, SeedsCountUpAndWrapAt32Bits)
 {
-    EXPECT_EQ(SeedOfRun(7, 0), 7u);
-    EXPECT_EQ(SeedOfRun(7, 5), 12u);
-    EXPECT_EQ(SeedOfRun(4294967295u, 1), 0u);
-    EXPECT_EQ(SeedOfRun(4294967290u, 2147483647), 2147483641u);
+    EXPECT_EQ(SeedOfRepetition(7, 0), 7u);
+    EXPECT_EQ(SeedOfRepetition(7, 5), 12u);
+    EXPECT_EQ(SeedOfRepetition(4294967295u, 1), 0u);
+    EXPECT_EQ(SeedOfRepetition(4294967290u, 2147483647), 2147483641u);
 }
 
 // More threads than runs, fewer, and one: every run arrives once, in
@@ -47,18 +60,19 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
     const std::uint32_t firstSeed = 4294967293u;
     const std::int32_t runs = 6;
     const std::int32_t generations = 25;
-    std::vector<Series> expected;
+    std::vector<std::vector<Sample>> expected;
     for (std::int32_t k = 0; k < runs; ++k)
         expected.push_back(SingleRun(Crowded, firstSeed + std::uint32_t(k), generations));
 
     for (const std::int32_t jobs : {1, 2, 3, 16}) {
         SCOPED_TRACE(jobs);
         std::vector<std::int32_t> order;
-        std::vector<Series> got;
-        const BatchPlan plan{Crowded, firstSeed, runs, generations, jobs};
-        EXPECT_TRUE(RunBatch(plan, [&](std::int32_t run, Series&& series) {
-            order.push_back(run);
-            got.push_back(std::move(series));
+        std::vector<std::vector<Sample>> got;
+        const BatchPlan plan{0, runs, jobs};
+        EXPECT_TRUE(RunBatch(Repeated(Crowded, firstSeed, runs, generations), plan, [&](RecordedRun&& run) {
+            order.push_back(run.start.run);
+            EXPECT_EQ(run.start.seed, firstSeed + std::uint32_t(run.start.run));
+            got.push_back(std::move(run.samples));
             return true;
         }));
         EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
@@ -66,17 +80,137 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
     }
 }
 
+// A continued batch computes only its own runs, each as in the whole batch.
+TEST(Batch, ABatchFromALaterRunHandsOverThoseRunsOnly)
+{
+    const Experiment experiment = Repeated(Crowded, 90, 7, 15);
+    std::vector<RecordedRun> whole;
+    ASSERT_TRUE(RunBatch(experiment, {0, 7, 2}, [&](RecordedRun&& run) {
+        whole.push_back(std::move(run));
+        return true;
+    }));
+    std::vector<std::int32_t> order;
+    EXPECT_TRUE(RunBatch(experiment, {4, 7, 3}, [&](RecordedRun&& run) {
+        order.push_back(run.start.run);
+        EXPECT_EQ(run.samples, whole[static_cast<std::size_t>(run.start.run)].samples);
+        EXPECT_EQ(run.summary, whole[static_cast<std::size_t>(run.start.run)].summary);
+        return true;
+    }));
+    EXPECT_EQ(order, (std::vector<std::int32_t>{4, 5, 6}));
+}
+
 TEST(Batch, RefusedRunStopsTheBatch)
 {
     for (const std::int32_t jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         std::int32_t taken = 0;
-        const BatchPlan plan{SimParams{}, 1, 200, 10, jobs};
-        EXPECT_FALSE(RunBatch(plan, [&taken](std::int32_t run, Series&&) {
+        EXPECT_FALSE(RunBatch(Repeated(SimParams{}, 1, 200, 10), {0, 200, jobs}, [&taken](RecordedRun&& run) {
             ++taken;
-            return run < 2;
+            return run.start.run < 2;
         }));
         EXPECT_EQ(taken, 3);
+    }
+}
+
+struct ThreadsCase {
+    std::int32_t jobs;
+    std::int32_t runs;
+    std::int32_t cores;
+    std::int32_t threads;
+};
+
+TEST(Batch, ThreadsAreCappedByTheRunsAndTheCores)
+{
+    const ThreadsCase cases[] = {
+        {1, 100, 8, 1},
+        {8, 100, 8, 8},
+        {10000, 100, 2, 8},
+        {10000, 3, 2, 3},
+        {32, 1000, 8, 32},
+        {33, 1000, 8, 32},
+        {2147483647, 2147483647, 2, 8},
+        {5, 1, 4, 1},
+        {2147483647, 50, 0, 4},
+        {4, 10, 1, 4},
+    };
+    for (const auto& [jobs, runs, cores, threads] : cases) {
+        SCOPED_TRACE(::testing::Message() << jobs << " jobs, " << runs << " runs, " << cores << " cores");
+        EXPECT_EQ(BatchThreads(jobs, runs, cores), threads);
+    }
+}
+
+// Only the runs waiting for their turn are held: a batch of 2^31 - 1 runs
+// starts at once and stops when asked.
+TEST(Batch, HoldsOnlyTheRunsInFlight)
+{
+    std::int32_t taken = 0;
+    EXPECT_FALSE(RunBatch(Repeated(SimParams{}, 1, 2147483647, 0), {0, 2147483647, 2},
+                          [&taken](RecordedRun&&) { return ++taken < 5; }));
+    EXPECT_EQ(taken, 5);
+}
+
+// Whether the taker or a worker notices first, the batch ends, and no run
+// is handed over after the stop.
+TEST(Batch, StopEndsTheBatchBetweenRuns)
+{
+    for (const std::int32_t stopAfter : {0, 1, 7}) {
+        SCOPED_TRACE(stopAfter);
+        std::atomic<std::int32_t> taken = 0;
+        const bool complete = RunBatch(
+            Repeated(Crowded, 11, 1000, 200), {0, 1000, 2},
+            [&taken](RecordedRun&& run) {
+                EXPECT_EQ(run.start.run, taken.load());
+                ++taken;
+                return true;
+            },
+            [&taken, stopAfter] { return taken.load() >= stopAfter; });
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(taken.load(), stopAfter);
+    }
+}
+
+// A stop asked for while the taker waits for a run reaches it through the
+// workers: nothing else would wake it.
+TEST(Batch, StopSeenOnlyByTheWorkersStillEndsTheBatch)
+{
+    std::atomic<int> asked = 0;
+    // Asked by the taker once per run and by the workers once per
+    // generation; past the first few asks only a worker can be asking.
+    const bool complete = RunBatch(
+        Repeated(Crowded, 11, 50, 1000), {0, 50, 2}, [](RecordedRun&&) { return true; },
+        [&asked] { return ++asked > 20; });
+    EXPECT_FALSE(complete);
+}
+
+// A process limit on threads: the workers already started are stopped
+// (they would otherwise wait for room for ever) and the failure reaches the
+// caller with the thread it concerns.
+TEST(Batch, AThreadThatCannotStartStopsTheOthersAndIsThrown)
+{
+    for (const std::int32_t failing : {0, 1, 3}) {
+        SCOPED_TRACE(failing);
+        std::int32_t started = 0;
+        const WorkerStart start = [&started, failing](std::function<void()> work) {
+            if (started == failing)
+                throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+            ++started;
+            return std::jthread(std::move(work));
+        };
+        std::int32_t taken = 0;
+        try {
+            RunBatch(
+                Repeated(SimParams{}, 1, 100000, 50), {0, 100000, 4},
+                [&taken](RecordedRun&&) { return ++taken > 0; }, {}, start);
+            ADD_FAILURE() << "the failure was not thrown";
+        } catch (const std::system_error& failure) {
+            EXPECT_EQ(failure.code(), std::errc::resource_unavailable_try_again);
+            EXPECT_EQ(
+                std::string(failure.what())
+                    .rfind("could not start worker thread " + std::to_string(failing + 1) + " of 4: ", 0),
+                0u)
+                << failure.what();
+        }
+        EXPECT_EQ(taken, 0);
     }
 }
 
@@ -112,16 +246,17 @@ TEST(BatchProgram, RunKEqualsTheSingleRunWithSeedSPlusK)
     ASSERT_EQ(batch.status, ExitDone) << batch.err;
     const auto rows = Lines(batch.out);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0], "run,seed,generation,fish,sharks");
-
-    std::vector<std::string> rebuilt{rows[0]};
+    // A single run's rows are run 0's: the batch renumbers nothing else.
+    std::vector<std::string> rebuilt;
     for (std::int32_t k = 0; k < 4; ++k) {
         const std::string seed = std::to_string(firstSeed + std::uint32_t(k));
         const auto single = RunWith({"--seed", seed, "--generations", "12", "--fish-pop", "900"});
         ASSERT_EQ(single.status, ExitDone) << single.err;
         const auto singleRows = Lines(single.out);
+        if (k == 0) rebuilt.push_back(singleRows[0]);
         for (std::size_t i = 1; i < singleRows.size(); ++i) {
-            rebuilt.push_back(std::to_string(k) + "," + seed + "," + singleRows[i]);
+            ASSERT_EQ(singleRows[i].rfind("0," + seed + ",", 0), 0u) << singleRows[i];
+            rebuilt.push_back(std::to_string(k) + singleRows[i].substr(1));
         }
     }
     EXPECT_EQ(rows, rebuilt);

@@ -119,6 +119,11 @@ std::vector<const Curve*> CurvesOf(const Plot& plot, const std::string& classes)
     return found;
 }
 
+// Where the counts stand in a row: after the run, its seed and parameters.
+constexpr std::size_t GenerationColumn = 7;
+constexpr std::size_t FishColumn = 8;
+constexpr std::size_t SharksColumn = 9;
+
 // The columns of a CSV row, as numbers.
 std::vector<double> Fields(const std::string& row)
 {
@@ -172,8 +177,8 @@ TEST(Plot, OneRunsCurvesHoldTheCsvNumbers)
     const auto sharks = CurvesOf(plot, "sharks single");
     ASSERT_EQ(fish.size(), 1u);
     ASSERT_EQ(sharks.size(), 1u);
-    EXPECT_EQ(fish[0]->points, ColumnPoints(rows, 0, 1));
-    EXPECT_EQ(sharks[0]->points, ColumnPoints(rows, 0, 2));
+    EXPECT_EQ(fish[0]->points, ColumnPoints(rows, GenerationColumn, FishColumn));
+    EXPECT_EQ(sharks[0]->points, ColumnPoints(rows, GenerationColumn, SharksColumn));
     ExpectCurvesOnThePage(plot);
     for (const char* named : {"seed 9", "40 generations", "fish-pop 321", "fish-gestation 4", "shark-pop 77",
                               "shark-gestation 12", "stomach-size 6"}) {
@@ -192,15 +197,15 @@ TEST(Plot, BatchHoldsEveryRunAndTheirMean)
     ASSERT_EQ(plot.error, "");
     const auto rows = Lines(outcome.out);
     const std::string seeds[] = {"4294967295", "0", "1"};
-    for (const auto& [kind, column] : {std::pair{"fish", 3u}, std::pair{"sharks", 4u}}) {
+    for (const auto& [kind, column] : {std::pair{"fish", FishColumn}, std::pair{"sharks", SharksColumn}}) {
         SCOPED_TRACE(kind);
         const auto each = CurvesOf(plot, std::string(kind) + " run");
         ASSERT_EQ(each.size(), std::size_t(runs));
-        std::vector<Point> sum = ColumnPoints(rows, 2, column, 0);
+        std::vector<Point> sum = ColumnPoints(rows, GenerationColumn, column, 0);
         for (std::int32_t k = 0; k < runs; ++k) {
             EXPECT_EQ(each[k]->run, std::to_string(k));
             EXPECT_EQ(each[k]->seed, seeds[k]);
-            const auto expected = ColumnPoints(rows, 2, column, k);
+            const auto expected = ColumnPoints(rows, GenerationColumn, column, k);
             EXPECT_EQ(each[k]->points, expected) << "run " << k;
             if (k > 0) {
                 for (std::size_t g = 0; g < sum.size(); ++g) sum[g].y += expected[g].y;

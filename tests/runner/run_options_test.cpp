@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ ParsedOptions Parse(const std::vector<std::string>& args)
 struct GoodLine {
     std::vector<std::string> args;
     RunOptions expected;
+    SimParams params{};
 };
 
 TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
@@ -33,11 +35,12 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--generations", "2147483647"}, {.generations = 2147483647}},
         {{"--fish-pop", "-2147483648", "--fish-gestation", "2147483647", "--shark-pop", "-1",
           "--shark-gestation", "0", "--stomach-size", "-7"},
-         {.params = {.FishBeginPop = -2147483647 - 1,
-                     .FishGestation = 2147483647,
-                     .SharksBeginPop = -1,
-                     .SharksGestation = 0,
-                     .SharksStomachSize = -7}}},
+         {},
+         {.FishBeginPop = -2147483647 - 1,
+          .FishGestation = 2147483647,
+          .SharksBeginPop = -1,
+          .SharksGestation = 0,
+          .SharksStomachSize = -7}},
         {{"--seed", "1", "--seed", "2"}, {.seed = 2u}},
         {{"--csv", "rows.csv", "--dump", "-"}, {.csvPath = "rows.csv", .dumpPath = "-"}},
         {{"--csv", "-", "--dump", "ocean.txt"}, {.dumpPath = "ocean.txt"}},
@@ -51,13 +54,13 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--seed", "3", "--help", "--bogus"}, {.seed = 3u, .help = true}},
         {{"--runs", "2", "--png", "x", "--version", "--bogus"}, {.runs = 2, .pngPath = "x", .version = true}},
     };
-    for (const auto& [args, expected] : cases) {
+    for (const auto& [args, expected, params] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const ParsedOptions parsed = Parse(args);
         ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
         EXPECT_EQ(parsed.options->seed, expected.seed);
         EXPECT_EQ(parsed.options->generations, expected.generations);
-        EXPECT_EQ(parsed.options->params, expected.params);
+        EXPECT_EQ(parsed.options->Params(), params);
         EXPECT_EQ(parsed.options->csvPath, expected.csvPath);
         EXPECT_EQ(parsed.options->dumpPath, expected.dumpPath);
         EXPECT_EQ(parsed.options->runs, expected.runs);
@@ -103,7 +106,44 @@ const BadLine BadLines[] = {
     {{"--runs", "2", "--dump", "ocean.txt"}, {"--dump", "--runs 2"}},
     {{"--png", "ocean.png", "--runs", "5"}, {"--png", "--runs 5"}},
     {{"--dump", "-", "--png", "o.png", "--runs", "9"}, {"--dump", "--runs 9"}},
+    {{"--fish-gestation", "1:0:5"}, {"--fish-gestation", "step", "'1:0:5'"}},
+    {{"--stomach-size", "4,x"}, {"--stomach-size", "'x'"}},
+    {{"--every", "0"}, {"--every", "at least 1"}},
+    {{"--stop-when", "sometimes"}, {"--stop-when", "fish-extinct", "'sometimes'"}},
+    {{"--first-run", "-1"}, {"--first-run", "negative"}},
+    {{"--first-run", "5", "--runs", "5"}, {"--first-run 5", "past the last run, 4"}},
+    {{"--first-run", "1"}, {"--first-run 1", "past the last run, 0"}},
+    {{"--fish-pop", "1,2", "--dump", "x"}, {"--dump", "a sweep of 2 points"}},
+    {{"--save-state", "s", "--runs", "2"}, {"--save-state", "--runs 2"}},
+    {{"--png", "p", "--runs", "3", "--first-run", "2"}, {"--png", "--runs 3"}},
+    {{"--fish-pop", "0:1:999999", "--shark-pop", "0:1:999999"}, {"more than 2147483647 runs"}},
 };
+
+// Every parameter takes lists and ranges; the batch is their product.
+TEST(RunOptions, SweepsAndRecordingOptionsGiveTheirPlan)
+{
+    const ParsedOptions parsed =
+        Parse({"--fish-gestation", "3,6", "--stomach-size", "5:5:15", "--shark-pop", "80", "--runs", "4",
+               "--every", "10", "--stop-when", "either-extinct", "--first-run", "7", "--summary", "s.csv",
+               "--load-state", "drawn.txt"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const RunOptions& options = *parsed.options;
+    EXPECT_EQ(options.values[1], (std::vector<std::int32_t>{3, 6}));
+    EXPECT_EQ(options.values[4], (std::vector<std::int32_t>{5, 10, 15}));
+    EXPECT_EQ(options.values[2], (std::vector<std::int32_t>{80}));
+    EXPECT_EQ(options.values[0], (std::vector<std::int32_t>{150}));
+    EXPECT_EQ(options.given, (std::array<bool, 5>{false, true, true, false, true}));
+    EXPECT_EQ(options.Plan(0).RunCount(), 24);
+    EXPECT_FALSE(options.IsSingleRun());
+    EXPECT_EQ(options.every, 10);
+    EXPECT_EQ(options.stop, StopWhen::EitherExtinct);
+    EXPECT_EQ(options.firstRun, 7);
+    EXPECT_EQ(options.summaryPath, "s.csv");
+    EXPECT_EQ(options.loadStatePath, "drawn.txt");
+    for (const char* stop : {"never", "fish-extinct", "sharks-extinct"}) {
+        EXPECT_TRUE(Parse({"--stop-when", stop}).options) << stop;
+    }
+}
 
 TEST(RunOptions, BadCommandLinesNameTheirProblem)
 {

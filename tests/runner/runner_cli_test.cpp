@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pelik::runner {
 namespace {
 
 using testing::Lines;
 using testing::ReadFile;
+using testing::RunWith;
 using testing::ScratchFolder;
 
 // The exit status of the runner started with these shell words.
@@ -38,8 +42,10 @@ TEST(RunnerProgram, RunsWithADumpFileAndRepeatsItsBytes)
     }
     const auto rows = Lines(ReadFile(folder / "a.csv"));
     ASSERT_EQ(rows.size(), 52u);
-    EXPECT_EQ(rows.front(), "generation,fish,sharks");
-    EXPECT_EQ(rows.back().rfind("50,", 0), 0u) << rows.back();
+    EXPECT_EQ(
+        rows.front(),
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks");
+    EXPECT_EQ(rows.back().rfind("0,7,150,5,90,10,10,50,", 0), 0u) << rows.back();
     EXPECT_EQ(ReadFile(folder / "a.csv"), ReadFile(folder / "b.csv"));
     EXPECT_FALSE(ReadFile(folder / "a.txt").empty());
     EXPECT_EQ(ReadFile(folder / "a.txt"), ReadFile(folder / "b.txt"));
@@ -86,6 +92,67 @@ TEST(RunnerProgram, FullStandardOutputFailsTheRun)
         EXPECT_EQ(RunProgram(std::string("--seed 5 --generations 20 ") + redirect + " 2> '" + err + "'"), 1);
         EXPECT_NE(ReadFile(err).find("could not write the CSV"), std::string::npos) << ReadFile(err);
     }
+}
+
+struct ClosedStreamCase {
+    std::string words;  // after the seed and generations
+    int status;
+    std::vector<std::pair<std::string, std::optional<std::string>>> files;  // name, content or absent
+    std::string said;  // on standard error, when it is open
+};
+
+// A stream closed by the caller (">&-") must not hand its descriptor to an
+// output: the rows would land in the dump, the seed line in the rows.
+TEST(RunnerProgram, ClosedStandardStreamsTakeNoOutput)
+{
+    const ScratchFolder folder;
+    const std::string csv = folder / "rows.csv";
+    const std::string dump = folder / "ocean.txt";
+    const std::string err = folder / "err.txt";
+    const auto expected = RunWith({"--seed", "1", "--generations", "5", "--dump", folder / "expected.txt"});
+    const std::string rows = expected.out;
+    const std::string cells = ReadFile(folder / "expected.txt");
+    const ClosedStreamCase cases[] = {
+        {"--dump '" + dump + "' >&- 2>'" + err + "'",
+         2,
+         {{dump, std::nullopt}},
+         "cannot open standard output for writing: it was closed when the program started"},
+        {"--csv '" + csv + "' --dump '" + dump + "' >&-", 0, {{csv, rows}, {dump, cells}}, ""},
+        {"--csv '" + csv + "' 2>&-", 0, {{csv, rows}}, ""},
+        {"--csv '" + csv + "' <&- 2>'" + err + "'", 0, {{csv, rows}}, ""},
+        {"--csv /dev/full --dump '" + dump + "' 2>&-", 1, {{dump, std::nullopt}}, ""},
+        {"--help >&- 2>'" + err + "'", 1, {}, "could not write to standard output"},
+    };
+    for (const auto& [words, status, files, said] : cases) {
+        SCOPED_TRACE(words);
+        for (const auto& name : {csv, dump, err}) std::filesystem::remove(name);
+        EXPECT_EQ(RunProgram("--seed 1 --generations 5 " + words), status);
+        for (const auto& [name, content] : files) {
+            EXPECT_EQ(std::filesystem::exists(name), content.has_value()) << name;
+            if (content) {
+                EXPECT_EQ(ReadFile(name), *content) << name;
+            }
+        }
+        if (!said.empty()) {
+            EXPECT_NE(ReadFile(err).find(said), std::string::npos) << ReadFile(err);
+        }
+    }
+}
+
+// Without --seed the seed line goes to standard error; with that closed it
+// is lost, but never lands among the rows.
+TEST(RunnerProgram, ClockSeedWithStandardErrorClosedStaysOutOfTheRows)
+{
+    const ScratchFolder folder;
+    const std::string csv = folder / "rows.csv";
+    ASSERT_EQ(RunProgram("--generations 5 --csv '" + csv + "' 2>&-"), 0);
+    const auto rows = Lines(ReadFile(csv));
+    ASSERT_EQ(rows.size(), 7u) << ReadFile(csv);
+    EXPECT_EQ(
+        rows[0],
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks");
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k].find("seed"), std::string::npos) << rows[k];
 }
 
 }  // namespace

@@ -48,10 +48,18 @@ std::vector<std::string> ArgsFor(const RunCase& run)
     return args;
 }
 
-std::string Row(std::int32_t generation, const OceanWorld& world)
+// A single run's row: run 0, its seed and parameters, then the counts.
+std::string Row(const RunCase& run, std::int32_t generation, const OceanWorld& world)
 {
+    const SimParams& p = run.params;
     const PopulationCount count = CountPopulation(world);
-    return std::to_string(generation) + "," + std::to_string(count.fish) + "," + std::to_string(count.sharks);
+    std::string row = "0," + std::to_string(run.seed);
+    for (const std::int32_t value :
+         {p.FishBeginPop, p.FishGestation, p.SharksBeginPop, p.SharksGestation, p.SharksStomachSize}) {
+        row += "," + std::to_string(value);
+    }
+    return row + "," + std::to_string(generation) + "," + std::to_string(count.fish) + "," +
+           std::to_string(count.sharks);
 }
 
 // The non-empty cells of the world, as the fields of each dump line.
@@ -93,10 +101,12 @@ TEST_P(RunMatchesTheSimulation, RowsAndDump)
     InitializeOcean(*world, run.seed);
     PutInFish(*world);
     PutInSharks(*world);
-    std::vector<std::string> rows{"generation,fish,sharks", Row(0, *world)};
+    std::vector<std::string> rows{
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks",
+        Row(run, 0, *world)};
     for (std::int32_t generation = 1; generation <= run.generations; ++generation) {
         StepGeneration(*world);
-        rows.push_back(Row(generation, *world));
+        rows.push_back(Row(run, generation, *world));
     }
     EXPECT_EQ(Lines(outcome.out), rows);
     EXPECT_EQ(Lines(ReadFile(folder / "ocean.txt")), CellsOf(*world));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,12 +54,38 @@ inline std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+inline void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+// The names in a folder, sorted: what a run left behind.
+inline std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 inline std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
     return lines;
+}
+
+// The decimal number that follows `before` in the text, or "" when there is
+// none: how far a stopped run says it got.
+inline std::string NumberAfter(const std::string& text, const std::string& before)
+{
+    const auto at = text.find(before);
+    if (at == std::string::npos) return {};
+    const auto start = at + before.size();
+    return text.substr(start, text.find_first_not_of("0123456789", start) - start);
 }
 
 // A stream buffer that takes a given number of characters and refuses the
@@ -95,6 +123,25 @@ inline Outcome RunWith(const std::vector<std::string>& args, bool outIsTerminal 
     Outcome outcome;
     outcome.status = RunMain(views, Console{out, err, outIsTerminal, errIsTerminal});
     outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+// What a test may set of the console besides its streams.
+struct ConsoleSetup {
+    int outDescriptor = -1;
+    const std::atomic<int>* stopSignal = nullptr;
+};
+
+// RunMain with standard output going to the caller's stream; what reaches
+// it is the caller's to read, so Outcome::out stays empty.
+inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, const ConsoleSetup& setup)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status =
+        RunMain(views, Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
     outcome.err = err.str();
     return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -188,11 +189,37 @@ TEST(WorldState, EngineWordsAndPositionMustBeTheEnginesOwn)
     }
 }
 
+TEST(WorldState, CellLinesListEveryCellWithAnyFieldSetInScanOrder)
+{
+    auto world = std::make_unique<OceanWorld>();
+    world->grids.SetCurrent(99, 0, {Shark, 3, -4});
+    world->grids.SetCurrent(0, 99, {Fish, 7, 0});
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});  // left behind by a newborn shark's stomach draw
+    world->grids.SetCurrent(42, 17, {Fish, 0, 0});
+    world->grids.SetCurrent(42, 18, {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647});
+    std::ostringstream dump;
+    WriteCellLines(world->grids.CurrentView(), dump);
+    EXPECT_EQ(dump.str(),
+              "0 5 0 0 2\n"
+              "0 99 1 7 0\n"
+              "42 17 1 0 0\n"
+              "42 18 2 -2147483648 2147483647\n"
+              "99 0 2 3 -4\n");
+}
+
+TEST(WorldState, EmptyOceanHasNoCellLines)
+{
+    const auto world = std::make_unique<OceanWorld>();
+    std::ostringstream dump;
+    WriteCellLines(world->grids.CurrentView(), dump);
+    EXPECT_EQ(dump.str(), "");
+}
+
 TEST(WorldState, CellsAsTheDumpWritesThemReadBackAsTheGrid)
 {
     const auto world = RunFor({}, 11, 25);
     std::ostringstream dump;
-    WriteCellLines(ToGrid(world->grids.CurrentView()), dump);
+    WriteCellLines(world->grids.CurrentView(), dump);
     std::istringstream in(dump.str());
     const CellsReading cells = ReadCells(in);
     ASSERT_FALSE(cells.problem) << cells.problem->Describe();

@@ -76,6 +76,18 @@ TEST(InitializeOcean, FromTheClockStillGivesAnEmptyWorld)
     EXPECT_EQ(world->params, SimParams{});
 }
 
+TEST(InitializeOcean, FromTheClockReturnsTheSeedThatRepeatsIt)
+{
+    const std::uint32_t before = ClockSeed();
+    auto world = BusyWorld(SimParams{});
+    const std::uint32_t seed = InitializeOcean(*world);
+    EXPECT_LE(seed - before, 1u);  // the clock may tick once in between; never earlier
+    auto repeated = BusyWorld(SimParams{});
+    InitializeOcean(*repeated, seed);
+    EXPECT_EQ(world->priorities, repeated->priorities);
+    EXPECT_EQ(world->random, repeated->random);
+}
+
 // Each placement draws x, then y, then the creature's fields; a field whose
 // range is 0 draws nothing. Doubling wraps at 32 bits, so 1073741824 doubled
 // is -2147483648 and 1610612736 doubled is -1073741824.

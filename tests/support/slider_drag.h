@@ -10,7 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-inline QPoint SliderThumbCentre(QSlider& slider)
+// Where the style puts a part of the slider (its thumb, its groove) now.
+inline QRect SliderPart(QSlider& slider, QStyle::SubControl part)
 {
     QStyleOptionSlider option;
     option.initFrom(&slider);
@@ -21,10 +22,21 @@ inline QPoint SliderThumbCentre(QSlider& slider)
     option.sliderValue = slider.value();
     option.tickPosition = slider.tickPosition();
     option.tickInterval = slider.tickInterval();
-    option.subControls = QStyle::SC_SliderHandle;
-    return slider.style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)
-        .center();
+    option.subControls = part;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+}
+
+inline QPoint SliderThumbCentre(QSlider& slider)
+{
+    return SliderPart(slider, QStyle::SC_SliderHandle).center();
+}
+
+// A point in the groove near the slider's right end, away from the thumb
+// while it stands in the left part.
+inline QPoint GrooveNearRightEnd(QSlider& slider)
+{
+    const QRect groove = SliderPart(slider, QStyle::SC_SliderGroove);
+    return {groove.right() - 2, groove.center().y()};
 }
 
 inline void SendMouse(QWidget& widget, QEvent::Type type, QPoint position, Qt::MouseButtons held)

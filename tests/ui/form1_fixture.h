@@ -9,14 +9,16 @@
 
 #include <QtTest>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-inline std::unique_ptr<pelik::TForm1> ShowFreshForm1()
+inline std::unique_ptr<pelik::TForm1> ShowFreshForm1(std::optional<std::uint32_t> firstSeed = std::nullopt)
 {
     pelik::World().params = pelik::SimParams{};
-    auto form = std::make_unique<pelik::TForm1>();
+    auto form = std::make_unique<pelik::TForm1>(firstSeed);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
     return form;

@@ -117,6 +117,20 @@ private slots:
         }
     }
 
+    // Liberation Sans runs wider than the design's face, so labels grow to
+    // fit; grown, they must still cover no other control.
+    void grownLabelsCoverNoOtherControl()
+    {
+        auto form = ShowFreshForm1();
+        for (auto* label : form->findChildren<forms::TLabel*>()) {
+            for (auto* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling == label) continue;
+                QVERIFY2(!label->geometry().intersects(sibling->geometry()),
+                         qPrintable(label->objectName() + " covers " + sibling->objectName()));
+            }
+        }
+    }
+
     void oceanAreaHoldsNoControl()
     {
         TForm1 form;

@@ -106,6 +106,19 @@ private slots:
         QCOMPARE(form->EditSharksStomachSize->Text(), QStringLiteral("7"));
     }
 
+    // The thumb pages towards a mouse held in the groove; the edit and the
+    // parameter must follow each step, not wait for the release.
+    void mouseHeldInTheGrooveKeepsEditAndParameterInStep()
+    {
+        auto form = ShowFreshForm1();
+        TTrackBar& slider = *form->TrackBarSharksGestation;
+        SendMouse(slider, QEvent::MouseButtonPress, GrooveNearRightEnd(slider), Qt::LeftButton);
+        QTRY_VERIFY(slider.Position() >= 16);
+        QCOMPARE(form->EditSharksGestation->Text(), QString::number(slider.Position()));
+        QCOMPARE(World().params.SharksGestation, slider.Position());
+        SendMouse(slider, QEvent::MouseButtonRelease, GrooveNearRightEnd(slider), Qt::NoButton);
+    }
+
     void sliderKeysChangeTheParameter_data()
     {
         QTest::addColumn<int>("key");

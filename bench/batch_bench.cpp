@@ -1,0 +1,111 @@
+// A batch's memory, how quickly it stops, and how a sweep's time falls with
+// threads. The batch asks for 2^31 - 1
+// runs and is stopped after a fixed number, as a time limit stops it: its
+// peak memory must not grow with the runs asked for, and a stop must not
+// wait for the runs in flight.
+// Peak memory is the process's high-water mark, so run one case per
+// process: --benchmark_filter=BM_BatchPeakMemory/30/.
+
+#include "runner/batch_run.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace pelik::runner {
+namespace {
+
+constexpr std::int32_t AllTheRuns = 2147483647;
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // reported in kB
+}
+
+Experiment ManyRuns(std::int32_t generations)
+{
+    return {SweepPlan::Single(SimParams{}, 1, AllTheRuns), {.generations = generations}, nullptr};
+}
+
+// About a second of work at each length of run.
+std::int32_t RunsForASecond(std::int32_t generations)
+{
+    return generations == 0 ? 20000 : 60000 / generations;
+}
+
+void BM_BatchPeakMemory(benchmark::State& state)
+{
+    const auto generations = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t stopAt = RunsForASecond(generations);
+    for (auto _ : state) {
+        RunBatch(ManyRuns(generations), {0, AllTheRuns, 2},
+                 [stopAt](RecordedRun&& run) { return run.start.run + 1 < stopAt; });
+    }
+    state.counters["runs"] = stopAt;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+// From the stop being asked for (as a signal asks) to the batch's return,
+// workers joined.
+void BM_BatchStop(benchmark::State& state)
+{
+    const auto generations = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t stopAt = RunsForASecond(generations);
+    for (auto _ : state) {
+        std::atomic<bool> stop = false;
+        std::chrono::steady_clock::time_point asked;
+        RunBatch(
+            ManyRuns(generations), {0, AllTheRuns, 2},
+            [&](RecordedRun&& run) {
+                if (run.start.run + 1 == stopAt) {
+                    asked = std::chrono::steady_clock::now();
+                    stop = true;
+                }
+                return true;
+            },
+            [&stop] { return stop.load(std::memory_order_relaxed); });
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    }
+}
+
+// A sweep of 2 x 3 x 3 points, 32 runs each, 500 generations: the wall time
+// on one thread and on two, whose ratio is the speed-up of the threads.
+void BM_Sweep(benchmark::State& state)
+{
+    SweepPlan plan = SweepPlan::Single(SimParams{}, 1, 32);
+    plan.values[1] = {3, 6};       // fish gestation
+    plan.values[3] = {5, 10, 20};  // shark gestation
+    plan.values[4] = {5, 10, 15};  // stomach size
+    const Experiment sweep{plan, {.generations = 500}, nullptr};
+    const auto jobs = static_cast<std::int32_t>(state.range(0));
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        RunBatch(sweep, {0, static_cast<std::int32_t>(plan.RunCount()), jobs}, [&rows](RecordedRun&& run) {
+            rows += std::ssize(run.samples);
+            return true;
+        });
+    }
+    state.counters["runs"] = double(plan.RunCount());
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BatchPeakMemory)->Arg(0)->Arg(30)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BatchStop)
+    ->Arg(0)
+    ->Arg(30)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+}  // namespace
+}  // namespace pelik::runner
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#include "runner/continuation.h"
+
+#include "runner/run_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+std::string ShellWord(std::string_view word)
+{
+    const bool plain = !word.empty() && std::ranges::all_of(word, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_./,:=+-").find(c) != std::string_view::npos;
+    });
+    if (plain) return std::string(word);
+    std::string quoted = "'";
+    for (const char c : word) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string ContinuedPath(std::string_view path, std::int32_t nextRun)
+{
+    if (path == StandardOutputPath) return std::string(path);
+    const std::string mark = ".from-" + std::to_string(nextRun);
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    const bool hasExtension =
+        dot != std::string_view::npos && dot > 0 && (slash == std::string_view::npos || dot > slash + 1);
+    if (!hasExtension) return std::string(path) + mark;
+    return std::string(path.substr(0, dot)) + mark + std::string(path.substr(dot));
+}
+
+// Every option of the runner takes one value, so the words go in pairs.
+std::string ContinuationCommand(std::span<const std::string_view> args, std::uint32_t firstSeed,
+                                std::int32_t nextRun)
+{
+    std::vector<std::string> words{"planet-pelik-sim", "--seed", std::to_string(firstSeed)};
+    for (std::size_t k = 0; k + 1 < args.size(); k += 2) {
+        const std::string_view option = args[k];
+        const std::string_view value = args[k + 1];
+        if (option == "--seed" || option == "--first-run" || option == "--svg") continue;
+        const bool renamed = option == "--csv" || option == "--summary";
+        words.insert(words.end(),
+                     {std::string(option), renamed ? ContinuedPath(value, nextRun) : std::string(value)});
+    }
+    words.insert(words.end(), {"--first-run", std::to_string(nextRun)});
+    std::string command;
+    for (const auto& word : words) command += (command.empty() ? "" : " ") + ShellWord(word);
+    return command;
+}
+
+}  // namespace pelik::runner

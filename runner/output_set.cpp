@@ -1,0 +1,83 @@
+#include "runner/output_set.h"
+
+namespace pelik::runner {
+namespace {
+
+// Files are opened before streams: opening a FIFO waits for its reader,
+// which is pointless when a file then turns out to be unwritable.
+constexpr OutputTarget::Kind OpeningOrder[] = {OutputTarget::Kind::StandardOutput, OutputTarget::Kind::File,
+                                               OutputTarget::Kind::Stream};
+
+}  // namespace
+
+OutputSet::OutputSet(const RunOptions& options, const Console& console)
+{
+    struct Optional {
+        OutputTarget* OutputSet::*slot;
+        std::optional<std::string> RunOptions::*path;
+        const char* what;
+    };
+    static constexpr Optional optional[] = {{&OutputSet::summary_, &RunOptions::summaryPath, "summary"},
+                                            {&OutputSet::dump_, &RunOptions::dumpPath, "dump"},
+                                            {&OutputSet::svg_, &RunOptions::svgPath, "plot"},
+                                            {&OutputSet::png_, &RunOptions::pngPath, "picture"},
+                                            {&OutputSet::state_, &RunOptions::saveStatePath, "state"}};
+    csv_ = targets_.emplace_back(std::make_unique<OutputTarget>("CSV", options.csvPath, console)).get();
+    for (const auto& [slot, path, what] : optional) {
+        if (!(options.*path)) continue;
+        this->*slot =
+            targets_.emplace_back(std::make_unique<OutputTarget>(what, *(options.*path), console)).get();
+    }
+}
+
+std::string OutputSet::SharedFile() const
+{
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        for (std::size_t j = i + 1; j < targets_.size(); ++j) {
+            const OutputTarget& first = *targets_[i];
+            const OutputTarget& second = *targets_[j];
+            if (!first.SameFileAs(second)) continue;
+            if (first.Name() == second.Name())
+                return "the " + first.What() + " and the " + second.What() + " would both go to " +
+                       first.Name();
+            return "the " + first.What() + " (" + first.Name() + ") and the " + second.What() + " (" +
+                   second.Name() + ") would go to the same file";
+        }
+    }
+    return {};
+}
+
+std::string OutputSet::Open()
+{
+    if (std::string shared = SharedFile(); !shared.empty()) return shared;
+    for (const OutputTarget::Kind kind : OpeningOrder) {
+        for (const auto& target : targets_) {
+            if (target->GetKind() == kind && !target->Open()) return target->OpenProblem();
+        }
+    }
+    return {};
+}
+
+std::string OutputSet::FinishAll()
+{
+    for (const auto& target : targets_) {
+        if (!target->Finish()) return target->WriteProblem();
+    }
+    for (const auto& target : targets_) {
+        if (!target->Commit()) return target->WriteProblem();
+    }
+    return {};
+}
+
+std::string OutputSet::FinishRows()
+{
+    for (OutputTarget* target : {csv_, summary_}) {
+        if (target != nullptr && !target->Finish()) return target->WriteProblem();
+    }
+    for (OutputTarget* target : {csv_, summary_}) {
+        if (target != nullptr && !target->Commit()) return target->WriteProblem();
+    }
+    return {};
+}
+
+}  // namespace pelik::runner

@@ -1,0 +1,103 @@
+#include "runner/batch_run.h"
+#include "runner/continuation.h"
+#include "runner/csv_rows.h"
+#include "runner/progress_meter.h"
+#include "runner/run_modes.h"
+#include "runner/run_report.h"
+#include "runner/runner_main.h"
+#include "runner/stop_signal.h"
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+std::int32_t JobsFor(const RunOptions& options) { return options.jobs ? *options.jobs : UsableCores(); }
+
+// "runs 0..41 of 100 are complete in 'x.csv'": the runs a continuation
+// need not repeat, since rows are written only for whole runs, in order.
+std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputTarget& csv)
+{
+    const std::string where = csv.GetKind() == OutputTarget::Kind::StandardOutput ? " on " : " in ";
+    const std::string of = " of " + std::to_string(plan.endRun);
+    if (next == plan.firstRun + 1)
+        return "run " + std::to_string(plan.firstRun) + of + " is complete" + where + csv.Name();
+    return "runs " + std::to_string(plan.firstRun) + ".." + std::to_string(next - 1) + of + " are complete" +
+           where + csv.Name();
+}
+
+// The CSV and the summary keep the whole runs, even as files: they are
+// exact, and the command printed computes the rest. A plot of part of a
+// batch would mislead, so it is dropped. Files with no whole run would only
+// replace others.
+int ReportStop(const Job& job, const BatchPlan& plan, std::int32_t next, OutputSet& outputs,
+               const Console& console)
+{
+    OutputTarget& csv = outputs.Csv();
+    std::string report = StoppedBy(console) + ": ";
+    const std::string none = "no run of " + std::to_string(plan.endRun) + " is complete";
+    if (next == plan.firstRun && csv.GetKind() == OutputTarget::Kind::File) {
+        report += none + ", so " + csv.Name() + " was not written";
+    } else if (const std::string problem = outputs.FinishRows(); !problem.empty()) {
+        return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
+    } else {
+        report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
+    }
+    if (outputs.Svg()) report += "; the plot was not written";
+    report += "; continue with: " + ContinuationCommand(job.args, job.experiment.plan.firstSeed, next);
+    return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
+}
+
+std::vector<std::string> PointLabels(const SweepPlan& plan)
+{
+    std::vector<std::string> labels;
+    if (!plan.SweepsParameters()) return labels;
+    for (std::int64_t point = 0; point < plan.PointCount(); ++point)
+        labels.push_back(DescribePoint(plan, point));
+    return labels;
+}
+
+}  // namespace
+
+int RunMany(Job& job, OutputSet& outputs, const Console& console)
+{
+    const SweepPlan& sweep = job.experiment.plan;
+    const BatchPlan plan{job.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
+                         JobsFor(job.options)};
+    std::optional<ProgressMeter> progress;
+    if (ShowsProgress(job.options, console)) progress.emplace(console.err, plan.endRun, "run");
+    std::vector<PlottedRun> plotted;
+    std::int32_t next = plan.firstRun;
+    std::ostream& csv = outputs.Csv().Stream();
+    std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
+    WriteRowsHeader(csv);
+    if (summary) WriteSummaryHeader(*summary);
+    const auto take = [&](RecordedRun&& run) {
+        for (const Sample& sample : run.samples) WriteRow(csv, run.start, sample);
+        if (summary) WriteSummaryRow(*summary, run.start, run.summary);
+        next = run.start.run + 1;
+        if (progress) progress->Update(next);
+        // Only the plot needs a run once its rows are written.
+        if (outputs.Svg())
+            plotted.push_back(
+                {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
+        return csv && (!summary || *summary);
+    };
+    bool complete = false;
+    try {
+        complete =
+            csv && RunBatch(job.experiment, plan, take, [&console] { return console.StopSignal() != 0; });
+    } catch (const std::exception& failure) {
+        if (progress) progress->Clear();
+        return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
+    }
+    if (progress) progress->Clear();
+    if (csv && (!summary || *summary) && !complete) return ReportStop(job, plan, next, outputs, console);
+    if (csv && outputs.Svg())
+        WritePlot(outputs.Svg()->Stream(), TitleOf(job.options, sweep), plotted, PointLabels(sweep));
+    return FinishOutputs(outputs, console, "the batch is incomplete");
+}
+
+}  // namespace pelik::runner

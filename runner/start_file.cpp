@@ -1,0 +1,55 @@
+#include "runner/start_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace pelik::runner {
+namespace {
+
+// What a saved state cannot be used with, or "".
+std::string StateConflict(const RunOptions& options)
+{
+    if (!options.IsSingleRun()) return "a saved state starts one run, not a batch";
+    if (options.seed) return "a saved state holds its run's seed, so --seed cannot be used with it";
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (options.given[k])
+            return "a saved state holds its parameters, so --" + std::string(Parameters[k].option) +
+                   " cannot be used with it";
+    }
+    return {};
+}
+
+}  // namespace
+
+LoadedStart LoadStart(const RunOptions& options)
+{
+    if (!options.loadStatePath) return {};
+    const std::string name = "'" + *options.loadStatePath + "'";
+    std::ifstream file(*options.loadStatePath, std::ios::binary);
+    if (!file) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
+    std::string firstLine;
+    std::getline(file, firstLine);
+    file.clear();
+    file.seekg(0);
+    LoadedStart start;
+    std::optional<StateProblem> problem;
+    if (OpensState(firstLine)) {
+        StateReading reading = ReadState(file);
+        problem = reading.problem;
+        start.saved = std::move(reading.run);
+    } else {
+        CellsReading reading = ReadCells(file);
+        problem = reading.problem;
+        start.drawn = std::move(reading.grid);
+    }
+    if (problem) return {.problem = "cannot load " + name + ": " + problem->Describe()};
+    if (file.bad()) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
+    if (start.saved.world) {
+        if (std::string conflict = StateConflict(options); !conflict.empty())
+            return {.problem = std::move(conflict) + " (" + name + ")"};
+    }
+    return start;
+}
+
+}  // namespace pelik::runner

@@ -1,0 +1,24 @@
+#pragma once
+
+// What --load-state names: a whole saved state, to go on from exactly, or
+// the cells of an ocean drawn by hand, to start every run from.
+
+#include "runner/run_options.h"
+#include "runner/world_state.h"
+
+#include <memory>
+#include <string>
+
+namespace pelik::runner {
+
+struct LoadedStart {
+    SavedRun saved;                          // a whole state, or no world
+    std::shared_ptr<const OceanGrid> drawn;  // the cells drawn by hand, or none
+    std::string problem;                     // why the file cannot start the run
+};
+
+// Nothing when the options name no file. A saved state starts one run and
+// brings its own parameters and seed, so options that set them are refused.
+LoadedStart LoadStart(const RunOptions& options);
+
+}  // namespace pelik::runner

@@ -1,0 +1,199 @@
+// The window's command line: its own options read before Qt starts, and the
+// real planet-pelik started as a process for what only a process shows, its
+// exit status and standard error.
+
+#include "sim/random_source.h"
+#include "ui/command_line.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace pelik;
+
+namespace {
+
+ParsedWindowOptions Parse(const QStringList& words)
+{
+    std::vector<std::string> owned;
+    for (const QString& word : words) owned.push_back(word.toStdString());
+    const std::vector<std::string_view> args(owned.begin(), owned.end());
+    return ParseWindowOptions(args);
+}
+
+// An environment with no display at all: a program that tried to open its
+// window here would fail.
+QProcessEnvironment NoDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    return environment;
+}
+
+// Starts planet-pelik on the offscreen platform and returns the first
+// "seed" line on its standard error, or all it said if none came; the window
+// itself is left running.
+QString FirstSeedLine(QProcess& window, const QStringList& arguments)
+{
+    window.setProcessEnvironment(NoDisplay());
+    window.setReadChannel(QProcess::StandardError);
+    window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), arguments + QStringList{"-platform", "offscreen"});
+    QString err;
+    while (window.waitForReadyRead(30000)) {
+        err += QString::fromLocal8Bit(window.readAllStandardError());
+        const QStringList lines = err.split(u'\n');
+        // The last piece may be a line still being written.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].startsWith(QStringLiteral("seed "))) return lines[i];
+        }
+    }
+    return err;
+}
+
+}  // namespace
+
+class WindowCommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void acceptedCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<std::optional<std::uint32_t>>("seed");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("version");
+        const std::optional<std::uint32_t> clock;
+        QTest::newRow("nothing: the clock") << QStringList{} << clock << false << false;
+        QTest::newRow("a seed") << QStringList{"--seed", "7"} << std::optional<std::uint32_t>(7) << false
+                                << false;
+        QTest::newRow("the largest seed") << QStringList{"--seed", "4294967295"}
+                                          << std::optional<std::uint32_t>(4294967295u) << false << false;
+        QTest::newRow("Qt's options left for Qt")
+            << QStringList{"-platform", "offscreen", "--seed", "0", "-style", "fusion"}
+            << std::optional<std::uint32_t>(0) << false << false;
+        QTest::newRow("the last seed counts")
+            << QStringList{"--seed", "1", "--seed", "2"} << std::optional<std::uint32_t>(2) << false << false;
+        QTest::newRow("help stops the reading") << QStringList{"--help", "--bogus"} << clock << true << false;
+        QTest::newRow("version") << QStringList{"-platform", "xcb", "--version"} << clock << false << true;
+    }
+
+    void acceptedCommandLines()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(std::optional<std::uint32_t>, seed);
+        QFETCH(bool, help);
+        QFETCH(bool, version);
+        const ParsedWindowOptions parsed = Parse(words);
+        QVERIFY2(parsed.options.has_value(), parsed.error.c_str());
+        QCOMPARE(parsed.options->seed, seed);
+        QCOMPARE(parsed.options->help, help);
+        QCOMPARE(parsed.options->version, version);
+    }
+
+    void refusedCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("error");
+        const QString notASeed = QStringLiteral("--seed needs an integer in 0..4294967295, got '%1'");
+        QTest::newRow("no value") << QStringList{"--seed"} << "option --seed needs a value";
+        QTest::newRow("negative") << QStringList{"--seed", "-1"} << notASeed.arg("-1");
+        QTest::newRow("beyond 32 bits") << QStringList{"--seed", "4294967296"} << notASeed.arg("4294967296");
+        QTest::newRow("plus sign") << QStringList{"--seed", "+7"} << notASeed.arg("+7");
+        QTest::newRow("leading space") << QStringList{"--seed", " 7"} << notASeed.arg(" 7");
+        QTest::newRow("trailing letter") << QStringList{"--seed", "7x"} << notASeed.arg("7x");
+        QTest::newRow("hexadecimal") << QStringList{"--seed", "0x10"} << notASeed.arg("0x10");
+        QTest::newRow("empty") << QStringList{"--seed", ""} << notASeed.arg("");
+        QTest::newRow("unknown option") << QStringList{"--seeds", "7"} << "unknown option '--seeds'";
+        QTest::newRow("Qt's option with two dashes")
+            << QStringList{"--platform", "xcb"} << "unknown option '--platform'";
+    }
+
+    void refusedCommandLines()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, error);
+        const ParsedWindowOptions parsed = Parse(words);
+        QVERIFY(!parsed.options.has_value());
+        QCOMPARE(QString::fromStdString(parsed.error), error);
+    }
+
+    // No display is needed to refuse a command line: it is read before Qt
+    // starts. Without a display and with a good command line, the failure is
+    // one line too, where Qt alone would abort with several.
+    void programSaysOneLineAndExits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("bad seed") << QStringList{"--seed", "x"} << WindowExitBadCommandLine
+                                  << "planet-pelik: --seed needs an integer in 0..4294967295, got 'x'";
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << WindowExitBadCommandLine << "planet-pelik: unknown option '--bogus'";
+        QTest::newRow("no display") << QStringList{"--seed", "7"} << WindowExitFailed
+                                    << "planet-pelik: cannot open the window: could not connect to display";
+        QTest::newRow("unknown platform") << QStringList{"-platform", "nowhere"} << WindowExitFailed
+                                          << "planet-pelik: cannot open the window: Could not find the Qt "
+                                             "platform plugin \"nowhere\" in \"\"";
+        // This plugin starts but finds no screen; Qt would abort at the first window.
+        QTest::newRow("no screen") << QStringList{"-platform", "linuxfb:fb=/nonexistent/fb0"}
+                                   << WindowExitFailed
+                                   << "planet-pelik: cannot open the window: no screen available";
+    }
+
+    void programSaysOneLineAndExits()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        QProcess window;
+        window.setProcessEnvironment(NoDisplay());
+        window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), arguments);
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.exitCode(), status);
+        QCOMPARE(QString::fromLocal8Bit(window.readAllStandardError()), line + u'\n');
+        QCOMPARE(window.readAllStandardOutput(), QByteArray());
+    }
+
+    void helpThatCannotBeWrittenIsAFailure()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+        QProcess window;
+        window.setStandardOutputFile(QStringLiteral("/dev/full"));
+        window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), {"--help"});
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitCode(), WindowExitFailed);
+        QCOMPARE(window.readAllStandardError(),
+                 QByteArray("planet-pelik: could not write to standard output\n"));
+    }
+
+    void programSaysTheSeedOfItsFirstInitialize()
+    {
+        QProcess window;
+        QCOMPARE(FirstSeedLine(window, {"--seed", "4294967295"}), QStringLiteral("seed 4294967295"));
+        window.kill();
+        window.waitForFinished(30000);
+    }
+
+    void programSaysTheClockSeedWithoutOne()
+    {
+        const std::uint32_t before = ClockSeed();
+        QProcess window;
+        const QString line = FirstSeedLine(window, {});
+        const std::uint32_t after = ClockSeed();
+        window.kill();
+        window.waitForFinished(30000);
+        QVERIFY2(line.startsWith(QStringLiteral("seed ")), qPrintable(line));
+        const std::uint32_t seed = line.mid(5).toUInt();
+        QVERIFY2(seed - before <= after - before, qPrintable(line));
+    }
+};
+
+QTEST_MAIN(WindowCommandLineTest)
+#include "window_command_line_test.moc"

@@ -1,0 +1,154 @@
+#include "tests/wm/x_tools.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QtDebug>
+
+namespace wm {
+namespace {
+
+QString Id(XWindow window) { return QString::number(window); }
+
+// The number after "label:" in xwininfo's report.
+std::optional<int> Field(const QString& report, const QString& label)
+{
+    const QRegularExpression line(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = line.match(report);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+QList<XWindow> WindowList(const std::optional<QString>& output)
+{
+    QList<XWindow> windows;
+    if (!output) return windows;
+    for (const QString& line : output->split(u'\n', Qt::SkipEmptyParts)) windows << line.toULong();
+    return windows;
+}
+
+std::optional<XWindow> OneWindow(const std::optional<QString>& output)
+{
+    bool read = false;
+    const XWindow window = output ? output->toULong(&read) : 0;
+    if (!read) return std::nullopt;
+    return window;
+}
+
+}  // namespace
+
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+        qWarning() << program << arguments << "hung";
+        return std::nullopt;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+    QString output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    // Only the line end goes: a title may begin with blanks.
+    while (output.endsWith(u'\n')) output.chop(1);
+    return output;
+}
+
+std::optional<Placement> PlacementOf(XWindow window)
+{
+    const auto info = RunTool(QStringLiteral("xwininfo"), {"-id", Id(window)});
+    const auto extents = RunTool(QStringLiteral("xprop"), {"-id", Id(window), "_NET_FRAME_EXTENTS"});
+    if (!info || !extents) return std::nullopt;
+    const auto x = Field(*info, QStringLiteral("Absolute upper-left X"));
+    const auto y = Field(*info, QStringLiteral("Absolute upper-left Y"));
+    const auto width = Field(*info, QStringLiteral("Width"));
+    const auto height = Field(*info, QStringLiteral("Height"));
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList sides = extents->section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (!x || !y || !width || !height || sides.size() != 4) return std::nullopt;
+    return Placement{QRect(*x, *y, *width, *height),
+                     QMargins(sides[0].toInt(), sides[2].toInt(), sides[1].toInt(), sides[3].toInt())};
+}
+
+QString StateOf(XWindow window)
+{
+    const auto state = RunTool(QStringLiteral("xprop"), {"-id", Id(window), "WM_STATE"});
+    if (!state) return {};
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("window state: (\\w+)")).match(*state);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
+}
+
+bool IsViewable(XWindow window)
+{
+    const auto info = RunTool(QStringLiteral("xwininfo"), {"-id", Id(window)});
+    return info && info->contains(QStringLiteral("Map State: IsViewable"));
+}
+
+QString TitleOf(XWindow window)
+{
+    return RunTool(QStringLiteral("xdotool"), {"getwindowname", Id(window)}).value_or(QString());
+}
+
+std::optional<XWindow> ActiveWindow()
+{
+    return OneWindow(RunTool(QStringLiteral("xdotool"), {"getactivewindow"}));
+}
+
+std::optional<XWindow> FocusWindow()
+{
+    return OneWindow(RunTool(QStringLiteral("xdotool"), {"getwindowfocus"}));
+}
+
+QList<XWindow> WindowsOfProcess(qint64 pid)
+{
+    return WindowList(
+        RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)}));
+}
+
+QList<XWindow> WindowsTitled(const QString& title)
+{
+    const QString exactly = u'^' + QRegularExpression::escape(title) + u'$';
+    return WindowList(RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", exactly}));
+}
+
+bool ClickAt(XWindow window, QPoint at)
+{
+    return RunTool(QStringLiteral("xdotool"), {"mousemove", "--window", Id(window), QString::number(at.x()),
+                                               QString::number(at.y()), "click", "1"})
+        .has_value();
+}
+
+bool ClickOnScreen(QPoint at)
+{
+    return RunTool(QStringLiteral("xdotool"),
+                   {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"})
+        .has_value();
+}
+
+bool PressKeys(const QStringList& keys)
+{
+    return RunTool(QStringLiteral("xdotool"), QStringList{"key"} + keys).has_value();
+}
+
+bool Minimise(XWindow window)
+{
+    return RunTool(QStringLiteral("xdotool"), {"windowminimize", Id(window)}).has_value();
+}
+
+bool Activate(XWindow window)
+{
+    return RunTool(QStringLiteral("xdotool"), {"windowactivate", Id(window)}).has_value();
+}
+
+QImage ScreenPixels(const QRect& area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace wm
