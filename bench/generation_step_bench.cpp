@@ -1,6 +1,7 @@
-// StepGeneration on three worlds, against a plain copy of one grid as the
-// yardstick: ratios to the copy hold on a noisy, shared machine where the
-// absolute figures do not.
+// StepGeneration on three worlds, against the plain model of the rules that
+// the tests keep, timed on the same worlds in the same process, and against
+// a plain copy of one grid as a yardstick: ratios hold on a noisy, shared
+// machine where the absolute figures do not.
 //
 // Method: each iteration restores the saved world (current grid, random
 // engine, Iterations) and then times exactly one StepGeneration with a
@@ -10,6 +11,8 @@
 
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
+#include "tests/sim/reference_model.h"
+#include "tests/sim/sim_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +46,9 @@ std::unique_ptr<OceanWorld> FullWorld()
 {
     auto world = std::make_unique<OceanWorld>();
     InitializeOcean(*world, 11);
-    for (auto& column : world->current) {
-        for (Cell& cell : column) cell = Cell{Fish, world->params.FishGestation, 0};
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y)
+            world->grids.SetCurrent(x, y, Cell{Fish, world->params.FishGestation, 0});
     }
     return world;
 }
@@ -58,7 +62,7 @@ std::unique_ptr<OceanWorld> EmptyWorld()
 
 void Restore(OceanWorld& world, const OceanWorld& saved)
 {
-    world.current = saved.current;
+    world.grids = saved.grids;
     world.random = saved.random;
     world.Iterations = saved.Iterations;
 }
@@ -71,7 +75,7 @@ void TimeSteps(benchmark::State& state, const OceanWorld& saved)
         const auto start = std::chrono::steady_clock::now();
         StepGeneration(*world);
         const auto stop = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(world->current);
+        benchmark::DoNotOptimize(*world);
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
     const PopulationCount count = CountPopulation(*world);
@@ -95,6 +99,40 @@ void BM_StepEmptyOcean(benchmark::State& state)
 {
     static const auto saved = EmptyWorld();
     TimeSteps(state, *saved);
+}
+
+// The straightforward model of the rules from the tests, timed the same way.
+void TimeModelSteps(benchmark::State& state, const OceanWorld& saved)
+{
+    const auto start = testing::ModelOf(saved);
+    auto model = std::make_unique<testing::ModelWorld>(*start);
+    for (auto _ : state) {
+        model->current = start->current;
+        model->random = start->random;
+        const auto begin = std::chrono::steady_clock::now();
+        testing::ModelStep(*model);
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(*model);
+        state.SetIterationTime(std::chrono::duration<double>(stop - begin).count());
+    }
+}
+
+void BM_ModelSettled(benchmark::State& state)
+{
+    static const auto saved = SettledWorld();
+    TimeModelSteps(state, *saved);
+}
+
+void BM_ModelFullOcean(benchmark::State& state)
+{
+    static const auto saved = FullWorld();
+    TimeModelSteps(state, *saved);
+}
+
+void BM_ModelEmptyOcean(benchmark::State& state)
+{
+    static const auto saved = EmptyWorld();
+    TimeModelSteps(state, *saved);
 }
 
 // The yardstick, timed the same way as the steps but in batches, so that the
@@ -124,10 +162,14 @@ BENCHMARK(BM_MemcpyGrid)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_StepEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ModelEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 
-// Prints each step's time as a multiple of the grid copy once all runs are
-// done. With --benchmark_repetitions, medians are compared with the copy's
-// median and minima with its minimum.
+// Prints each time as a multiple of the grid copy once all runs are done,
+// and for each step how many times faster it is than the plain model on the
+// same world. With --benchmark_repetitions, medians are compared with
+// medians and minima with minima.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -146,16 +188,26 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-40s %14s %10s\n", "benchmark", "ns/generation", "x memcpy");
+        std::printf("\n%-40s %14s %10s %14s\n", "benchmark", "ns/generation", "x memcpy", "model / step");
         for (const auto& [name, ns] : nanoseconds_) {
             const auto copy = nanoseconds_.find(Yardstick + Suffix(name));
             if (copy == nanoseconds_.end() || copy->second <= 0.0) continue;
-            std::printf("%-40s %14.0f %10.1f\n", name.c_str(), ns, ns / copy->second);
+            std::printf("%-40s %14.0f %10.1f", name.c_str(), ns, ns / copy->second);
+            const auto model = nanoseconds_.find(ModelOf(name));
+            if (model != nanoseconds_.end() && ns > 0.0) std::printf(" %14.1f", model->second / ns);
+            std::printf("\n");
         }
     }
 
 private:
     static constexpr const char* Yardstick = "BM_MemcpyGrid/manual_time";
+
+    // BM_StepSettled/... is timed against BM_ModelSettled/..., and so on.
+    static std::string ModelOf(const std::string& name)
+    {
+        const std::string step = "BM_Step";
+        return name.starts_with(step) ? "BM_Model" + name.substr(step.size()) : std::string{};
+    }
 
     // "_median", "_min" or nothing: figures are only compared with their kind.
     static std::string Suffix(const std::string& name)

@@ -35,7 +35,7 @@ void TimeScatters(benchmark::State& state, const SimParams& params, Scatterer sc
         const auto start = std::chrono::steady_clock::now();
         scatter(*world);
         const auto stop = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(world->current);
+        benchmark::DoNotOptimize(*world);
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
 }

@@ -61,7 +61,7 @@ void BM_DrawOcean(benchmark::State& state)
 {
     auto form = ShownForm();
     for (int i = 0; i < 200; ++i) StepGeneration(World());
-    for (auto _ : state) DrawOcean(form->Canvas, World().current);
+    for (auto _ : state) DrawOcean(form->Canvas, World().grids.CurrentView());
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DrawOcean)->Unit(benchmark::kMicrosecond);

@@ -29,7 +29,7 @@ std::unique_ptr<OceanWorld> StartRun(const Experiment& experiment, const RunStar
     auto world = std::make_unique<OceanWorld>();
     world->params = start.params;
     InitializeOcean(*world, start.seed);
-    world->current = *experiment.drawnOcean;
+    SetCurrentGrid(world->grids, *experiment.drawnOcean);
     return world;
 }
 

@@ -15,14 +15,14 @@ QRgb ToQRgb(const Rgb& color) { return qRgb(color.red, color.green, color.blue);
 
 }  // namespace
 
-QImage OceanImage(const OceanGrid& grid)
+QImage OceanImage(const OceanView& grid)
 {
     QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
     image.fill(ToQRgb(WaterColor));
     QPainter painter(&image);
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const auto color = ColorOfKind(grid[x][y].kind);
+            const auto color = ColorOfKind(grid.Kind(x, y));
             if (!color) continue;
             painter.fillRect(x * CellPixels, y * CellPixels, CellPixels, CellPixels, ToQRgb(*color));
         }
@@ -31,7 +31,7 @@ QImage OceanImage(const OceanGrid& grid)
     return image;
 }
 
-bool WritePng(const OceanGrid& grid, std::ostream& png)
+bool WritePng(const OceanView& grid, std::ostream& png)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -11,9 +11,9 @@
 
 namespace pelik::runner {
 
-QImage OceanImage(const OceanGrid& grid);
+QImage OceanImage(const OceanView& grid);
 
 // The picture as PNG bytes; false when encoding or the stream failed.
-bool WritePng(const OceanGrid& grid, std::ostream& png);
+bool WritePng(const OceanView& grid, std::ostream& png);
 
 }  // namespace pelik::runner

@@ -61,10 +61,10 @@ void WriteEndOutputs(const OceanWorld& world, const RunStart& start, const RunSu
         WriteSummaryHeader(target->Stream());
         WriteSummaryRow(target->Stream(), start, summary);
     }
-    if (OutputTarget* dump = outputs.Dump()) WriteCellLines(world.current, dump->Stream());
+    if (OutputTarget* dump = outputs.Dump()) WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
-        if (!WritePng(world.current, png->Stream())) png->Stream().setstate(std::ios::badbit);
+        if (!WritePng(world.grids.CurrentView(), png->Stream())) png->Stream().setstate(std::ios::badbit);
     }
     if (OutputTarget* state = outputs.SavedState()) WriteState(world, start.seed, state->Stream());
     if (OutputTarget* svg = outputs.Svg())

@@ -129,12 +129,11 @@ std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::strin
 }
 
 // The section's name and how many cells follow, then the cells.
-void WriteCellSection(const OceanGrid& grid, std::string_view section, std::ostream& out)
+void WriteCellSection(const OceanView& grid, std::string_view section, std::ostream& out)
 {
     int count = 0;
-    for (const auto& column : grid) {
-        count +=
-            static_cast<int>(std::ranges::count_if(column, [](const Cell& cell) { return cell != Cell{}; }));
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
     }
     out << section << ' ' << count << '\n';
     WriteCellLines(grid, out);
@@ -215,9 +214,12 @@ SavedRun ReadWholeState(LineReader& reader)
     world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
     ReadEngine(reader, world.random);
     ReadPriorities(reader, world.priorities);
-    ReadCellSection(reader, "current", world.current);
-    ReadCellSection(reader, "next", world.next);
-    if (world.next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    auto cells = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "current", *cells);
+    SetCurrentGrid(world.grids, *cells);
+    auto next = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "next", *next);
+    if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
     reader.Keyword("end", 0);
     if (!reader.AtEnd()) reader.Fail("nothing may follow 'end'");
     return run;
@@ -225,12 +227,12 @@ SavedRun ReadWholeState(LineReader& reader)
 
 }  // namespace
 
-void WriteCellLines(const OceanGrid& grid, std::ostream& out)
+void WriteCellLines(const OceanView& grid, std::ostream& out)
 {
     TextBuffer text;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const Cell& cell = grid[x][y];
+            const Cell cell = grid.At(x, y);
             if (cell == Cell{}) continue;
             text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
         }
@@ -250,8 +252,8 @@ void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
     TextBuffer priorities;
     for (const auto& column : world.priorities) priorities.Numbers(column);
     priorities.WriteTo(out);
-    WriteCellSection(world.current, "current", out);
-    WriteCellSection(world.next, "next", out);
+    WriteCellSection(world.grids.CurrentView(), "current", out);
+    WriteCellSection(world.grids.NextView(), "next", out);
     out << "end\n";
 }
 

@@ -52,7 +52,7 @@ bool OpensState(std::string_view firstLine);
 
 // One "x y kind breedTimer stomach" line per cell whose fields are not all
 // zero, x outer and y inner: the dump's format, and the cells of a state.
-void WriteCellLines(const OceanGrid& grid, std::ostream& out);
+void WriteCellLines(const OceanView& grid, std::ostream& out);
 
 // "x y kind breedTimer stomach" lines, as the dump writes them, as a grid;
 // cells not listed are empty water. Each cell may be listed once, and its

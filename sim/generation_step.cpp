@@ -9,209 +9,255 @@
 namespace pelik {
 namespace {
 
-// A cell and its eight neighbours: wrapped columns x-1, x, x+1 and rows y-1, y, y+1.
-// The column wraps are worked out once per column of the scan, the row wraps
-// once per creature, never once per neighbour.
-struct Neighbourhood {
-    int columns[3];
-    int rows[3];
-};
-
-// Neighbour k of the neighbourhood in visiting order: columns outer, rows inner,
-// the centre skipped.
+// Neighbour k in visiting order: columns outer, rows inner, the centre
+// skipped; 0, 1, 2 stand for one before, the same, one after.
 constexpr int NeighbourColumn[8] = {0, 0, 0, 1, 1, 2, 2, 2};
 constexpr int NeighbourRow[8] = {0, 1, 2, 0, 2, 0, 1, 2};
 
-template <class Grid>
-auto& Neighbour(Grid& grid, const Neighbourhood& around, int k)
-{
-    return grid[around.columns[NeighbourColumn[k]]][around.rows[NeighbourRow[k]]];
-}
-
-// Bit k set when neighbour k of the current grid passes the test. Built
-// without branches: in packed blobs of fish nearly every search finds
-// nothing, and a single test of the mask then ends it. The loops over the
-// eight neighbours are unrolled by pragma because -O2 keeps them
-// rolled, indexing the neighbourhood through memory, which doubled the step's time.
-template <class IsEligible>
-unsigned EligibleMask(const OceanWorld& world, const Neighbourhood& around, IsEligible isEligible)
-{
-    unsigned mask = 0;
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        mask |= static_cast<unsigned>(isEligible(Neighbour(world.current, around, k).kind)) << k;
-    }
-    return mask;
-}
-
 constexpr int NoBirthCell = -1;
 
-// The eligible neighbour with the highest priority, priority 0 included, the
-// first in visiting order on a tie; NoBirthCell when the mask is empty.
-// Eligibility looks at the current grid as it stands at this point of the
-// scan, so a shark that starved earlier in the scan left empty water.
-int ChooseBirthCell(const OceanWorld& world, const Neighbourhood& around, unsigned eligible)
-{
-    std::int32_t best = -1;
-    int chosen = NoBirthCell;
-    for (; eligible != 0; eligible &= eligible - 1) {
-        const int k = std::countr_zero(eligible);
-        const std::int32_t priority = Neighbour(world.priorities, around, k);
-        if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
-            best = priority;
-            chosen = k;
-        }
-    }
-    return chosen;
-}
-
 bool IsWater(std::int32_t kind) { return kind == Empty; }
-
 bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
-
-void FishTurn(OceanWorld& world, const Neighbourhood& around)
-{
-    Cell& self = world.current[around.columns[1]][around.rows[1]];
-    if (self.breedTimer >= world.params.FishGestation) {
-        const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWater));
-        if (k != NoBirthCell) {
-            Cell& newborn = Neighbour(world.next, around, k);
-            newborn.kind = Fish;
-            newborn.breedTimer = 0;  // the stomach is left alone: fish never read it
-            self.breedTimer = 0;
-        }
-    }
-    self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    Cell& out = world.next[around.columns[1]][around.rows[1]];
-    out.kind = self.kind;
-    out.breedTimer = self.breedTimer;
-}
-
-// Every fish around the shark goes, unless a shark already stands in its cell
-// of the next grid. A fish later in the scan writes itself back in its turn.
-void EatNeighbours(OceanWorld& world, Cell& self, const Neighbourhood& around)
-{
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        Cell& eaten = Neighbour(world.next, around, k);
-        if (Neighbour(world.current, around, k).kind == Fish && eaten.kind != Shark) {
-            eaten = Cell{};
-            self.stomach = WrappingAdd(self.stomach, FoodPerFish);
-        }
-    }
-}
-
-void BreedShark(OceanWorld& world, Cell& self, const Neighbourhood& around)
-{
-    const int k = ChooseBirthCell(world, around, EligibleMask(world, around, IsWaterOrFish));
-    if (k == NoBirthCell) return;
-    Cell& newborn = Neighbour(world.next, around, k);
-    newborn.kind = Shark;
-    newborn.breedTimer = 0;
-    newborn.stomach = RandomBelow(world, NewbornStomachRange);
-    self.breedTimer = 0;
-}
-
-void SharkTurn(OceanWorld& world, const Neighbourhood& around)
-{
-    Cell& self = world.current[around.columns[1]][around.rows[1]];
-    if (self.stomach <= 0) {
-        self = Cell{};  // starved: gone before it could eat or breed
-        return;
-    }
-    EatNeighbours(world, self, around);
-    if (self.breedTimer >= world.params.SharksGestation && self.stomach > SharkBreedStomachMin) {
-        BreedShark(world, self, around);
-    }
-    self.breedTimer = WrappingAdd(self.breedTimer, 1);
-    self.stomach = WrappingAdd(self.stomach, -1);
-    world.next[around.columns[1]][around.rows[1]] = self;
-}
-
-using Column = std::array<Cell, OceanSize>;
-
-// Cell has no padding, so its bytes decide equality, and memcmp is the
-// fastest way through a column of open water.
-static_assert(sizeof(Cell) == 3 * sizeof(std::int32_t));
-constexpr Column ZeroColumn{};
-
-bool IsAllZero(const Column& column)
-{
-    return std::memcmp(column.data(), ZeroColumn.data(), sizeof(Column)) == 0;
-}
-
-void TakeTurn(OceanWorld& world, Neighbourhood& around, int y, std::int32_t kind)
-{
-    around.rows[0] = WrapCoordinate(y - 1);
-    around.rows[1] = y;
-    around.rows[2] = WrapCoordinate(y + 1);
-    if (kind == Fish) {
-        FishTurn(world, around);
-    } else {
-        SharkTurn(world, around);
-    }
-}
-
-// The turns of one column, top to bottom; water takes no turn, and a column
-// of nothing but zeros is passed over at once.
-void ScanColumn(OceanWorld& world, int x)
-{
-    const Column& column = world.current[x];
-    if (IsAllZero(column)) return;
-    Neighbourhood around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}};
-    for (int y = 0; y < OceanSize; ++y) {
-        const std::int32_t kind = column[y].kind;
-        if (kind == Fish || kind == Shark) TakeTurn(world, around, y, kind);
-    }
-}
-
-// The current column takes the next column's cells and the next column is
-// zeroed. Where both are zero already that changes nothing, and reading is
-// cheaper than writing: open water costs no writes at all.
-void CommitColumn(OceanWorld& world, int x)
-{
-    Column& current = world.current[x];
-    Column& next = world.next[x];
-    if (IsAllZero(next) && IsAllZero(current)) return;
-    current = next;
-    next = Column{};
-}
-
-// Without a painter nothing looks at the grids between the scan and the
-// commit, so each column is committed as soon as no later turn can touch it,
-// while it is still in the cache; this halves the step on a crowded ocean.
-// Only the turns of columns x-1, x and x+1 touch column x, so column x-1 is
-// final once column x has had its turns; columns 99 and 0, joined by the
-// wrap, are final only at the end of the scan.
-void ScanAndCommit(OceanWorld& world)
-{
-    ScanColumn(world, 0);
-    for (int x = 1; x < OceanSize; ++x) {
-        ScanColumn(world, x);
-        if (x >= 2) CommitColumn(world, x - 1);
-    }
-    CommitColumn(world, OceanSize - 1);
-    CommitColumn(world, 0);
-}
 
 }  // namespace
 
-void StepGeneration(OceanWorld& world, const PaintNext& paintNext)
-{
-    if (paintNext) {
-        for (int x = 0; x < OceanSize; ++x) ScanColumn(world, x);
-        paintNext(world.next);
-        CommitGeneration(world);
-    } else {
-        ScanAndCommit(world);
+// One scan over the grids. Only cells where something can happen take a
+// turn: sharks, and fish beside anything but fish, that is water, or a shark
+// that may starve before the fish's turn and leave water, or may eat the
+// fish or put a newborn in its cell, which the fish's turn overwrites. Every
+// other fish only ages, which the age epoch does for free, and leaves its
+// next cell as its current one.
+class GenerationScan {
+public:
+    static void Step(OceanWorld& world, const PaintNext& paintNext)
+    {
+        GenerationScan scan(world);
+        world.grids.BeginScan(scan.mustTurn_);
+        for (int x = 0; x < OceanSize; ++x) scan.ScanColumn(x);
+        world.grids.EndScan();
+        if (paintNext) {
+            try {
+                paintNext(world.grids.NextView());
+            } catch (...) {
+                Finish(world);  // a failed painting does not leave the grids half-way
+                throw;
+            }
+        }
+        Finish(world);
     }
-    world.Iterations = WrappingAdd(world.Iterations, 1);
-}
 
-void CommitGeneration(OceanWorld& world)
-{
-    // Column order is as good as cell order: the grids never alias.
-    for (int x = 0; x < OceanSize; ++x) CommitColumn(world, x);
-}
+private:
+    // Columns x-1, x and x+1 of both grids.
+    struct Around {
+        int columns[3];
+        OceanColumn* current[3];
+        ColumnRows* currentRows[3];
+        OceanColumn* next[3];
+        ColumnRows* nextRows[3];
+    };
+
+    explicit GenerationScan(OceanWorld& world)
+        : world_(world),
+          grids_(world.grids),
+          epoch_(world.grids.epoch_),
+          nextEpoch_(world.grids.epoch_ + 1),
+          fishGestation_(world.params.FishGestation),
+          sharksGestation_(world.params.SharksGestation)
+    {
+    }
+
+    static void Finish(OceanWorld& world)
+    {
+        world.grids.CommitScanned();
+        world.Iterations = WrappingAdd(world.Iterations, 1);
+    }
+
+    // The cells of column x that take a turn. Open water and solid blocks of
+    // fish are passed over with a few word operations.
+    void ScanColumn(int x)
+    {
+        const auto& rows = grids_.currentRows_;
+        const ColumnRows& self = rows[x];
+        RowSet turns = mustTurn_[x] | self.sharks;
+        if (!self.fish.Empty()) {
+            const RowSet fishAllAcross =
+                rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
+            if (fishAllAcross != RowSet::All()) turns |= self.fish & (~fishAllAcross).Widened();
+        }
+        if (!turns.Empty()) WalkColumn(x, turns);
+    }
+
+    Around ColumnsAround(int x)
+    {
+        Around around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}, {}, {}, {}};
+        for (int c = 0; c < 3; ++c) {
+            const int column = around.columns[c];
+            around.current[c] = &grids_.CurrentColumn(column);
+            around.currentRows[c] = &grids_.currentRows_[column];
+            around.next[c] = &grids_.NextColumn(column);
+            around.nextRows[c] = &grids_.nextRows_[column];
+        }
+        return around;
+    }
+
+    void WalkColumn(int x, RowSet turns)
+    {
+        const Around around = ColumnsAround(x);
+        while (!turns.Empty()) {
+            const int y = turns.TakeLowest();
+            const std::int32_t kind = around.current[1]->Kind(y);
+            if (kind == Fish) FishTurn(around, y);
+            if (kind == Shark) SharkTurn(around, y);
+        }
+    }
+
+    static int Row(int y, int k) { return WrapCoordinate(y - 1 + NeighbourRow[k]); }
+
+    // Bit k set when neighbour k passes the test in the current grid as it
+    // stands now: a shark that starved earlier in the scan left water.
+    template <class IsEligible>
+    static unsigned EligibleMask(const Around& around, int y, IsEligible isEligible)
+    {
+        unsigned mask = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const std::int32_t kind = around.current[NeighbourColumn[k]]->kinds[y + NeighbourRow[k]];
+            mask |= static_cast<unsigned>(isEligible(kind)) << k;
+        }
+        return mask;
+    }
+
+    // Whether any of the nine kinds around row y, the centre included, is
+    // `kind`: three rows of each column read as one word each, and a zero
+    // byte of word ^ pattern found by the usual borrow trick.
+    static bool AnyAround(const Around& around, int y, std::uint8_t kind)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint32_t pattern = 0x010101u * kind;
+        std::uint32_t found = 0;
+        for (const OceanColumn* column : around.current) {
+            std::uint32_t word;
+            std::memcpy(&word, column->kinds + y, sizeof word);
+            const std::uint32_t v = word ^ pattern;
+            found |= (v - 0x010101u) & ~v & 0x808080u;
+        }
+        return found != 0;
+    }
+
+    // The eligible neighbour with the highest priority, priority 0 included,
+    // the first in visiting order on a tie; NoBirthCell when none is.
+    int ChooseBirthCell(const Around& around, int y, unsigned eligible) const
+    {
+        std::int32_t best = -1;
+        int chosen = NoBirthCell;
+        for (; eligible != 0; eligible &= eligible - 1) {
+            const int k = std::countr_zero(eligible);
+            const std::int32_t priority = world_.priorities[around.columns[NeighbourColumn[k]]][Row(y, k)];
+            if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
+                best = priority;
+                chosen = k;
+            }
+        }
+        return chosen;
+    }
+
+    void WriteFish(const Around& around, int c, int row, std::int32_t breedTimer)
+    {
+        OceanColumn& next = *around.next[c];
+        SetKind(next, *around.nextRows[c], row, Fish);
+        next.breedTimers[row] = OceanColumn::Relative(breedTimer, nextEpoch_);
+        // A stomach left by a newborn shark stays, and must be committed.
+        if (next.stomachs[row] != 0) grids_.nextUnsettled_[around.columns[c]] = true;
+    }
+
+    void FishTurn(const Around& around, int y)
+    {
+        const int x = around.columns[1];
+        std::int32_t timer = OceanColumn::Absolute(around.current[1]->breedTimers[y], epoch_);
+        bool bred = false;
+        if (timer >= fishGestation_ && AnyAround(around, y, Empty)) {
+            const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWater));
+            if (k != NoBirthCell) {
+                grids_.HoldNext(around.columns[NeighbourColumn[k]]);
+                WriteFish(around, NeighbourColumn[k], Row(y, k), 0);
+                timer = 0;
+                bred = true;
+            }
+        }
+        // Untouched and childless, the fish's next cell is its current one.
+        if (!bred && !grids_.nextHeld_[x]) return;
+        grids_.HoldNext(x);
+        WriteFish(around, 1, y, WrappingAdd(timer, 1));
+    }
+
+    // Every fish around the shark goes, unless a shark already stands in its
+    // cell of the next grid; a fish later in the scan writes itself back.
+    // A column of the next grid not yet held is its current column, where
+    // no shark stands on a fish.
+    std::int32_t Eat(const Around& around, int y, std::int32_t stomach)
+    {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const int c = NeighbourColumn[k];
+            const int index = y + NeighbourRow[k];
+            if (around.current[c]->kinds[index] != Fish) continue;
+            const int column = around.columns[c];
+            if (grids_.nextHeld_[column] && around.next[c]->kinds[index] == Shark) continue;
+            grids_.HoldNext(column);
+            WriteCell(*around.next[c], *around.nextRows[c], Row(y, k), Cell{}, nextEpoch_);
+            stomach = WrappingAdd(stomach, FoodPerFish);
+        }
+        return stomach;
+    }
+
+    bool BreedShark(const Around& around, int y)
+    {
+        const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWaterOrFish));
+        if (k == NoBirthCell) return false;
+        const int c = NeighbourColumn[k];
+        grids_.HoldNext(around.columns[c]);
+        OceanColumn& newborn = *around.next[c];
+        const int row = Row(y, k);
+        SetKind(newborn, *around.nextRows[c], row, Shark);
+        newborn.breedTimers[row] = 0;
+        newborn.stomachs[row] = RandomBelow(world_, NewbornStomachRange);
+        return true;
+    }
+
+    void SharkTurn(const Around& around, int y)
+    {
+        grids_.HoldNext(around.columns[1]);
+        OceanColumn& self = *around.current[1];
+        OceanColumn& next = *around.next[1];
+        std::int32_t timer = self.breedTimers[y];
+        std::int32_t stomach = self.stomachs[y];
+        if (stomach <= 0) {  // starved: gone before it could eat or breed
+            WriteCell(self, *around.currentRows[1], y, Cell{}, epoch_);
+            WriteCell(next, *around.nextRows[1], y, Cell{}, nextEpoch_);
+            return;
+        }
+        if (AnyAround(around, y, Fish)) stomach = Eat(around, y, stomach);
+        if (timer >= sharksGestation_ && stomach > SharkBreedStomachMin && BreedShark(around, y)) timer = 0;
+        // Nothing wrote into the shark's own next cell before its turn, so
+        // unless the column was built the long way it holds a shark already.
+        if (next.Kind(y) != Shark) SetKind(next, *around.nextRows[1], y, Shark);
+        next.breedTimers[y] = WrappingAdd(timer, 1);
+        next.stomachs[y] = WrappingAdd(stomach, -1);
+    }
+
+    OceanWorld& world_;
+    OceanGrids& grids_;
+    const std::uint32_t epoch_;
+    const std::uint32_t nextEpoch_;
+    const std::int32_t fishGestation_;
+    const std::int32_t sharksGestation_;
+    // Fish that must take their turn because of what already stood in the
+    // next grid when the scan began.
+    RowSet mustTurn_[OceanSize]{};
+};
+
+void StepGeneration(OceanWorld& world, const PaintNext& paintNext) { GenerationScan::Step(world, paintNext); }
+
+void CommitGeneration(OceanWorld& world) { world.grids.Commit(); }
 
 }  // namespace pelik

@@ -8,7 +8,7 @@ namespace pelik {
 
 // Receives the next grid after the scan and before the commit; the window
 // paints it, a caller without a window passes nothing.
-using PaintNext = std::function<void(const OceanGrid&)>;
+using PaintNext = std::function<void(const OceanView&)>;
 
 // One whole generation: every creature of the current grid takes its turn in
 // scan order (x outer, y inner) writing into the next grid, the next grid is

@@ -31,7 +31,7 @@ void InitializeOcean(OceanWorld& world, std::uint32_t seed)
     });
 }
 
-void ClearOcean(OceanWorld& world) { world.current = OceanGrid{}; }
+void ClearOcean(OceanWorld& world) { world.grids.ClearCurrent(); }
 
 void SeedPriorities(OceanWorld& world)
 {
@@ -49,14 +49,7 @@ void PutInSharks(OceanWorld& world)
 
 PopulationCount CountPopulation(const OceanWorld& world)
 {
-    PopulationCount count;
-    for (const auto& column : world.current) {
-        for (const Cell& cell : column) {
-            if (cell.kind == Fish) ++count.fish;
-            if (cell.kind == Shark) ++count.sharks;
-        }
-    }
-    return count;
+    return PopulationCount{world.grids.CountCurrent(Fish), world.grids.CountCurrent(Shark)};
 }
 
 }  // namespace pelik

@@ -26,11 +26,11 @@ Placement DrawPlacement(OceanWorld& world, const PlacementRule& rule)
     return placement;
 }
 
-void ApplyPlacement(Cell& cell, const PlacementRule& rule, const Placement& placement)
+void ApplyPlacement(OceanGrids& grids, const PlacementRule& rule, const Placement& placement)
 {
-    cell.kind = rule.kind;
-    cell.breedTimer = placement.breedTimer;
-    if (rule.kind == Shark) cell.stomach = placement.stomach;
+    const std::int32_t stomach =
+        rule.kind == Shark ? placement.stomach : grids.Current(placement.x, placement.y).stomach;
+    grids.SetCurrent(placement.x, placement.y, Cell{rule.kind, placement.breedTimer, stomach});
 }
 
 int DrawsPerPlacement(const PlacementRule& rule)

@@ -29,9 +29,9 @@ struct Placement {
 // Draws x, then y, then the timer, then (sharks only) the stomach.
 Placement DrawPlacement(OceanWorld& world, const PlacementRule& rule);
 
-// Whatever stood in the cell is replaced, except that a fish keeps the old
-// stomach value, which fish never read.
-void ApplyPlacement(Cell& cell, const PlacementRule& rule, const Placement& placement);
+// Whatever stood in the cell of the current grid is replaced, except that a
+// fish keeps the old stomach value, which fish never read.
+void ApplyPlacement(OceanGrids& grids, const PlacementRule& rule, const Placement& placement);
 
 // Engine draws per placement: two for the cell and one for each field whose
 // range is not 0 (RandomBelow(0) draws nothing).

@@ -30,11 +30,10 @@ public:
 
     bool AllSettled() const { return settledCells_ == CellCount; }
 
-    void ApplyTo(OceanGrid& grid, const PlacementRule& rule) const
+    void ApplyTo(OceanGrids& grids, const PlacementRule& rule) const
     {
         for (const Entry& entry : entries_) {
-            if (entry.chunk == Unsettled) continue;
-            ApplyPlacement(grid[entry.placement.x][entry.placement.y], rule, entry.placement);
+            if (entry.chunk != Unsettled) ApplyPlacement(grids, rule, entry.placement);
         }
     }
 
@@ -65,7 +64,7 @@ void PlainScatter(OceanWorld& world, const PlacementRule& rule, std::int32_t cou
 {
     for (std::int32_t i = 0; i < count; ++i) {
         const Placement placement = DrawPlacement(world, rule);
-        ApplyPlacement(world.current[placement.x][placement.y], rule, placement);
+        ApplyPlacement(world.grids, rule, placement);
     }
 }
 
@@ -87,7 +86,7 @@ void JumpingScatter(OceanWorld& world, const PlacementRule& rule, std::int32_t c
         end = begin;
     }
     world.random = afterLast;
-    last.ApplyTo(world.current, rule);
+    last.ApplyTo(world.grids, rule);
 }
 
 }  // namespace pelik

@@ -4,11 +4,11 @@
 
 namespace pelik {
 
-void DrawOcean(forms::TCanvas& canvas, const OceanGrid& grid)
+void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
 {
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const auto color = ColorOfKind(grid[x][y].kind);
+            const auto color = ColorOfKind(grid.Kind(x, y));
             if (!color) continue;
             canvas.Pen.Color = forms::RGB(color->red, color->green, color->blue);
             canvas.Brush.Color = canvas.Pen.Color;

@@ -113,15 +113,15 @@ void TForm1::TrackBarFishGestationChange(TObject*) { ParameterSlid(&SimParams::F
 void TForm1::TrackBarSharksGestationChange(TObject*) { ParameterSlid(&SimParams::SharksGestation); }
 void TForm1::TrackBarSharksStomachSizeChange(TObject*) { ParameterSlid(&SimParams::SharksStomachSize); }
 
-void TForm1::DrawOcean(const OceanGrid& grid) { pelik::DrawOcean(Canvas, grid); }
+void TForm1::DrawOcean(const OceanView& grid) { pelik::DrawOcean(Canvas, grid); }
 
-void TForm1::ButtonRenderOceanClick(TObject*) { DrawOcean(World().current); }
+void TForm1::ButtonRenderOceanClick(TObject*) { DrawOcean(World().grids.CurrentView()); }
 
 // Pending events are handled after each generation: that is where any button
 // pressed during a run, "Stop" included, gets its turn.
 void TForm1::RunOneGeneration()
 {
-    StepGeneration(World(), [this](const OceanGrid& next) { DrawOcean(next); });
+    StepGeneration(World(), [this](const OceanView& next) { DrawOcean(next); });
     EditIterations->SetText(IntToStr(World().Iterations));
     forms::Application().ProcessMessages();
 }

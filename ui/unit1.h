@@ -96,7 +96,7 @@ private:
     const ParameterControls& RowOf(ParameterField parameter) const;
     void ParameterTyped(ParameterField parameter);
     void ParameterSlid(ParameterField parameter);
-    void DrawOcean(const OceanGrid& grid);
+    void DrawOcean(const OceanView& grid);
     void RunOneGeneration();
     void RunUntilStopped();
 

@@ -237,7 +237,7 @@ TEST(Experiment, DrawnOceanReplacesTheFillsOfEveryRun)
     for (std::int32_t run = 0; run < 3; ++run) {
         const RunStart start = RunOfPlan(experiment.plan, run);
         const auto world = StartRun(experiment, start);
-        EXPECT_TRUE(world->current == *drawn);
+        EXPECT_TRUE(ToGrid(world->grids.CurrentView()) == *drawn);
         // Priorities and the engine still come from the run's seed.
         auto seeded = std::make_unique<OceanWorld>();
         InitializeOcean(*seeded, start.seed);

@@ -80,17 +80,17 @@ TEST(Picture, PngOfARunMatchesItsDump)
 TEST(Picture, CornersShowWhichWayTheAxesRun)
 {
     auto world = std::make_unique<OceanWorld>();
-    world->current[99][0] = {Fish, 0, 0};   // top right
-    world->current[0][99] = {Shark, 0, 3};  // bottom left
-    world->current[1][0] = {Shark, 0, 0};
-    world->current[50][51] = {Empty, 4, 2};  // leftovers in an empty cell draw as water
-    const QImage image = OceanImage(world->current);
+    world->grids.SetCurrent(99, 0, {Fish, 0, 0});   // top right
+    world->grids.SetCurrent(0, 99, {Shark, 0, 3});  // bottom left
+    world->grids.SetCurrent(1, 0, {Shark, 0, 0});
+    world->grids.SetCurrent(50, 51, {Empty, 4, 2});  // leftovers in an empty cell draw as water
+    const QImage image = OceanImage(world->grids.CurrentView());
     EXPECT_EQ(image.pixel(297, 0) | 0xff000000u, FishColor);
     EXPECT_EQ(image.pixel(299, 2) | 0xff000000u, FishColor);
     EXPECT_EQ(image.pixel(0, 299) | 0xff000000u, SharkColor);
     EXPECT_EQ(image.pixel(3, 0) | 0xff000000u, SharkColor);
     EXPECT_EQ(image.pixel(2, 0) | 0xff000000u, Water);
-    ExpectPictureOf(image, world->current);
+    ExpectPictureOf(image, ToGrid(world->grids.CurrentView()));
 }
 
 }  // namespace

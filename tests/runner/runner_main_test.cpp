@@ -68,7 +68,7 @@ std::vector<std::string> CellsOf(const OceanWorld& world)
     std::vector<std::string> cells;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const Cell& c = world.current[x][y];
+            const Cell c = world.grids.Current(x, y);
             if (c.kind == 0 && c.breedTimer == 0 && c.stomach == 0) continue;
             std::ostringstream line;
             line << x << ' ' << y << ' ' << c.kind << ' ' << c.breedTimer << ' ' << c.stomach;

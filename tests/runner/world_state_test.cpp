@@ -43,8 +43,8 @@ StateReading Read(const std::string& text)
 
 void ExpectSameWorld(const OceanWorld& a, const OceanWorld& b)
 {
-    EXPECT_TRUE(a.current == b.current);
-    EXPECT_TRUE(a.next == b.next);
+    EXPECT_TRUE(ToGrid(a.grids.CurrentView()) == ToGrid(b.grids.CurrentView()));
+    EXPECT_TRUE(ToGrid(a.grids.NextView()) == ToGrid(b.grids.NextView()));
     EXPECT_TRUE(a.priorities == b.priorities);
     EXPECT_EQ(a.params, b.params);
     EXPECT_EQ(a.Iterations, b.Iterations);
@@ -75,8 +75,8 @@ TEST(WorldState, EngineMidBlockAndLeftoversInWaterSurviveTheTrip)
     auto world = std::make_unique<OceanWorld>();
     InitializeOcean(*world, 3);
     for (int k = 0; k < 500; ++k) world->random();  // part-way through a block of 624
-    world->current[0][5] = {Empty, 0, 2};
-    world->current[99][99] = {Shark, -2147483647 - 1, 2147483647};
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});
+    world->grids.SetCurrent(99, 99, {Shark, -2147483647 - 1, 2147483647});
     const StateReading loaded = Read(StateOf(*world, 3));
     ASSERT_FALSE(loaded.problem) << loaded.problem->Describe();
     ExpectSameWorld(*loaded.run.world, *world);
@@ -192,13 +192,13 @@ TEST(WorldState, EngineWordsAndPositionMustBeTheEnginesOwn)
 TEST(WorldState, CellLinesListEveryCellWithAnyFieldSetInScanOrder)
 {
     auto world = std::make_unique<OceanWorld>();
-    world->current[99][0] = {Shark, 3, -4};
-    world->current[0][99] = {Fish, 7, 0};
-    world->current[0][5] = {Empty, 0, 2};  // left behind by a newborn shark's stomach draw
-    world->current[42][17] = {Fish, 0, 0};
-    world->current[42][18] = {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647};
+    world->grids.SetCurrent(99, 0, {Shark, 3, -4});
+    world->grids.SetCurrent(0, 99, {Fish, 7, 0});
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});  // left behind by a newborn shark's stomach draw
+    world->grids.SetCurrent(42, 17, {Fish, 0, 0});
+    world->grids.SetCurrent(42, 18, {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647});
     std::ostringstream dump;
-    WriteCellLines(world->current, dump);
+    WriteCellLines(world->grids.CurrentView(), dump);
     EXPECT_EQ(dump.str(),
               "0 5 0 0 2\n"
               "0 99 1 7 0\n"
@@ -211,7 +211,7 @@ TEST(WorldState, EmptyOceanHasNoCellLines)
 {
     const auto world = std::make_unique<OceanWorld>();
     std::ostringstream dump;
-    WriteCellLines(world->current, dump);
+    WriteCellLines(world->grids.CurrentView(), dump);
     EXPECT_EQ(dump.str(), "");
 }
 
@@ -219,11 +219,11 @@ TEST(WorldState, CellsAsTheDumpWritesThemReadBackAsTheGrid)
 {
     const auto world = RunFor({}, 11, 25);
     std::ostringstream dump;
-    WriteCellLines(world->current, dump);
+    WriteCellLines(world->grids.CurrentView(), dump);
     std::istringstream in(dump.str());
     const CellsReading cells = ReadCells(in);
     ASSERT_FALSE(cells.problem) << cells.problem->Describe();
-    EXPECT_TRUE(*cells.grid == world->current);
+    EXPECT_TRUE(*cells.grid == ToGrid(world->grids.CurrentView()));
     EXPECT_FALSE(OpensState(dump.str()));
     EXPECT_TRUE(OpensState(StateOf(*world, 11)));
 }

@@ -10,15 +10,18 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace pelik {
 namespace {
 
 using testing::CountKind;
+using testing::CurrentGrid;
 using testing::ExpectedDraw;
 using testing::IsAllZero;
 using testing::MakeWorld;
 using testing::NeighbourCells;
+using testing::NextGrid;
 using testing::Put;
 
 // Sharks and fish that never reach breeding age unless a test says so.
@@ -34,13 +37,13 @@ TEST(StepGeneration, EmptyOceanStaysEmptyButStillPaintsAndCounts)
     auto world = MakeWorld();
     world->Iterations = 41;
     int paints = 0;
-    StepGeneration(*world, [&](const OceanGrid& next) {
+    StepGeneration(*world, [&](const OceanView& next) {
         ++paints;
-        EXPECT_TRUE(IsAllZero(next));
+        EXPECT_TRUE(IsAllZero(ToGrid(next)));
     });
     EXPECT_EQ(paints, 1);
-    EXPECT_TRUE(IsAllZero(world->current));
-    EXPECT_TRUE(IsAllZero(world->next));
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
+    EXPECT_TRUE(IsAllZero(NextGrid(*world)));
     EXPECT_EQ(world->Iterations, 42);
 }
 
@@ -50,15 +53,43 @@ TEST(StepGeneration, PaintsTheNextGridBeforeTheCommit)
 {
     auto world = MakeWorld(NoBreeding);
     Put(*world, 10, 20, Fish, 3);
-    StepGeneration(*world, [&](const OceanGrid& next) {
-        EXPECT_EQ(&next, &world->next);
-        EXPECT_EQ(next[10][20], (Cell{Fish, 4, 0}));
-        EXPECT_EQ(world->current[10][20], (Cell{Fish, 4, 0}));  // the turn ages the current cell too
+    Put(*world, 60, 61, Shark, 3, 5);
+    int paints = 0;
+    StepGeneration(*world, [&](const OceanView& next) {
+        ++paints;
+        EXPECT_EQ(next.At(10, 20), (Cell{Fish, 4, 0}));
+        EXPECT_EQ(next.At(60, 61), (Cell{Shark, 4, 4}));
+        EXPECT_EQ(next.Kind(60, 61), Shark);
+        EXPECT_EQ(CountKind(ToGrid(next), Fish), 1);
+        EXPECT_EQ(world->grids.CurrentKind(10, 20), Fish);
         EXPECT_EQ(world->Iterations, 0);
     });
-    EXPECT_EQ(world->current[10][20], (Cell{Fish, 4, 0}));
-    EXPECT_TRUE(IsAllZero(world->next));
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(world->grids.Current(10, 20), (Cell{Fish, 4, 0}));
+    EXPECT_EQ(world->grids.Current(60, 61), (Cell{Shark, 4, 4}));
+    EXPECT_TRUE(IsAllZero(NextGrid(*world)));
     EXPECT_EQ(world->Iterations, 1);
+}
+
+// A painter that throws still leaves a whole generation behind: the grid
+// committed, the next grid zero, Iterations counted, and the next step as
+// if nothing had happened.
+TEST(StepGeneration, PainterThatThrowsLeavesAWholeGeneration)
+{
+    auto world = MakeWorld(NoBreeding);
+    Put(*world, 10, 21, Shark, 0, 4);
+    Put(*world, 10, 22, Fish, 3);      // eaten, and written back by its own later turn
+    Put(*world, 50, 50, Shark, 0, 0);  // starves
+    EXPECT_THROW(StepGeneration(*world, [](const OceanView&) { throw std::runtime_error("paint"); }),
+                 std::runtime_error);
+    EXPECT_EQ(world->Iterations, 1);
+    EXPECT_TRUE(IsAllZero(NextGrid(*world)));
+    EXPECT_EQ(world->grids.Current(10, 22), (Cell{Fish, 4, 0}));
+    EXPECT_EQ(world->grids.Current(10, 21), (Cell{Shark, 1, 4 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(50, 50), Cell{});
+    StepGeneration(*world);
+    EXPECT_EQ(world->grids.Current(10, 22), (Cell{Fish, 5, 0}));
+    EXPECT_EQ(world->grids.Current(10, 21), (Cell{Shark, 2, 11 + 8 - 1}));
 }
 
 TEST(StepGeneration, IterationsWrapAtThirtyTwoBits)
@@ -73,14 +104,14 @@ TEST(CommitGeneration, MovesNextIntoCurrentAndZeroesNext)
 {
     auto world = MakeWorld();
     Put(*world, 1, 1, Shark, 5, 5);
-    world->next[2][3] = Cell{Fish, 4, 9};
-    world->next[99][99] = Cell{Empty, 1, 2};
+    world->grids.SetNext(2, 3, Cell{Fish, 4, 9});
+    world->grids.SetNext(99, 99, Cell{Empty, 1, 2});
     CommitGeneration(*world);
-    EXPECT_EQ(world->current[1][1], Cell{});
-    EXPECT_EQ(world->current[2][3], (Cell{Fish, 4, 9}));
-    EXPECT_EQ(world->current[99][99], (Cell{Empty, 1, 2}));
-    EXPECT_EQ(CountKind(world->current, Fish), 1);
-    EXPECT_TRUE(IsAllZero(world->next));
+    EXPECT_EQ(world->grids.Current(1, 1), Cell{});
+    EXPECT_EQ(world->grids.Current(2, 3), (Cell{Fish, 4, 9}));
+    EXPECT_EQ(world->grids.Current(99, 99), (Cell{Empty, 1, 2}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 1);
+    EXPECT_TRUE(IsAllZero(NextGrid(*world)));
 }
 
 // A lone fish with gestation 5 and timer 0 breeds on its sixth turn, then on
@@ -95,21 +126,21 @@ TEST(FishTurn, LoneFishBreedsOnSchedule)
     Put(*world, 50, 50, Fish, 0);
 
     for (int turn = 1; turn <= 5; ++turn) StepGeneration(*world);
-    EXPECT_EQ(CountKind(world->current, Fish), 1);
-    EXPECT_EQ(world->current[50][50], (Cell{Fish, 5, 0}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 1);
+    EXPECT_EQ(world->grids.Current(50, 50), (Cell{Fish, 5, 0}));
 
     StepGeneration(*world);  // sixth turn
-    EXPECT_EQ(CountKind(world->current, Fish), 2);
-    EXPECT_EQ(world->current[50][50], (Cell{Fish, 1, 0}));
-    EXPECT_EQ(world->current[51][49], (Cell{Fish, 0, 0}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 2);
+    EXPECT_EQ(world->grids.Current(50, 50), (Cell{Fish, 1, 0}));
+    EXPECT_EQ(world->grids.Current(51, 49), (Cell{Fish, 0, 0}));
 
     for (int turn = 7; turn <= 10; ++turn) StepGeneration(*world);
-    EXPECT_EQ(CountKind(world->current, Fish), 2);
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 2);
     StepGeneration(*world);  // eleventh: five turns after the first birth
-    EXPECT_EQ(CountKind(world->current, Fish), 3);
-    EXPECT_EQ(world->current[50][50], (Cell{Fish, 1, 0}));
-    EXPECT_EQ(world->current[49][51], (Cell{Fish, 0, 0}));
-    EXPECT_EQ(world->current[51][49], (Cell{Fish, 5, 0}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 3);
+    EXPECT_EQ(world->grids.Current(50, 50), (Cell{Fish, 1, 0}));
+    EXPECT_EQ(world->grids.Current(49, 51), (Cell{Fish, 0, 0}));
+    EXPECT_EQ(world->grids.Current(51, 49), (Cell{Fish, 5, 0}));
 }
 
 // The age test is "at least the gestation", for any sign; the timer then
@@ -131,12 +162,12 @@ TEST_P(FishAgeTest, BreedsWhenTimerReachesGestation)
     StepGeneration(*world);
     const auto aged = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.timer) + 1u);
     if (c.breeds) {
-        EXPECT_EQ(world->current[40][40], (Cell{Fish, 1, 0}));
-        EXPECT_EQ(world->current[40][41], (Cell{Fish, 0, 0}));
-        EXPECT_EQ(CountKind(world->current, Fish), 2);
+        EXPECT_EQ(world->grids.Current(40, 40), (Cell{Fish, 1, 0}));
+        EXPECT_EQ(world->grids.Current(40, 41), (Cell{Fish, 0, 0}));
+        EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 2);
     } else {
-        EXPECT_EQ(world->current[40][40], (Cell{Fish, aged, 0}));
-        EXPECT_EQ(CountKind(world->current, Fish), 1);
+        EXPECT_EQ(world->grids.Current(40, 40), (Cell{Fish, aged, 0}));
+        EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 1);
     }
 }
 
@@ -153,11 +184,11 @@ TEST(FishTurn, TimerWrapsAtThirtyTwoBits)
     auto world = MakeWorld(SimParams{0, INT32_MAX, 0, 1000, 0});
     Put(*world, 0, 0, Fish, INT32_MAX - 1);
     StepGeneration(*world);
-    EXPECT_EQ(world->current[0][0].breedTimer, INT32_MAX);
+    EXPECT_EQ(world->grids.Current(0, 0).breedTimer, INT32_MAX);
     Put(*world, 0, 0, Fish, INT32_MAX);  // old enough to breed, but hemmed in
     for (const auto& [nx, ny] : NeighbourCells(0, 0)) Put(*world, nx, ny, Fish, INT32_MIN);
     StepGeneration(*world);  // nowhere to put the newborn
-    EXPECT_EQ(world->current[0][0].breedTimer, INT32_MIN);
+    EXPECT_EQ(world->grids.Current(0, 0).breedTimer, INT32_MIN);
 }
 
 // With equal priorities everywhere, the first eligible neighbour in visiting
@@ -185,8 +216,8 @@ TEST_P(BirthOrderTest, FirstEligibleNeighbourWinsATie)
             Put(*world, neighbours[k].first, neighbours[k].second, Fish, INT32_MIN);
         StepGeneration(*world);
         const auto [bx, by] = neighbours[first];
-        EXPECT_EQ(world->current[bx][by], (Cell{Fish, 0, 0})) << "first eligible " << first;
-        EXPECT_EQ(CountKind(world->current, Fish), first + 2) << "first eligible " << first;
+        EXPECT_EQ(world->grids.Current(bx, by), (Cell{Fish, 0, 0})) << "first eligible " << first;
+        EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), first + 2) << "first eligible " << first;
     }
 }
 
@@ -205,7 +236,7 @@ TEST(FishTurn, HighestEligiblePriorityWinsWhateverItsPlace)
         Put(*world, 0, 0, Fish, 0);
         StepGeneration(*world);
         const auto [bx, by] = neighbours[winner];
-        EXPECT_EQ(world->current[bx][by], (Cell{Fish, 0, 0})) << winner;
+        EXPECT_EQ(world->grids.Current(bx, by), (Cell{Fish, 0, 0})) << winner;
     }
 }
 
@@ -222,11 +253,11 @@ TEST(Birth, NoEligibleNeighbourMeansNoBirth)
     const std::mt19937 random = world->random;
 
     StepGeneration(*world);
-    EXPECT_EQ(world->current[50][50], (Cell{Fish, 10, 0}));
-    EXPECT_EQ(world->current[20][20], (Cell{Shark, 11, 49}));
-    EXPECT_EQ(world->current[0][0], Cell{});
-    EXPECT_EQ(CountKind(world->current, Fish), 9);
-    EXPECT_EQ(CountKind(world->current, Shark), 9);
+    EXPECT_EQ(world->grids.Current(50, 50), (Cell{Fish, 10, 0}));
+    EXPECT_EQ(world->grids.Current(20, 20), (Cell{Shark, 11, 49}));
+    EXPECT_EQ(world->grids.Current(0, 0), Cell{});
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 9);
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Shark), 9);
     EXPECT_EQ(world->random, random);
 }
 
@@ -239,9 +270,9 @@ TEST(SharkTurn, EatsFishBeforeItAndFishAfterItSurvive)
     Put(*world, 10, 11, Shark, 2, 3);
     Put(*world, 10, 12, Fish, 6);
     StepGeneration(*world);
-    EXPECT_EQ(world->current[10][10], Cell{});
-    EXPECT_EQ(world->current[10][11], (Cell{Shark, 3, 3 + 8 + 8 - 1}));
-    EXPECT_EQ(world->current[10][12], (Cell{Fish, 7, 0}));
+    EXPECT_EQ(world->grids.Current(10, 10), Cell{});
+    EXPECT_EQ(world->grids.Current(10, 11), (Cell{Shark, 3, 3 + 8 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(10, 12), (Cell{Fish, 7, 0}));
 }
 
 TEST(SharkTurn, TwoSharksCanEatTheSameFish)
@@ -251,9 +282,9 @@ TEST(SharkTurn, TwoSharksCanEatTheSameFish)
     Put(*world, 11, 9, Shark, 0, 2);
     Put(*world, 11, 11, Shark, 0, 2);
     StepGeneration(*world);
-    EXPECT_EQ(world->current[10][10], Cell{});
-    EXPECT_EQ(world->current[11][9], (Cell{Shark, 1, 9}));
-    EXPECT_EQ(world->current[11][11], (Cell{Shark, 1, 9}));
+    EXPECT_EQ(world->grids.Current(10, 10), Cell{});
+    EXPECT_EQ(world->grids.Current(11, 9), (Cell{Shark, 1, 9}));
+    EXPECT_EQ(world->grids.Current(11, 11), (Cell{Shark, 1, 9}));
 }
 
 TEST(SharkTurn, EatsAcrossTheEdges)
@@ -263,9 +294,9 @@ TEST(SharkTurn, EatsAcrossTheEdges)
     for (const auto& [nx, ny] : NeighbourCells(99, 99)) Put(*world, nx, ny, Fish, 0);
     Put(*world, 97, 97, Fish, 0);  // two columns away: out of reach
     StepGeneration(*world);
-    EXPECT_EQ(world->current[99][99], (Cell{Shark, 1, 1 + 8 * 8 - 1}));
-    EXPECT_EQ(CountKind(world->current, Fish), 1);
-    EXPECT_EQ(world->current[97][97], (Cell{Fish, 1, 0}));
+    EXPECT_EQ(world->grids.Current(99, 99), (Cell{Shark, 1, 1 + 8 * 8 - 1}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 1);
+    EXPECT_EQ(world->grids.Current(97, 97), (Cell{Fish, 1, 0}));
 }
 
 // A newborn shark written over a fish whose turn came earlier stays, and the
@@ -282,14 +313,15 @@ TEST(SharkTurn, NewbornSharkShieldsTheCellFromLaterSharks)
     const std::int32_t newbornStomach = ExpectedDraw(engine, 5);
 
     StepGeneration(*world);
-    EXPECT_EQ(world->current[20][20], (Cell{Shark, 0, newbornStomach}));
-    EXPECT_EQ(world->current[20][21], (Cell{Shark, 1, 1 + 8 - 1}));
-    EXPECT_EQ(world->current[21][19], (Cell{Shark, 1, 7 - 1}));
+    EXPECT_EQ(world->grids.Current(20, 20), (Cell{Shark, 0, newbornStomach}));
+    EXPECT_EQ(world->grids.Current(20, 21), (Cell{Shark, 1, 1 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(21, 19), (Cell{Shark, 1, 7 - 1}));
     EXPECT_EQ(world->random, engine);
 }
 
 // A newborn shark over a fish whose turn comes later: the fish writes itself
-// back and keeps the newborn's stomach value in its cell.
+// back and keeps the newborn's stomach value in its cell, until the next
+// commit, since fish never write their stomach.
 TEST(SharkTurn, LaterFishOverwritesNewbornButKeepsItsStomach)
 {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -301,9 +333,49 @@ TEST(SharkTurn, LaterFishOverwritesNewbornButKeepsItsStomach)
         std::mt19937 engine(seed);
         const std::int32_t newbornStomach = ExpectedDraw(engine, 5);
         StepGeneration(*world);
-        EXPECT_EQ(world->current[30][31], (Cell{Fish, 5, newbornStomach})) << seed;
-        EXPECT_EQ(world->current[30][30], (Cell{Shark, 1, 8})) << seed;
+        EXPECT_EQ(world->grids.Current(30, 31), (Cell{Fish, 5, newbornStomach})) << seed;
+        EXPECT_EQ(world->grids.Current(30, 30), (Cell{Shark, 1, 8})) << seed;
+        Put(*world, 30, 30, Empty, 0);  // the parent taken away, so nothing eats the fish
+        StepGeneration(*world);
+        EXPECT_EQ(world->grids.Current(30, 31), (Cell{Fish, 6, 0})) << seed;
     }
+}
+
+// A fish born where a shark starved is eaten like any other fish next
+// generation, also by a shark in the column before it, whose turn comes
+// before anything else is written into the fish's column.
+TEST(SharkTurn, EatsAFishBornWhereASharkStarved)
+{
+    auto world = MakeWorld(SimParams{0, 5, 0, 1000, 0});
+    world->priorities[11][50] = 999;
+    Put(*world, 11, 50, Shark, 0, 0);  // starves, leaving water
+    Put(*world, 11, 51, Fish, 5);      // later in the scan: breeds into that water
+    Put(*world, 10, 50, Shark, 0, 20);
+    StepGeneration(*world);
+    ASSERT_EQ(world->grids.Current(11, 50), (Cell{Fish, 0, 0}));
+    ASSERT_EQ(world->grids.Current(11, 51), (Cell{Fish, 1, 0}));
+    ASSERT_EQ(world->grids.Current(10, 50), (Cell{Shark, 1, 20 + 8 - 1}));
+
+    StepGeneration(*world);  // both fish eaten, both write themselves back
+    EXPECT_EQ(world->grids.Current(10, 50), (Cell{Shark, 2, 27 + 8 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(11, 50), (Cell{Fish, 1, 0}));
+    EXPECT_EQ(world->grids.Current(11, 51), (Cell{Fish, 2, 0}));
+}
+
+// A fish written over a shark between generations, as a loaded ocean may
+// do, is eaten by a shark in the column before it, whose turn comes before
+// anything else is written into the fish's column this generation.
+TEST(SharkTurn, EatsAFishWrittenWhereASharkStood)
+{
+    auto world = MakeWorld(NoBreeding);
+    Put(*world, 11, 50, Shark, 0, 5);
+    Put(*world, 10, 50, Shark, 0, 20);
+    StepGeneration(*world);
+    ASSERT_EQ(world->grids.Current(11, 50), (Cell{Shark, 1, 4}));
+    Put(*world, 11, 50, Fish, 3);
+    StepGeneration(*world);
+    EXPECT_EQ(world->grids.Current(10, 50), (Cell{Shark, 2, 19 + 8 - 1}));
+    EXPECT_EQ(world->grids.Current(11, 50), (Cell{Fish, 4, 0}));
 }
 
 // Breeding needs the stomach above 5 after eating, and the timer at least the
@@ -332,11 +404,11 @@ TEST_P(SharkBreedTest, NeedsAgeAndAFullStomach)
     StepGeneration(*world);
     const std::int32_t stomachAfter = c.stomach + 8 * c.fishAround - 1;
     if (c.breeds) {
-        EXPECT_EQ(world->current[61][61], (Cell{Shark, 0, ExpectedDraw(engine, 5)}));
-        EXPECT_EQ(world->current[60][60], (Cell{Shark, 1, stomachAfter}));
+        EXPECT_EQ(world->grids.Current(61, 61), (Cell{Shark, 0, ExpectedDraw(engine, 5)}));
+        EXPECT_EQ(world->grids.Current(60, 60), (Cell{Shark, 1, stomachAfter}));
     } else {
-        EXPECT_NE(world->current[61][61].kind, Shark);
-        EXPECT_EQ(world->current[60][60], (Cell{Shark, c.timer + 1, stomachAfter}));
+        EXPECT_NE(world->grids.Current(61, 61).kind, Shark);
+        EXPECT_EQ(world->grids.Current(60, 60), (Cell{Shark, c.timer + 1, stomachAfter}));
     }
     EXPECT_EQ(world->random, engine);
 }
@@ -361,10 +433,10 @@ TEST_P(StarvingSharkTest, VanishesWithoutEatingOrBreeding)
     Put(*world, 9, 9, Fish, 2, 6);
     const std::mt19937 random = world->random;
     StepGeneration(*world);
-    EXPECT_EQ(world->current[10][10], Cell{});
-    EXPECT_EQ(world->current[9][9], (Cell{Fish, 3, 0}));
-    EXPECT_EQ(CountKind(world->current, Shark), 0);
-    EXPECT_EQ(CountKind(world->current, Fish), 1);
+    EXPECT_EQ(world->grids.Current(10, 10), Cell{});
+    EXPECT_EQ(world->grids.Current(9, 9), (Cell{Fish, 3, 0}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Shark), 0);
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 1);
     EXPECT_EQ(world->random, random);
 }
 
@@ -379,9 +451,9 @@ TEST(SharkTurn, StarvedSharkLeavesEmptyWaterForLaterTurns)
     Put(*world, 10, 10, Shark, 0, 0);
     Put(*world, 10, 11, Fish, 0);
     StepGeneration(*world);
-    EXPECT_EQ(world->current[10][10], (Cell{Fish, 0, 0}));
-    EXPECT_EQ(world->current[10][11], (Cell{Fish, 1, 0}));
-    EXPECT_EQ(CountKind(world->current, Fish), 2);
+    EXPECT_EQ(world->grids.Current(10, 10), (Cell{Fish, 0, 0}));
+    EXPECT_EQ(world->grids.Current(10, 11), (Cell{Fish, 1, 0}));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), 2);
 }
 
 // A newborn whose stomach was drawn as 0 starves on its first turn; one with
@@ -398,16 +470,16 @@ TEST(SharkTurn, NewbornWithEmptyStomachStarvesNextGeneration)
         std::mt19937 engine(seed);
         const std::int32_t stomach = ExpectedDraw(engine, 5);
         StepGeneration(*world);
-        ASSERT_EQ(world->current[41][41], (Cell{Shark, 0, stomach}));
+        ASSERT_EQ(world->grids.Current(41, 41), (Cell{Shark, 0, stomach}));
         StepGeneration(*world);
         if (stomach == 0) {
             sawStarved = true;
-            EXPECT_EQ(world->current[41][41], Cell{}) << seed;
+            EXPECT_EQ(world->grids.Current(41, 41), Cell{}) << seed;
         } else {
             sawSurvivor = true;
-            EXPECT_EQ(world->current[41][41], (Cell{Shark, 1, stomach - 1})) << seed;
+            EXPECT_EQ(world->grids.Current(41, 41), (Cell{Shark, 1, stomach - 1})) << seed;
         }
-        EXPECT_EQ(world->current[40][40], (Cell{Shark, 2, 18})) << seed;
+        EXPECT_EQ(world->grids.Current(40, 40), (Cell{Shark, 2, 18})) << seed;
     }
     EXPECT_TRUE(sawStarved);
     EXPECT_TRUE(sawSurvivor);
@@ -421,9 +493,9 @@ TEST(SharkTurn, StomachWrapsAtThirtyTwoBits)
     Put(*world, 5, 6, Fish, 0);
     StepGeneration(*world);
     // INT32_MAX - 3 + 8 - 1 = INT32_MAX + 4, which wraps to INT32_MIN + 3.
-    EXPECT_EQ(world->current[5][5], (Cell{Shark, INT32_MIN, INT32_MIN + 3}));
+    EXPECT_EQ(world->grids.Current(5, 5), (Cell{Shark, INT32_MIN, INT32_MIN + 3}));
     StepGeneration(*world);  // the wrapped stomach is negative: it starves
-    EXPECT_EQ(world->current[5][5], Cell{});
+    EXPECT_EQ(world->grids.Current(5, 5), Cell{});
 }
 
 // A run is fixed by its seed: two worlds started alike stay alike, and a
@@ -443,11 +515,11 @@ TEST(StepGeneration, SameSeedGivesIdenticalRuns)
     const auto first = RunFromSeed(7, 250);
     const auto second = RunFromSeed(7, 250);
     const auto other = RunFromSeed(8, 250);
-    EXPECT_EQ(first->current, second->current);
+    EXPECT_EQ(CurrentGrid(*first), CurrentGrid(*second));
     EXPECT_EQ(first->random, second->random);
     EXPECT_EQ(first->Iterations, 250);
-    EXPECT_GT(CountKind(first->current, Fish) + CountKind(first->current, Shark), 0);
-    EXPECT_NE(first->current, other->current);
+    EXPECT_GT(CountKind(CurrentGrid(*first), Fish) + CountKind(CurrentGrid(*first), Shark), 0);
+    EXPECT_NE(CurrentGrid(*first), CurrentGrid(*other));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace pelik {
 namespace {
 
+using testing::CurrentGrid;
 using testing::ExpectedDraw;
 using testing::IsAllZero;
 using testing::MakeWorld;
@@ -28,7 +29,7 @@ std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
     auto world = MakeWorld(params);
     Put(*world, 3, 4, Fish, 7, 9);
     Put(*world, 99, 0, Shark, 2, 5);
-    world->next[1][2] = Cell{Shark, 1, 1};
+    world->grids.SetNext(1, 2, Cell{Shark, 1, 1});
     world->priorities[5][6] = 321;
     world->Iterations = 77;
     SeedRandom(*world, Seed);
@@ -40,8 +41,8 @@ TEST(ClearOcean, EmptiesTheCurrentGridOnly)
     auto world = BusyWorld(SimParams{1, 2, 3, 4, 5});
     const std::mt19937 random = world->random;
     ClearOcean(*world);
-    EXPECT_TRUE(IsAllZero(world->current));
-    EXPECT_EQ(world->next[1][2], (Cell{Shark, 1, 1}));
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
+    EXPECT_EQ(world->grids.Next(1, 2), (Cell{Shark, 1, 1}));
     EXPECT_EQ(world->priorities[5][6], 321);
     EXPECT_EQ(world->params, (SimParams{1, 2, 3, 4, 5}));
     EXPECT_EQ(world->Iterations, 77);
@@ -61,7 +62,7 @@ TEST(InitializeOcean, ClearsSeedsDrawsPrioritiesAndKeepsParameters)
         }
     }
     EXPECT_EQ(world->random, expected);
-    EXPECT_TRUE(IsAllZero(world->current));
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
     EXPECT_EQ(world->Iterations, 0);
     EXPECT_EQ(world->params, params);
 }
@@ -116,7 +117,7 @@ TEST_P(PutInCreatures, FishDrawCellThenTimer)
         const std::int32_t y = ExpectedDraw(engine, 100);
         Put(*expected, x, y, Fish, ExpectedDraw(engine, Doubled(GetParam().params.FishGestation)));
     }
-    EXPECT_EQ(world->current, expected->current);
+    EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*expected));
     EXPECT_EQ(world->random, engine);
 }
 
@@ -135,7 +136,7 @@ TEST_P(PutInCreatures, SharksDrawCellThenTimerThenStomach)
         Put(*expected, x, y, Shark, timer,
             ExpectedDraw(engine, Doubled(GetParam().params.SharksStomachSize)));
     }
-    EXPECT_EQ(world->current, expected->current);
+    EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*expected));
     EXPECT_EQ(world->random, engine);
 }
 
@@ -158,7 +159,7 @@ TEST(PutInFish, ZeroOrNegativeCountChangesNothing)
         auto before = std::make_unique<OceanWorld>(*world);
         PutInFish(*world);
         PutInSharks(*world);
-        EXPECT_EQ(world->current, before->current) << count;
+        EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*before)) << count;
         EXPECT_EQ(world->random, before->random) << count;
     }
 }
@@ -172,7 +173,7 @@ TEST(PutInFish, ZeroGestationTakesTwoDrawsPerFish)
     std::mt19937 engine(Seed);
     engine.discard(20);
     EXPECT_EQ(world->random, engine);
-    for (const auto& column : world->current) {
+    for (const auto& column : CurrentGrid(*world)) {
         for (const Cell& cell : column) EXPECT_EQ(cell.breedTimer, 0);
     }
 }
@@ -189,7 +190,7 @@ TEST(PutInSharks, ZeroStomachSizeStarvesOnTheFirstTurn)
     EXPECT_EQ(world->random, engine);
     EXPECT_GT(CountPopulation(*world).sharks, 0);
     StepGeneration(*world);
-    EXPECT_TRUE(IsAllZero(world->current));
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
 }
 
 // A fish dropped on a shark keeps the shark's stomach; a shark dropped on a
@@ -204,7 +205,7 @@ TEST(PutInCreatures, OverwriteWhatStoodThere)
     const std::int32_t fishTimer = ExpectedDraw(engine, 10);
     Put(*world, fx, fy, Shark, 123, 456);
     PutInFish(*world);
-    EXPECT_EQ(world->current[fx][fy], (Cell{Fish, fishTimer, 456}));
+    EXPECT_EQ(world->grids.Current(fx, fy), (Cell{Fish, fishTimer, 456}));
 
     world->params = SimParams{0, 5, 1, 10, 10};
     const std::int32_t sx = ExpectedDraw(engine, 100);
@@ -213,7 +214,7 @@ TEST(PutInCreatures, OverwriteWhatStoodThere)
     const std::int32_t sharkStomach = ExpectedDraw(engine, 20);
     Put(*world, sx, sy, Fish, 123, 456);
     PutInSharks(*world);
-    EXPECT_EQ(world->current[sx][sy], (Cell{Shark, sharkTimer, sharkStomach}));
+    EXPECT_EQ(world->grids.Current(sx, sy), (Cell{Shark, sharkTimer, sharkStomach}));
 }
 
 TEST(CountPopulation, CountsKindsOfTheCurrentGridOnly)
@@ -224,8 +225,8 @@ TEST(CountPopulation, CountsKindsOfTheCurrentGridOnly)
     Put(*world, 0, 0, Fish, 0);
     Put(*world, 99, 99, Fish, 0);
     Put(*world, 50, 0, Shark, 0, 0);
-    world->current[1][1] = Cell{Empty, 5, 5};  // leftovers do not count
-    world->next[2][2] = Cell{Shark, 1, 1};
+    world->grids.SetCurrent(1, 1, Cell{Empty, 5, 5});  // leftovers do not count
+    world->grids.SetNext(2, 2, Cell{Shark, 1, 1});
     EXPECT_EQ(CountPopulation(*world), (PopulationCount{2, 1}));
 }
 

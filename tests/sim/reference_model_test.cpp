@@ -1,11 +1,15 @@
-// StepGeneration against a deliberately plain model of the same rules: one
-// cell at a time, neighbours by modular arithmetic, no shortcuts. Any
-// speed-up of the real step must keep every cell, every painted grid and
-// every random draw identical to this model.
+// StepGeneration against the plain model of tests/sim/reference_model.h,
+// after every generation: the painted grid, both grids, the random engine
+// and Iterations must be identical. The worlds are chosen to reach every
+// shortcut of the real step: fish that only age, fish beside sharks that
+// starve, fish eaten or overwritten before their turn, leftovers that a
+// commit must clear, and parameters changed between generations.
 
+#include "tests/sim/reference_model.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "sim/random_source.h"
+#include "tests/sim/scatter_reference.h"
 #include "tests/sim/sim_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,104 +24,10 @@
 namespace pelik {
 namespace {
 
-using testing::ExpectedDraw;
-
-std::int32_t Plus(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-int Wrapped(int v) { return (v + OceanSize) % OceanSize; }
-
-// Finds the eligible neighbour with the highest priority (0 counts), the
-// first in visiting order on a tie. False when none is eligible.
-bool ModelBirthCell(const OceanWorld& w, int x, int y, bool fishEligible, int& bx, int& by)
-{
-    std::int32_t best = -1;
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx);
-            const int wy = Wrapped(y + dy);
-            const std::int32_t kind = w.current[wx][wy].kind;
-            const bool eligible = kind == Empty || (fishEligible && kind == Fish);
-            if (eligible && w.priorities[wx][wy] > best) {
-                best = w.priorities[wx][wy];
-                bx = wx;
-                by = wy;
-            }
-        }
-    }
-    return best >= 0;
-}
-
-void ModelFishTurn(OceanWorld& w, int x, int y)
-{
-    Cell& me = w.current[x][y];
-    int bx = 0;
-    int by = 0;
-    if (me.breedTimer >= w.params.FishGestation && ModelBirthCell(w, x, y, false, bx, by)) {
-        w.next[bx][by].kind = Fish;
-        w.next[bx][by].breedTimer = 0;
-        me.breedTimer = 0;
-    }
-    me.breedTimer = Plus(me.breedTimer, 1);
-    w.next[x][y].kind = me.kind;
-    w.next[x][y].breedTimer = me.breedTimer;
-}
-
-void ModelSharkTurn(OceanWorld& w, int x, int y)
-{
-    Cell& me = w.current[x][y];
-    if (me.stomach <= 0) {
-        me.kind = 0;
-        me.breedTimer = 0;
-        me.stomach = 0;
-        return;
-    }
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx);
-            const int wy = Wrapped(y + dy);
-            if (w.current[wx][wy].kind == Fish && w.next[wx][wy].kind != Shark) {
-                w.next[wx][wy] = Cell{0, 0, 0};
-                me.stomach = Plus(me.stomach, 8);
-            }
-        }
-    }
-    int bx = 0;
-    int by = 0;
-    if (me.breedTimer >= w.params.SharksGestation && me.stomach > 5 &&
-        ModelBirthCell(w, x, y, true, bx, by)) {
-        w.next[bx][by].kind = Shark;
-        w.next[bx][by].breedTimer = 0;
-        w.next[bx][by].stomach = ExpectedDraw(w.random, 5);
-        me.breedTimer = 0;
-    }
-    me.breedTimer = Plus(me.breedTimer, 1);
-    me.stomach = Plus(me.stomach, -1);
-    w.next[x][y] = me;
-}
-
-// One generation; the next grid as it stood before the commit goes to painted.
-void ModelStep(OceanWorld& w, OceanGrid& painted)
-{
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            if (w.current[x][y].kind == Fish) ModelFishTurn(w, x, y);
-            if (w.current[x][y].kind == Shark) ModelSharkTurn(w, x, y);
-        }
-    }
-    painted = w.next;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            w.current[x][y] = w.next[x][y];
-            w.next[x][y] = Cell{0, 0, 0};
-        }
-    }
-    w.Iterations = Plus(w.Iterations, 1);
-}
+using testing::CurrentGrid;
+using testing::ModelOf;
+using testing::ModelWorld;
+using testing::NextGrid;
 
 std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
 {
@@ -135,16 +45,21 @@ std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
     return "none";
 }
 
-enum class Fill { Commands, Chaos };
+enum class Fill { Commands, Chaos, Dense, NextNotZero };
+
+// Changes made between two generations, to the world and the model alike.
+using Interlude = void (*)(int generation, OceanWorld& world, ModelWorld& model);
 
 struct ModelCase {
     const char* name;
     SimParams params;
     Fill fill;
-    std::int32_t priorityRange;  // small ranges give many ties
+    std::int32_t priorityRange = PriorityRange;  // small ranges give many ties
+    Interlude between = nullptr;
 };
 
-// Every field anywhere in its 32-bit range, leftovers in empty cells included.
+// Every field anywhere in its 32-bit range, leftovers in empty cells and
+// stomachs of fish included, now and then a kind no run makes.
 void FillChaos(OceanWorld& w, std::uint32_t seed, std::int32_t priorityRange)
 {
     std::mt19937 chaos(seed);
@@ -156,71 +71,164 @@ void FillChaos(OceanWorld& w, std::uint32_t seed, std::int32_t priorityRange)
         for (int y = 0; y < OceanSize; ++y) {
             const bool extreme = chaos() % 8 == 0;
             auto field = [&] { return extreme ? anyValue(chaos) : smallValue(chaos); };
-            const std::int32_t k = kind(chaos);
+            const std::int32_t k = chaos() % 500 == 0 ? 7 : kind(chaos);
             const std::int32_t timer = field();
-            w.current[x][y] = Cell{k, timer, field()};
+            w.grids.SetCurrent(x, y, Cell{k, timer, field()});
             w.priorities[x][y] = priority(chaos);
         }
     }
 }
 
+// No water at all: fish, old enough to breed, and one shark in eight, most
+// about to starve. Water appears only where a shark starves during the scan,
+// beside fish that had none when the scan began.
+void FillDense(OceanWorld& w, std::uint32_t seed)
+{
+    std::mt19937 dense(seed);
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const bool shark = dense() % 8 == 0;
+            const auto value = static_cast<std::int32_t>(dense() % 4);
+            w.grids.SetCurrent(x, y, shark ? Cell{Shark, value, value - 1} : Cell{Fish, 20 + value, 0});
+        }
+    }
+}
+
+// The next grid should be zero between generations, but whatever stands in
+// it is overwritten by the turns or committed as it is.
+void FillNextNotZero(OceanWorld& w)
+{
+    PutInFish(w);
+    PutInSharks(w);
+    for (int i = 0; i < OceanSize; ++i) {
+        w.grids.SetNext(i, (i * 37) % OceanSize, Cell{i % 3, i - 50, 2 * i - 90});
+        w.grids.SetNext(i, (i * 11) % OceanSize, Cell{Fish, i, 0});
+    }
+}
+
+void Fill(OceanWorld& w, const ModelCase& c, std::uint32_t seed)
+{
+    switch (c.fill) {
+        case Fill::Commands:
+            PutInFish(w);
+            PutInSharks(w);
+            break;
+        case Fill::Chaos: FillChaos(w, seed, c.priorityRange); break;
+        case Fill::Dense: FillDense(w, seed); break;
+        case Fill::NextNotZero: FillNextNotZero(w); break;
+    }
+}
+
+// Gestations typed into the window between generations, to the edges of
+// their range, so that stored ages meet new thresholds mid-run.
+void ChangeGestations(int generation, OceanWorld& world, ModelWorld& model)
+{
+    constexpr std::int32_t gestations[] = {0, 7, -1, 50, INT32_MIN, 3, INT32_MAX, 1, -2147483647, 12};
+    if (generation % 15 != 0) return;
+    const int i = generation / 15;
+    world.params.FishGestation = model.params.FishGestation = gestations[i % 10];
+    world.params.SharksGestation = model.params.SharksGestation = gestations[(i + 3) % 10];
+}
+
+// "Put in Fish" and "Put in Sharks" pressed during a run, the model
+// scattering with the plain loop of the scatter tests.
+void PutInMore(int generation, OceanWorld& world, ModelWorld& model)
+{
+    if (generation % 60 != 0) return;
+    PutInFish(world);
+    PutInSharks(world);
+    testing::ReferenceScatter(model.random, model.current, testing::FishRule(model.params),
+                              model.params.FishBeginPop);
+    testing::ReferenceScatter(model.random, model.current, testing::SharkRule(model.params),
+                              model.params.SharksBeginPop);
+}
+
+void ExpectSameAsModel(const OceanWorld& world, const ModelWorld& model, int generation)
+{
+    ASSERT_EQ(CurrentGrid(world), model.current)
+        << "generation " << generation << ", " << FirstDifference(CurrentGrid(world), model.current);
+    ASSERT_EQ(NextGrid(world), model.next) << "generation " << generation;
+    ASSERT_EQ(world.random, model.random) << "generation " << generation;
+    ASSERT_EQ(world.Iterations, model.Iterations) << "generation " << generation;
+}
+
 class ReferenceModelTest : public ::testing::TestWithParam<ModelCase> {};
 
-TEST_P(ReferenceModelTest, MatchesCellByCell)
+TEST_P(ReferenceModelTest, MatchesAfterEveryGeneration)
 {
     const ModelCase c = GetParam();
     constexpr std::uint32_t seed = 11;
-    constexpr int generations = 300;
-
     auto world = std::make_unique<OceanWorld>();
     world->params = c.params;
     InitializeOcean(*world, seed);
-    if (c.fill == Fill::Commands) {
-        PutInFish(*world);
-        PutInSharks(*world);
-    } else {
-        FillChaos(*world, seed, c.priorityRange);
-    }
-    auto model = std::make_unique<OceanWorld>(*world);
+    Fill(*world, c, seed);
+    auto model = ModelOf(*world);
     auto painted = std::make_unique<OceanGrid>();
     auto modelPainted = std::make_unique<OceanGrid>();
 
-    for (int generation = 1; generation <= generations; ++generation) {
-        StepGeneration(*world, [&](const OceanGrid& next) { *painted = next; });
-        ModelStep(*model, *modelPainted);
+    for (int generation = 1; generation <= 300; ++generation) {
+        StepGeneration(*world, [&](const OceanView& next) { *painted = ToGrid(next); });
+        testing::ModelStep(*model, *modelPainted);
         ASSERT_EQ(*painted, *modelPainted)
             << "painted grid, generation " << generation << ", " << FirstDifference(*painted, *modelPainted);
-        ASSERT_EQ(world->current, model->current)
-            << "generation " << generation << ", " << FirstDifference(world->current, model->current);
-        ASSERT_EQ(world->next, model->next) << "generation " << generation;
-        ASSERT_EQ(world->random, model->random) << "generation " << generation;
-        ASSERT_EQ(world->Iterations, model->Iterations);
+        ExpectSameAsModel(*world, *model, generation);
+        if (c.between != nullptr) c.between(generation, *world, *model);
     }
-    // Also the unpainted path, which may commit differently.
-    for (int generation = 1; generation <= 50; ++generation) {
+    // Also without a painter.
+    for (int generation = 301; generation <= 350; ++generation) {
         StepGeneration(*world);
-        ModelStep(*model, *modelPainted);
-        ASSERT_EQ(world->current, model->current) << "unpainted generation " << generation << ", "
-                                                  << FirstDifference(world->current, model->current);
-        ASSERT_EQ(world->next, model->next);
-        ASSERT_EQ(world->random, model->random);
+        testing::ModelStep(*model);
+        ExpectSameAsModel(*world, *model, generation);
+        if (c.between != nullptr) c.between(generation, *world, *model);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, ReferenceModelTest,
     ::testing::Values(
-        ModelCase{"Defaults", SimParams{}, Fill::Commands, PriorityRange},
-        ModelCase{"Crowded", SimParams{6000, 3, 1500, 4, 12}, Fill::Commands, PriorityRange},
-        ModelCase{"ZeroGestations", SimParams{3000, 0, 600, 0, 1}, Fill::Commands, PriorityRange},
-        ModelCase{"NegativeParameters", SimParams{4000, -7, 2000, -3, -20}, Fill::Commands, PriorityRange},
+        ModelCase{"Defaults", SimParams{}, Fill::Commands},
+        ModelCase{"Crowded", SimParams{6000, 3, 1500, 4, 12}, Fill::Commands},
+        ModelCase{"FullOfFish", SimParams{200000, 2, 0, 10, 10}, Fill::Commands},
+        ModelCase{"ZeroGestations", SimParams{3000, 0, 600, 0, 1}, Fill::Commands},
+        ModelCase{"NegativeParameters", SimParams{4000, -7, 2000, -3, -20}, Fill::Commands},
         ModelCase{"WrappingParameters", SimParams{2000, 1073741824, 300, 1073741824, 1073741824},
-                  Fill::Commands, PriorityRange},
-        ModelCase{"StarvingSharks", SimParams{10000, 50, 10000, 25, 0}, Fill::Commands, PriorityRange},
+                  Fill::Commands},
+        ModelCase{"StarvingSharks", SimParams{10000, 50, 10000, 25, 0}, Fill::Commands},
+        ModelCase{"DenseNoWater", SimParams{0, 20, 0, 2, 0}, Fill::Dense},
+        ModelCase{"DenseManyTies", SimParams{0, 0, 0, 0, 0}, Fill::Dense, 2},
         ModelCase{"ChaosManyTies", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 2},
         ModelCase{"ChaosExtremes", SimParams{0, INT32_MIN, 0, INT32_MAX, 0}, Fill::Chaos, 4},
-        ModelCase{"ChaosNegativeGestation", SimParams{0, -1, 0, -1, 0}, Fill::Chaos, PriorityRange}),
+        ModelCase{"ChaosNegativeGestation", SimParams{0, -1, 0, -1, 0}, Fill::Chaos},
+        ModelCase{"NextGridNotZero", SimParams{3000, 4, 500, 6, 8}, Fill::NextNotZero},
+        ModelCase{"FullOceanNextGridNotZero", SimParams{200000, 4, 0, 6, 8}, Fill::NextNotZero},
+        ModelCase{"GestationsChangedMidRun", SimParams{2500, 5, 400, 10, 10}, Fill::Commands, PriorityRange,
+                  ChangeGestations},
+        ModelCase{"ChaosGestationsChangedMidRun", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 3, ChangeGestations},
+        ModelCase{"PutInDuringRun", SimParams{700, 3, 150, 8, 6}, Fill::Commands, PriorityRange, PutInMore}),
     [](const ::testing::TestParamInfo<ModelCase>& test) { return test.param.name; });
+
+// The commit on its own takes every cell of the next grid, leftovers and
+// all, and zeroes the next grid.
+TEST(CommitGenerationAgainstModel, TakesEveryCellOfTheNextGrid)
+{
+    auto world = std::make_unique<OceanWorld>();
+    InitializeOcean(*world, 5);
+    FillChaos(*world, 5, PriorityRange);
+    for (int i = 0; i < OceanSize; ++i) {
+        world->grids.SetNext(i, i, Cell{i % 3, INT32_MAX - i, -i});
+        world->grids.SetNext((i * 7) % OceanSize, i, Cell{0, i, 1});
+    }
+    auto model = ModelOf(*world);
+    CommitGeneration(*world);
+    model->current = model->next;
+    model->next = OceanGrid{};
+    EXPECT_EQ(CurrentGrid(*world), model->current) << FirstDifference(CurrentGrid(*world), model->current);
+    EXPECT_EQ(NextGrid(*world), model->next);
+    // And the step that follows still agrees.
+    StepGeneration(*world);
+    testing::ModelStep(*model);
+    EXPECT_EQ(CurrentGrid(*world), model->current) << FirstDifference(CurrentGrid(*world), model->current);
+}
 
 }  // namespace
 }  // namespace pelik

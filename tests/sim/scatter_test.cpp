@@ -21,8 +21,10 @@
 namespace pelik {
 namespace {
 
+using testing::CurrentGrid;
 using testing::FishRule;
 using testing::MakeWorld;
+using testing::ModelOf;
 using testing::ReferencePlacement;
 using testing::ReferenceScatter;
 using testing::ScatterRule;
@@ -35,7 +37,8 @@ std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
     auto world = MakeWorld(params);
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            world->current[x][y] = Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y};
+            world->grids.SetCurrent(x, y,
+                                    Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y});
         }
     }
     SeedRandom(*world, 2024);
@@ -67,7 +70,7 @@ std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
 // Same grid, same engine, and the same numbers drawn from it afterwards.
 void ExpectSameWorld(OceanWorld& world, OceanGrid& expectedGrid, std::mt19937& expectedEngine)
 {
-    EXPECT_EQ(FirstDifference(world.current, expectedGrid), "");
+    EXPECT_EQ(FirstDifference(CurrentGrid(world), expectedGrid), "");
     EXPECT_EQ(world.random, expectedEngine);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(world.random(), expectedEngine()) << "draw " << i;
 }
@@ -114,7 +117,7 @@ TEST_P(ScatterMatchesPlainLoop, ThroughTheCommand)
 {
     const ScatterCase& test = GetParam();
     auto world = BusyWorld(test.params);
-    auto expected = std::make_unique<OceanWorld>(*world);
+    auto expected = ModelOf(*world);
     ReferenceScatter(expected->random, expected->current, test.Rule(), test.Count());
     if (test.sharks) {
         PutInSharks(*world);
@@ -128,7 +131,7 @@ TEST_P(ScatterMatchesPlainLoop, JumpingAtAnyCount)
 {
     const ScatterCase& test = GetParam();
     auto world = BusyWorld(test.params);
-    auto expected = std::make_unique<OceanWorld>(*world);
+    auto expected = ModelOf(*world);
     ReferenceScatter(expected->random, expected->current, test.Rule(), test.Count());
     JumpingScatter(*world, test.Placement(), test.Count());
     ExpectSameWorld(*world, expected->current, expected->random);
@@ -155,7 +158,7 @@ TEST(JumpingScatter, WalksBackThroughManyChunks)
             SCOPED_TRACE(std::string(kind.name) + " count " + std::to_string(chunk.count) + " chunk " +
                          std::to_string(chunk.chunk));
             auto world = BusyWorld(kind.params);
-            auto expected = std::make_unique<OceanWorld>(*world);
+            auto expected = ModelOf(*world);
             ReferenceScatter(expected->random, expected->current, kind.Rule(), chunk.count);
             JumpingScatter(*world, kind.Placement(), chunk.count, chunk.chunk);
             ExpectSameWorld(*world, expected->current, expected->random);
@@ -169,7 +172,7 @@ TEST(JumpingScatter, ZeroOrNegativeCountChangesNothing)
         auto world = BusyWorld(SimParams{});
         auto before = std::make_unique<OceanWorld>(*world);
         JumpingScatter(*world, SharkPlacement(world->params), count);
-        EXPECT_EQ(FirstDifference(world->current, before->current), "") << count;
+        EXPECT_EQ(FirstDifference(CurrentGrid(*world), CurrentGrid(*before)), "") << count;
         EXPECT_EQ(world->random, before->random) << count;
     }
 }
@@ -208,7 +211,7 @@ TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
     constexpr std::int64_t Tail = 300000;
     const ScatterCase& test = GetParam();
     auto world = BusyWorld(test.params);
-    auto expected = std::make_unique<OceanWorld>(*world);
+    auto expected = ModelOf(*world);
     const std::uint64_t draws = DrawsOfOnePlacement(world->random, test.Rule());
     JumpAhead(expected->random, static_cast<std::uint64_t>(test.Count() - Tail) * draws);
     std::vector<bool> hit(OceanSize * OceanSize, false);

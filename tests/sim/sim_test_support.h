@@ -5,6 +5,7 @@
 // engine), never by calling the code under test.
 
 #include "sim/ocean_world.h"
+#include "tests/sim/reference_model.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,23 @@ inline std::unique_ptr<OceanWorld> MakeWorld(const SimParams& params = {})
 inline void Put(OceanWorld& world, int x, int y, std::int32_t kind, std::int32_t breedTimer,
                 std::int32_t stomach = 0)
 {
-    world.current[x][y] = Cell{kind, breedTimer, stomach};
+    world.grids.SetCurrent(x, y, Cell{kind, breedTimer, stomach});
+}
+
+inline OceanGrid CurrentGrid(const OceanWorld& world) { return ToGrid(world.grids.CurrentView()); }
+inline OceanGrid NextGrid(const OceanWorld& world) { return ToGrid(world.grids.NextView()); }
+
+// The same world as plain arrays, for the reference model.
+inline std::unique_ptr<ModelWorld> ModelOf(const OceanWorld& world)
+{
+    auto model = std::make_unique<ModelWorld>();
+    model->current = CurrentGrid(world);
+    model->next = NextGrid(world);
+    model->priorities = world.priorities;
+    model->params = world.params;
+    model->Iterations = world.Iterations;
+    model->random = world.random;
+    return model;
 }
 
 // The expected draw: engine output without its lowest bit, then the

@@ -75,10 +75,10 @@ QStringList Inconsistencies(TForm1& form)
     QStringList problems;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const Cell& cell = World().current[x][y];
+            const Cell cell = World().grids.Current(x, y);
             if (cell.kind != Empty && cell.kind != Fish && cell.kind != Shark)
                 problems << QStringLiteral("cell (%1, %2) holds kind %3").arg(x).arg(y).arg(cell.kind);
-            if (World().next[x][y] != Cell{})
+            if (World().grids.Next(x, y) != Cell{})
                 problems << QStringLiteral("next grid not zero at (%1, %2)").arg(x).arg(y);
         }
     }
@@ -307,7 +307,7 @@ QStringList PictureDifferences(TForm1& form)
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
             const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
-            const std::int32_t kind = World().current[x][y].kind;
+            const std::int32_t kind = World().grids.Current(x, y).kind;
             if (kind < Empty || kind > Shark) continue;  // reported with the grid
             if (shown != colours[static_cast<std::size_t>(kind)])
                 problems << QStringLiteral("picture differs at (%1, %2)").arg(x).arg(y);

@@ -22,9 +22,9 @@ private slots:
     void creaturesAreSquaresAtTheirCells()
     {
         auto form = ShowFreshForm1();
-        World().current[0][0].kind = Fish;
-        World().current[99][0].kind = Shark;
-        World().current[5][98].kind = Fish;
+        World().grids.SetCurrent(0, 0, Cell{Fish, 0, 0});
+        World().grids.SetCurrent(99, 0, Cell{Shark, 0, 0});
+        World().grids.SetCurrent(5, 98, Cell{Fish, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         QVERIFY(AllPixels(*form, QRect(10, 10, 3, 3), Blue));
         QVERIFY(AllPixels(*form, QRect(307, 10, 3, 3), Red));
@@ -37,10 +37,10 @@ private slots:
     void aCellOfUnknownKindKeepsWhatWasPaintedThere()
     {
         auto form = ShowFreshForm1();
-        World().current[50][50].kind = Shark;
+        World().grids.SetCurrent(50, 50, Cell{Shark, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
-        World().current[50][50].kind = 7;
-        World().current[51][50].kind = -1;
+        World().grids.SetCurrent(50, 50, Cell{7, 0, 0});
+        World().grids.SetCurrent(51, 50, Cell{-1, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         QVERIFY(AllPixels(*form, QRect(160, 160, 3, 3), Red));
         QVERIFY(AllPixels(*form, QRect(163, 160, 3, 3), Aqua));
@@ -50,7 +50,7 @@ private slots:
     void pictureSurvivesTheWindowBeingHiddenAndShown()
     {
         auto form = ShowFreshForm1();
-        World().current[1][2].kind = Shark;
+        World().grids.SetCurrent(1, 2, Cell{Shark, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         form->showMinimized();
         QCoreApplication::processEvents();

@@ -48,7 +48,7 @@ private slots:
         for (int x = 0; x < OceanSize; ++x) {
             for (int y = 0; y < OceanSize; ++y) {
                 const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
-                QCOMPARE(shown, colours[World().current[x][y].kind]);
+                QCOMPARE(shown, colours[World().grids.Current(x, y).kind]);
             }
         }
     }

@@ -1,0 +1,102 @@
+// The grids' accessors: whatever a loader, a script or a test writes into a
+// cell reads back exactly, in both grids, at any age of the world.
+
+#include "sim/ocean_grids.h"
+#include "sim/generation_step.h"
+#include "tests/sim/sim_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+namespace pelik {
+namespace {
+
+using testing::CountKind;
+using testing::CurrentGrid;
+using testing::IsAllZero;
+using testing::MakeWorld;
+using testing::NextGrid;
+
+// Values at the edges of every field, for every kind a cell can hold.
+const Cell EdgeCells[] = {
+    {Fish, INT32_MAX, 0},
+    {Fish, INT32_MIN, INT32_MIN},
+    {Fish, -1, 7},
+    {Shark, INT32_MIN, INT32_MAX},
+    {Shark, INT32_MAX, INT32_MIN},
+    {Empty, INT32_MAX, -3},
+    {Empty, 0, 0},
+    {127, 5, 6},
+    {-128, INT32_MIN, 1},
+    {-1, 2, 3},
+    {Fish, 0, INT32_MAX},
+};
+
+// Fish timers are kept against an age epoch that moves at every commit; the
+// cells must not notice how far it has moved, wrapping included.
+class GridsAtAnyAge : public ::testing::TestWithParam<int> {};
+
+TEST_P(GridsAtAnyAge, EveryValueReadsBackExactly)
+{
+    auto world = MakeWorld();
+    for (int i = 0; i < GetParam(); ++i) StepGeneration(*world);
+    int n = 0;
+    for (const Cell& cell : EdgeCells) {
+        const int x = (n * 37) % OceanSize;
+        const int y = (n * 11 + 99) % OceanSize;
+        ++n;
+        world->grids.SetCurrent(x, y, cell);
+        world->grids.SetNext(y, x, cell);
+        EXPECT_EQ(world->grids.Current(x, y), cell) << n;
+        EXPECT_EQ(world->grids.CurrentKind(x, y), cell.kind) << n;
+        EXPECT_EQ(world->grids.CurrentView().At(x, y), cell) << n;
+        EXPECT_EQ(world->grids.Next(y, x), cell) << n;
+        EXPECT_EQ(world->grids.NextView().At(y, x), cell) << n;
+    }
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Fish), world->grids.CountCurrent(Fish));
+    EXPECT_EQ(CountKind(CurrentGrid(*world), Shark), world->grids.CountCurrent(Shark));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, GridsAtAnyAge, ::testing::Values(0, 1, 2, 37));
+
+// A whole grid written and read back, and the two grids kept apart.
+TEST(OceanGrids, WholeGridsRoundTripAndStayApart)
+{
+    auto world = MakeWorld();
+    StepGeneration(*world);
+    auto cells = std::make_unique<OceanGrid>();
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            (*cells)[x][y] = Cell{(x * y) % 3, x * 1000 + y - 50000, y - x};
+        }
+    }
+    SetCurrentGrid(world->grids, *cells);
+    EXPECT_EQ(CurrentGrid(*world), *cells);
+    EXPECT_TRUE(IsAllZero(NextGrid(*world)));
+    world->grids.SetNext(3, 4, Cell{Shark, 1, 2});
+    world->grids.ClearCurrent();
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
+    EXPECT_EQ(world->grids.Next(3, 4), (Cell{Shark, 1, 2}));
+    EXPECT_EQ(CountKind(NextGrid(*world), Shark), 1);
+}
+
+// Bytes hold the kinds: the painter's "kind without a colour" survives, and
+// the counts see only fish and sharks.
+TEST(OceanGrids, CountsOnlyFishAndSharks)
+{
+    auto world = MakeWorld();
+    world->grids.SetCurrent(0, 0, Cell{Fish, 1, 0});
+    world->grids.SetCurrent(0, 99, Cell{Fish, 1, 0});
+    world->grids.SetCurrent(99, 64, Cell{Shark, 1, 1});
+    world->grids.SetCurrent(50, 63, Cell{7, 0, 0});
+    world->grids.SetCurrent(0, 99, Cell{-1, 0, 0});
+    EXPECT_EQ(world->grids.CountCurrent(Fish), 1);
+    EXPECT_EQ(world->grids.CountCurrent(Shark), 1);
+    EXPECT_EQ(world->grids.CurrentKind(0, 99), -1);
+    EXPECT_EQ(world->grids.CurrentKind(50, 63), 7);
+}
+
+}  // namespace
+}  // namespace pelik
