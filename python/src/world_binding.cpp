@@ -20,7 +20,7 @@ namespace {
 // (300, 300, 3) uint8 RGB rows: y down, x across.
 py::array_t<std::uint8_t> Picture(const OceanWorld& world)
 {
-    const QImage image = runner::OceanImage(CurrentCells(world));
+    const QImage image = runner::OceanImage(CurrentView(world));
     py::array_t<std::uint8_t> pixels({PictureSide, PictureSide, 3});
     auto out = pixels.mutable_unchecked<3>();
     for (int y = 0; y < PictureSide; ++y) {

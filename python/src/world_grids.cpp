@@ -3,11 +3,11 @@
 namespace pelik::python {
 namespace {
 
-// The only place that reads the world's grids directly, so that a change in
-// how the world keeps its cells touches this function alone.
+// FieldAt and CurrentView are the binding's only readers of the world's
+// grids, so that a change in how the world keeps its cells touches them alone.
 std::int32_t FieldAt(const OceanWorld& world, GridField field, int x, int y)
 {
-    const Cell& cell = world.current[x][y];
+    const Cell cell = world.grids.Current(x, y);
     switch (field) {
         case GridField::Kind: return cell.kind;
         case GridField::BreedTimer: return cell.breedTimer;
@@ -30,16 +30,6 @@ py::array_t<std::int32_t> GridArray(const OceanWorld& world, GridField field)
     return array;
 }
 
-OceanGrid CurrentCells(const OceanWorld& world)
-{
-    OceanGrid grid;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            grid[x][y] = {FieldAt(world, GridField::Kind, x, y), FieldAt(world, GridField::BreedTimer, x, y),
-                          FieldAt(world, GridField::Stomach, x, y)};
-        }
-    }
-    return grid;
-}
+OceanView CurrentView(const OceanWorld& world) { return world.grids.CurrentView(); }
 
 }  // namespace pelik::python

@@ -20,7 +20,7 @@ enum class GridField { Kind, BreedTimer, Stomach, Priority };
 // A (100, 100) int32 array of that field of the current grid.
 py::array_t<std::int32_t> GridArray(const OceanWorld& world, GridField field);
 
-// The current grid as plain cells, for the picture.
-OceanGrid CurrentCells(const OceanWorld& world);
+// The current grid, for the picture.
+OceanView CurrentView(const OceanWorld& world);
 
 }  // namespace pelik::python
