@@ -5,9 +5,11 @@
 
 Both step the world of seed 11 with the default parameters, just filled,
 through the same 1,000 generations. Each round times the Python steps
-(median of 15) and then the C++ benchmark in a fresh process (median of 15
-repetitions); rounds alternate, so that a busy spell of a shared machine
-falls on both. Prints each round's medians and their ratio.
+(median of 15) and then the C++ benchmark (median of 15 repetitions), each
+in a fresh process: on this virtual machine a process runs in one of two
+speed modes, drawn at its start, so rounds sample both for both. Rounds
+alternate, so that a busy spell of a shared machine falls on both. Prints
+each round's medians, their ratio, and the medians over all rounds.
 """
 
 import json
@@ -19,6 +21,8 @@ import time
 import planet_pelik
 
 REPEATS = 15
+# Rounds within this factor of the fastest ran in the fast mode.
+MODE_GAP = 1.15
 
 
 def python_median():
@@ -44,13 +48,35 @@ def cpp_median(program):
     raise RuntimeError("the benchmark reported no median")
 
 
+def python_median_in_new_process():
+    output = subprocess.run([sys.executable, __file__, "--python-only"], check=True, capture_output=True,
+                            text=True).stdout
+    return float(output)
+
+
 def main():
+    if sys.argv[1] == "--python-only":
+        print(python_median())
+        return
     program = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    pythons, cpps = [], []
     for round_number in range(rounds):
-        python, cpp = python_median(), cpp_median(program)
+        python, cpp = python_median_in_new_process(), cpp_median(program)
+        pythons.append(python)
+        cpps.append(cpp)
         print(f"round {round_number + 1}: Python {python * 1e3:.2f} ms, C++ {cpp * 1e3:.2f} ms, "
               f"Python / C++ = {python / cpp:.3f}", flush=True)
+    python, cpp = statistics.median(pythons), statistics.median(cpps)
+    print(f"medians: Python {python * 1e3:.2f} ms, C++ {cpp * 1e3:.2f} ms, Python / C++ = {python / cpp:.3f}")
+    # A process in the slow mode is 30-45 % slower throughout: compare like with like.
+    fastest = min(pythons + cpps)
+    for mode, inside in (("fast", lambda t: t < fastest * MODE_GAP), ("slow", lambda t: t >= fastest * MODE_GAP)):
+        python_times, cpp_times = [t for t in pythons if inside(t)], [t for t in cpps if inside(t)]
+        if python_times and cpp_times:
+            python, cpp = statistics.median(python_times), statistics.median(cpp_times)
+            print(f"{mode} mode: Python {python * 1e3:.2f} ms ({len(python_times)} rounds), C++ {cpp * 1e3:.2f} ms "
+                  f"({len(cpp_times)} rounds), Python / C++ = {python / cpp:.3f}")
 
 
 if __name__ == "__main__":

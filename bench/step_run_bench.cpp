@@ -2,8 +2,9 @@
 // World.step(1000) from Python (bench/python_step_bench.py times the same
 // world and the same generations through the module).
 //
-// Method: each iteration copies the filled world (untimed, outside the
-// manual time) and times the 1,000 StepGeneration calls with a steady clock.
+// Method: each iteration copies the filled world into a fresh allocation
+// (untimed, outside the manual time) and times the 1,000 StepGeneration
+// calls with a steady clock.
 
 #include "runner/experiment.h"
 #include "sim/generation_step.h"
@@ -22,9 +23,9 @@ constexpr std::uint32_t Seed = 11;
 void BM_Step1000FromStart(benchmark::State& state)
 {
     const auto start = runner::StartWorld(SimParams{}, Seed);
-    auto world = std::make_unique<OceanWorld>();
     for (auto _ : state) {
-        *world = *start;
+        // A fresh copy each time, as World.load_state makes one.
+        const auto world = std::make_unique<OceanWorld>(*start);
         const auto begin = std::chrono::steady_clock::now();
         for (int k = 0; k < Generations; ++k) StepGeneration(*world);
         const auto end = std::chrono::steady_clock::now();
