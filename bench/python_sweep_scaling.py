@@ -6,9 +6,13 @@
 Each round starts a cluster of 1 worker process, then one of 2 (one thread
 per worker, on the loopback address), warms each up with a small sweep and
 times the same sweep of 64 runs (default 500 generations each) three times
-on it, keeping the median. A worker process runs in one of this virtual
-machine's two speed modes, drawn at its start, so every round starts new
-workers. Prints each round's times and the medians over the rounds.
+on it, keeping the median. Prints each round's times and the medians over
+the rounds.
+
+A process on this virtual machine runs in one of two speed modes, drawn at
+its start (the slow one 30-45 % slower throughout), so every round starts
+new workers, and each worker first times 300 generations of its own. The
+medians are also given over the rounds whose workers all drew the fast mode.
 """
 
 import statistics
@@ -20,31 +24,60 @@ from distributed import Client, LocalCluster
 import planet_pelik
 
 TIMINGS_PER_CLUSTER = 3
+# Workers whose calibration lies within this factor of the fastest ran in the fast mode.
+MODE_GAP = 1.15
+
+
+def calibration():
+    """On a worker: 300 generations of one world, the best of three."""
+    times = []
+    for _ in range(3):
+        world = planet_pelik.World(seed=11)
+        world.put_in_fish()
+        world.put_in_sharks()
+        begin = time.perf_counter()
+        world.step(300)
+        times.append(time.perf_counter() - begin)
+    return min(times)
 
 
 def sweep_time(workers, generations):
+    """The median sweep time and each worker's calibration."""
     with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                       dashboard_address=None) as cluster, Client(cluster) as client:
+        calibrations = list(client.run(calibration).values())
         planet_pelik.sweep(client=client, seed=1, runs=8, generations=10)
         times = []
         for _ in range(TIMINGS_PER_CLUSTER):
             begin = time.perf_counter()
             planet_pelik.sweep(client=client, seed=1, runs=64, generations=generations, timeout=600)
             times.append(time.perf_counter() - begin)
-        return statistics.median(times)
+        return statistics.median(times), calibrations
+
+
+def report(name, rounds):
+    if not rounds:
+        return
+    one = statistics.median(first for first, _ in rounds)
+    two = statistics.median(second for _, second in rounds)
+    print(f"{name} ({len(rounds)} rounds): 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}")
 
 
 def main():
     generations = int(sys.argv[1]) if len(sys.argv) > 1 else 500
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    ones, twos = [], []
+    results = []
     for round_number in range(rounds):
-        ones.append(sweep_time(1, generations))
-        twos.append(sweep_time(2, generations))
-        print(f"round {round_number + 1}: 1 worker {ones[-1]:.3f} s, 2 workers {twos[-1]:.3f} s, "
-              f"speed-up {ones[-1] / twos[-1]:.2f}", flush=True)
-    one, two = statistics.median(ones), statistics.median(twos)
-    print(f"medians: 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}")
+        one, one_calibrations = sweep_time(1, generations)
+        two, two_calibrations = sweep_time(2, generations)
+        calibrations = one_calibrations + two_calibrations
+        results.append((one, two, calibrations))
+        print(f"round {round_number + 1}: 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}; "
+              f"300 generations per worker: " + ", ".join(f"{c * 1e3:.1f} ms" for c in calibrations), flush=True)
+    fastest = min(c for _, _, calibrations in results for c in calibrations)
+    report("medians", [(one, two) for one, two, _ in results])
+    report("fast-mode rounds", [(one, two) for one, two, calibrations in results
+                                if max(calibrations) < fastest * MODE_GAP])
 
 
 if __name__ == "__main__":
