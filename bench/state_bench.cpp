@@ -1,6 +1,7 @@
 // Saving and loading one world as text, for stopping a run and going on:
 // a settled ocean (seed 11 after 1,000 generations) and a full one, whose
-// every cell is written out.
+// every cell is written out. The text stays in memory, as the Python
+// module's save_state() and load_state() keep it; a file adds its own I/O.
 
 #include "runner/world_state.h"
 #include "sim/generation_step.h"
@@ -9,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <sstream>
+#include <string>
 
 namespace pelik::runner {
 namespace {
@@ -37,9 +38,8 @@ std::unique_ptr<OceanWorld> Full()
 void SaveAndLoad(benchmark::State& state, const OceanWorld& world)
 {
     for (auto _ : state) {
-        std::stringstream text;
-        WriteState(world, 11, text);
-        const StateReading loaded = ReadState(text);
+        const std::string text = StateText(world, 11);
+        const StateReading loaded = ReadStateText(text);
         benchmark::DoNotOptimize(loaded.run.world.get());
         if (loaded.problem) state.SkipWithError("the state did not read back");
     }

@@ -17,10 +17,15 @@ namespace {
 
 constexpr int EngineWords = static_cast<int>(std::mt19937::state_size);
 
-// Lines of numbers gathered as text and written in one go: formatting
-// thousands of numbers through the stream one by one costs several times more.
+// The whole text gathered in one string reserved up front and written in one
+// go: formatting thousands of numbers through a stream one by one, or
+// letting the string grow by copies, costs several times more.
 class TextBuffer {
 public:
+    void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+
+    void Text(std::string_view text) { text_.append(text); }
+
     // One line: the numbers separated by spaces.
     void Numbers(std::span<const std::int32_t> numbers)
     {
@@ -36,32 +41,35 @@ public:
         Numbers(std::span(numbers.begin(), numbers.size()));
     }
 
-    void WriteTo(std::ostream& out) const
-    {
-        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    }
+    std::string Take() && { return std::move(text_); }
 
 private:
     std::string text_;
 };
+
+// The longest line of one cell: two coordinates, a kind and two 32-bit numbers.
+constexpr std::size_t CellLineBytes = 2 + 1 + 2 + 1 + 1 + 1 + 11 + 1 + 11 + 1;
 
 // Thrown inside the reader only; the public functions turn it into a problem.
 struct Damaged {
     StateProblem problem;
 };
 
-// The file line by line, each split into its words.
+// The text line by line, each split into its words.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in) {}
+    explicit LineReader(std::string_view text) : rest_(text) {}
 
     // The next line's words, valid until the next call; a missing line is damage.
     std::span<const std::string_view> Next(std::string_view expected)
     {
         ++line_;
-        if (!std::getline(in_, text_)) Fail("the file ends where " + std::string(expected) + " should be");
-        if (!text_.empty() && text_.back() == '\r') text_.pop_back();
-        SplitWords();
+        if (rest_.empty()) Fail("the file ends where " + std::string(expected) + " should be");
+        const auto end = rest_.find('\n');
+        std::string_view line = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        SplitWords(line);
         return words_;
     }
 
@@ -76,15 +84,14 @@ public:
         return words.subspan(1);
     }
 
-    bool AtEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+    bool AtEnd() const { return rest_.empty(); }
 
     [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
 
 private:
-    void SplitWords()
+    void SplitWords(std::string_view text)
     {
         words_.clear();
-        std::string_view text = text_;
         while (!text.empty()) {
             const auto start = text.find_first_not_of(" \t");
             if (start == std::string_view::npos) break;
@@ -95,11 +102,18 @@ private:
         }
     }
 
-    std::istream& in_;
-    std::string text_;
+    std::string_view rest_;
     std::vector<std::string_view> words_;
     int line_ = 0;
 };
+
+// A stream's whole text; the readers check it all before handing anything out.
+std::string WholeText(std::istream& in)
+{
+    std::ostringstream text;
+    if (in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
+    return std::move(text).str();
+}
 
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
 {
@@ -128,15 +142,29 @@ std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::strin
     return *value;
 }
 
+void AddCellLines(const OceanView& grid, TextBuffer& text)
+{
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell cell = grid.At(x, y);
+            if (cell == Cell{}) continue;
+            text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
+        }
+    }
+}
+
 // The section's name and how many cells follow, then the cells.
-void WriteCellSection(const OceanView& grid, std::string_view section, std::ostream& out)
+void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer& text)
 {
     int count = 0;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
     }
-    out << section << ' ' << count << '\n';
-    WriteCellLines(grid, out);
+    text.Reserve(section.size() + 8 + static_cast<std::size_t>(count) * CellLineBytes);
+    text.Text(section);
+    text.Text(" ");
+    text.Numbers({count});
+    AddCellLines(grid, text);
 }
 
 // One "x y kind breedTimer stomach" line onto the grid; a cell may be listed once.
@@ -230,36 +258,41 @@ SavedRun ReadWholeState(LineReader& reader)
 void WriteCellLines(const OceanView& grid, std::ostream& out)
 {
     TextBuffer text;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            const Cell cell = grid.At(x, y);
-            if (cell == Cell{}) continue;
-            text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
-        }
-    }
-    text.WriteTo(out);
+    AddCellLines(grid, text);
+    const std::string lines = std::move(text).Take();
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 std::string StateProblem::Describe() const { return "line " + std::to_string(line) + ": " + what; }
 
-void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
+std::string StateText(const OceanWorld& world, std::uint32_t seed)
 {
-    out << StateMagic << ' ' << StateVersion << '\n' << "seed " << seed << '\n';
+    std::ostringstream head;
+    head << StateMagic << ' ' << StateVersion << '\n' << "seed " << seed << '\n';
     for (const ParameterInfo& parameter : Parameters) {
-        out << parameter.option << ' ' << world.params.*parameter.field << '\n';
+        head << parameter.option << ' ' << world.params.*parameter.field << '\n';
     }
-    out << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
-    TextBuffer priorities;
-    for (const auto& column : world.priorities) priorities.Numbers(column);
-    priorities.WriteTo(out);
-    WriteCellSection(world.grids.CurrentView(), "current", out);
-    WriteCellSection(world.grids.NextView(), "next", out);
-    out << "end\n";
+    head << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
+    TextBuffer text;
+    // A priority has at most five digits and its space.
+    text.Reserve(head.view().size() + OceanSize * OceanSize * 6);
+    text.Text(head.view());
+    for (const auto& column : world.priorities) text.Numbers(column);
+    AddCellSection(world.grids.CurrentView(), "current", text);
+    AddCellSection(world.grids.NextView(), "next", text);
+    text.Text("end\n");
+    return std::move(text).Take();
 }
 
-StateReading ReadState(std::istream& in)
+void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
 {
-    LineReader reader(in);
+    const std::string text = StateText(world, seed);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+StateReading ReadStateText(std::string_view text)
+{
+    LineReader reader(text);
     try {
         return {ReadWholeState(reader), std::nullopt};
     } catch (const Damaged& damage) {
@@ -267,11 +300,14 @@ StateReading ReadState(std::istream& in)
     }
 }
 
+StateReading ReadState(std::istream& in) { return ReadStateText(WholeText(in)); }
+
 bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
 
 CellsReading ReadCells(std::istream& in)
 {
-    LineReader reader(in);
+    const std::string text = WholeText(in);
+    LineReader reader(text);
     auto grid = std::make_unique<OceanGrid>();
     std::vector<bool> listed(OceanSize * OceanSize, false);
     try {

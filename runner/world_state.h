@@ -35,6 +35,8 @@ struct SavedRun {
     std::uint32_t seed = 0;
 };
 
+// The state's whole text, and the same written to a stream.
+std::string StateText(const OceanWorld& world, std::uint32_t seed);
 void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out);
 
 // Exactly one of the two is set: the whole world, or the first problem. A
@@ -45,6 +47,7 @@ struct StateReading {
     std::optional<StateProblem> problem;
 };
 
+StateReading ReadStateText(std::string_view text);
 StateReading ReadState(std::istream& in);
 
 // Whether a file's first line opens a state rather than a list of cells.

@@ -57,9 +57,8 @@ SimParams ParamsOf(const py::kwargs& parameters)
 
 // The whole world, or a ValueError with the line at fault: "cannot load
 // 'a.state': line 9: expected 'random' and 625 numbers".
-runner::SavedRun ReadWorld(std::istream& in, const std::string& what)
+runner::SavedRun ReadWorld(runner::StateReading reading, const std::string& what)
 {
-    runner::StateReading reading = runner::ReadState(in);
     if (reading.problem) throw py::value_error("cannot load " + what + ": " + reading.problem->Describe());
     return std::move(reading.run);
 }
@@ -123,20 +122,14 @@ void PythonWorld::Step(py::handle generations)
     }
 }
 
-std::string PythonWorld::StateText()
-{
-    std::ostringstream text;
-    runner::WriteState(World(), seed_, text);
-    return std::move(text).str();
-}
+std::string PythonWorld::StateText() { return runner::StateText(World(), seed_); }
 
 void PythonWorld::SaveState(const std::filesystem::path& path) { WriteWhole(path, StateText()); }
 
 void PythonWorld::LoadStateText(const std::string& text)
 {
     World();
-    std::istringstream in(text);
-    Replace(ReadWorld(in, "the state"));
+    Replace(ReadWorld(runner::ReadStateText(text), "the state"));
 }
 
 void PythonWorld::LoadStateFile(const std::filesystem::path& path)
@@ -148,7 +141,7 @@ void PythonWorld::LoadStateFile(const std::filesystem::path& path)
     std::ifstream file;
     if (errno != EISDIR) file.open(path, std::ios::binary);
     if (!file.is_open()) ThrowErrno(path);
-    runner::SavedRun run = ReadWorld(file, "'" + path.string() + "'");
+    runner::SavedRun run = ReadWorld(runner::ReadState(file), "'" + path.string() + "'");
     if (file.bad()) ThrowErrno(path);
     Replace(std::move(run));
 }
