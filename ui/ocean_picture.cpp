@@ -2,15 +2,33 @@
 
 #include "sim/ocean_palette.h"
 
+#include <array>
+
 namespace pelik {
+namespace {
+
+constexpr int KindCount = Shark + 1;
+
+// Each kind's colour as the canvas takes it, worked out once: an optional
+// colour made per cell costs a store-forwarding stall, half the painting.
+constexpr std::array<forms::TColor, KindCount> KindColors = [] {
+    std::array<forms::TColor, KindCount> colors{};
+    for (int kind = 0; kind < KindCount; ++kind) {
+        const Rgb color = ColorOfKind(kind).value();
+        colors[kind] = forms::RGB(color.red, color.green, color.blue);
+    }
+    return colors;
+}();
+
+}  // namespace
 
 void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
 {
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const auto color = ColorOfKind(grid.Kind(x, y));
-            if (!color) continue;
-            canvas.Pen.Color = forms::RGB(color->red, color->green, color->blue);
+            const std::int32_t kind = grid.Kind(x, y);
+            if (kind < 0 || kind >= KindCount) continue;  // no colour: left as it was
+            canvas.Pen.Color = KindColors[kind];
             canvas.Brush.Color = canvas.Pen.Color;
             const int left = PictureLeft + CellPixels * x;
             const int top = PictureTop + CellPixels * y;
