@@ -28,23 +28,10 @@ LoadedStart LoadStart(const RunOptions& options)
     const std::string name = "'" + *options.loadStatePath + "'";
     std::ifstream file(*options.loadStatePath, std::ios::binary);
     if (!file) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
-    std::string firstLine;
-    std::getline(file, firstLine);
-    file.clear();
-    file.seekg(0);
-    LoadedStart start;
-    std::optional<StateProblem> problem;
-    if (OpensState(firstLine)) {
-        StateReading reading = ReadState(file);
-        problem = reading.problem;
-        start.saved = std::move(reading.run);
-    } else {
-        CellsReading reading = ReadCells(file);
-        problem = reading.problem;
-        start.drawn = std::move(reading.grid);
-    }
-    if (problem) return {.problem = "cannot load " + name + ": " + problem->Describe()};
+    StartReading reading = ReadStart(file);
     if (file.bad()) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
+    if (reading.problem) return {.problem = "cannot load " + name + ": " + reading.problem->Describe()};
+    LoadedStart start{.saved = std::move(reading.run), .drawn = std::move(reading.cells)};
     if (start.saved.world) {
         if (std::string conflict = StateConflict(options); !conflict.empty())
             return {.problem = std::move(conflict) + " (" + name + ")"};

@@ -4,6 +4,7 @@
 #include "sim/parameter_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <istream>
@@ -107,13 +108,27 @@ private:
     int line_ = 0;
 };
 
-// A stream's whole text; the readers check it all before handing anything out.
-std::string WholeText(std::istream& in)
+// Far more than any state or list of cells (a full state is about 300 KB):
+// a wrong file named by mistake, even an endless one, is refused rather than
+// read into memory whole.
+constexpr std::size_t LargestText = std::size_t{64} << 20;
+
+// A stream's whole text, read before anything in it is used, or nothing
+// when it is larger than LargestText.
+std::optional<std::string> WholeText(std::istream& in)
 {
-    std::ostringstream text;
-    if (in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
-    return std::move(text).str();
+    std::string text;
+    std::array<char, 1 << 16> chunk;
+    do {
+        in.read(chunk.data(), chunk.size());
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (text.size() + got > LargestText) return std::nullopt;
+        text.append(chunk.data(), got);
+    } while (in);
+    return text;
 }
+
+const StateProblem TooLarge{0, "the file holds more than 64 MiB, more than any state or list of cells"};
 
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
 {
@@ -263,7 +278,10 @@ void WriteCellLines(const OceanView& grid, std::ostream& out)
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
-std::string StateProblem::Describe() const { return "line " + std::to_string(line) + ": " + what; }
+std::string StateProblem::Describe() const
+{
+    return line == 0 ? what : "line " + std::to_string(line) + ": " + what;
+}
 
 std::string StateText(const OceanWorld& world, std::uint32_t seed)
 {
@@ -300,13 +318,17 @@ StateReading ReadStateText(std::string_view text)
     }
 }
 
-StateReading ReadState(std::istream& in) { return ReadStateText(WholeText(in)); }
+StateReading ReadState(std::istream& in)
+{
+    const auto text = WholeText(in);
+    if (!text) return {{}, TooLarge};
+    return ReadStateText(*text);
+}
 
 bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
 
-CellsReading ReadCells(std::istream& in)
+CellsReading ReadCellsText(std::string_view text)
 {
-    const std::string text = WholeText(in);
     LineReader reader(text);
     auto grid = std::make_unique<OceanGrid>();
     std::vector<bool> listed(OceanSize * OceanSize, false);
@@ -319,6 +341,25 @@ CellsReading ReadCells(std::istream& in)
     } catch (const Damaged& damage) {
         return {nullptr, damage.problem};
     }
+}
+
+CellsReading ReadCells(std::istream& in)
+{
+    const auto text = WholeText(in);
+    if (!text) return {nullptr, TooLarge};
+    return ReadCellsText(*text);
+}
+
+StartReading ReadStart(std::istream& in)
+{
+    const auto text = WholeText(in);
+    if (!text) return {.problem = TooLarge};
+    if (OpensState(*text)) {
+        StateReading state = ReadStateText(*text);
+        return {.run = std::move(state.run), .problem = std::move(state.problem)};
+    }
+    CellsReading cells = ReadCellsText(*text);
+    return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
 }
 
 }  // namespace pelik::runner

@@ -22,10 +22,10 @@ inline constexpr int StateVersion = 1;
 
 // What is wrong with a file, and on which line (counted from 1).
 struct StateProblem {
-    int line = 0;
+    int line = 0;  // 0: the file as a whole
     std::string what;
 
-    // "line 12: expected ..."
+    // "line 12: expected ...", or what alone for the whole file
     std::string Describe() const;
 };
 
@@ -65,6 +65,19 @@ struct CellsReading {
     std::optional<StateProblem> problem;
 };
 
+CellsReading ReadCellsText(std::string_view text);
 CellsReading ReadCells(std::istream& in);
+
+// What --load-state names, told apart by its first line: a whole state, or
+// the cells of an ocean drawn by hand. Exactly one of the three is set.
+struct StartReading {
+    SavedRun run;
+    std::unique_ptr<OceanGrid> cells;
+    std::optional<StateProblem> problem;
+};
+
+// The readers of streams read the whole stream first, once, so a pipe
+// works as a file does; one larger than any state is refused.
+StartReading ReadStart(std::istream& in);
 
 }  // namespace pelik::runner

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace pelik::runner {
 namespace {
@@ -99,6 +102,8 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
         {folder / "damaged.state", "cannot load '" + folder / "damaged.state" + "': line 8: iterations"},
         {folder / "missing.state",
          "cannot read '" + folder / "missing.state" + "': No such file or directory"},
+        // An endless file is refused once it holds more than any state could.
+        {"/dev/zero", "cannot load '/dev/zero': the file holds more than 64 MiB"},
     };
     for (const auto& [path, said] : cases) {
         const auto outcome = RunWith({"--load-state", path, "--csv", folder / "rows.csv"});
@@ -106,6 +111,25 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
         EXPECT_EQ(outcome.err.rfind("planet-pelik-sim: " + said, 0), 0u) << outcome.err;
         EXPECT_EQ(ReadFile(folder / "rows.csv"), "earlier rows\n");
     }
+}
+
+// A pipe is read once, as a file is: a state written into a FIFO (as by
+// a shell's process substitution) starts the run.
+TEST(StateProgram, StateReadFromAPipe)
+{
+    const ScratchFolder folder;
+    ASSERT_EQ(RunWith({"--seed", "4", "--generations", "3", "--csv", "/dev/null", "--save-state",
+                       folder / "s.state"})
+                  .status,
+              ExitDone);
+    const std::string pipe = folder / "s.fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { WriteFile(pipe, ReadFile(folder / "s.state")); });
+    const auto outcome = RunWith({"--load-state", pipe, "--generations", "0", "--csv", "/dev/null",
+                                  "--save-state", folder / "t.state"});
+    writer.join();
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(folder / "t.state"), ReadFile(folder / "s.state"));
 }
 
 // An ocean drawn by hand starts every run of a batch in place of the fills;
