@@ -11,6 +11,20 @@ using forms::TEdit;
 using forms::TObject;
 using forms::TTrackBar;
 
+// A slider of 0..20 with a tick every 5, 150 pixels long, in a shown window.
+struct ShownSlider {
+    QWidget parent;
+    TTrackBar slider{&parent};
+
+    ShownSlider()
+    {
+        parent.resize(200, 60);
+        slider.setGeometry(10, 10, 150, 25);
+        slider.SetRange(0, 20, 5);
+        parent.show();
+    }
+};
+
 class ControlsTest : public QObject {
     Q_OBJECT
 
@@ -131,13 +145,9 @@ private slots:
 
     void sliderDragRunsOnChangePerStepAndOnRelease()
     {
-        QWidget parent;
-        parent.resize(200, 60);
-        TTrackBar slider(&parent);
-        slider.setGeometry(10, 10, 150, 25);
-        slider.SetRange(0, 20, 5);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        ShownSlider shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.parent));
+        TTrackBar& slider = shown.slider;
         std::vector<int> seen;
         slider.OnChange = [&](TObject*) { seen.push_back(slider.Position()); };
         const int moves = DragSliderTo(slider, 7);
@@ -150,13 +160,9 @@ private slots:
     // no mouse event in between: each of those steps must reach OnChange too.
     void sliderHeldInTheGrooveRunsOnChangeOnEveryRepeatedStep()
     {
-        QWidget parent;
-        parent.resize(200, 60);
-        TTrackBar slider(&parent);
-        slider.setGeometry(10, 10, 150, 25);
-        slider.SetRange(0, 20, 5);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        ShownSlider shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.parent));
+        TTrackBar& slider = shown.slider;
         std::vector<int> seen;
         slider.OnChange = [&](TObject*) { seen.push_back(slider.Position()); };
         SendMouse(slider, QEvent::MouseButtonPress, GrooveNearRightEnd(slider), Qt::LeftButton);

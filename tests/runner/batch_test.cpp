@@ -2,9 +2,6 @@
 // single run of its seed, and a stopped batch that really stops.
 
 #include "runner/batch_run.h"
-
-#include "sim/generation_step.h"
-#include "sim/ocean_commands.h"
 #include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +20,9 @@ using testing::Lines;
 using testing::ReadFile;
 using testing::RunWith;
 using testing::ScratchFolder;
+using testing::SteppedByHand;
 
 const SimParams Crowded{.FishBeginPop = 2000, .SharksBeginPop = 400, .SharksStomachSize = 4};
-
-// A world stepped by hand, counted after every step.
-std::vector<Sample> SingleRun(const SimParams& params, std::uint32_t seed, std::int32_t generations)
-{
-    const auto world = StartWorld(params, seed);
-    std::vector<Sample> samples{{0, CountPopulation(*world)}};
-    for (std::int32_t g = 1; g <= generations; ++g) {
-        StepGeneration(*world);
-        samples.push_back({g, CountPopulation(*world)});
-    }
-    return samples;
-}
 
 // Runs of one parameter point from consecutive seeds.
 Experiment Repeated(const SimParams& params, std::uint32_t firstSeed, std::int32_t runs,
@@ -62,7 +48,7 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
     const std::int32_t generations = 25;
     std::vector<std::vector<Sample>> expected;
     for (std::int32_t k = 0; k < runs; ++k)
-        expected.push_back(SingleRun(Crowded, firstSeed + std::uint32_t(k), generations));
+        expected.push_back(SteppedByHand(Crowded, firstSeed + std::uint32_t(k), generations));
 
     for (const std::int32_t jobs : {1, 2, 3, 16}) {
         SCOPED_TRACE(jobs);

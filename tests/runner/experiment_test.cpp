@@ -22,6 +22,7 @@ namespace pelik::runner {
 namespace {
 
 using testing::FillingBuffer;
+using testing::SteppedByHand;
 
 TEST(SweepValues, ListsRangesAndTheirMixtureGiveTheirValuesInOrder)
 {
@@ -109,19 +110,6 @@ TEST(SweepPlan, CountsThatPassARunNumberStayWide)
     EXPECT_GT(plan.RunCount(), 2147483647);
 }
 
-// A world stepped by hand, counted after every step: what RecordRun must
-// agree with.
-std::vector<Sample> EveryGeneration(const SimParams& params, std::uint32_t seed, std::int32_t generations)
-{
-    const auto world = StartWorld(params, seed);
-    std::vector<Sample> samples{{0, CountPopulation(*world)}};
-    for (std::int32_t g = 1; g <= generations; ++g) {
-        StepGeneration(*world);
-        samples.push_back({g, CountPopulation(*world)});
-    }
-    return samples;
-}
-
 std::vector<Sample> Record(const SimParams& params, std::uint32_t seed, const Recording& recording,
                            RunSummary& summary)
 {
@@ -139,7 +127,7 @@ std::vector<Sample> Record(const SimParams& params, std::uint32_t seed, const Re
 
 TEST(RecordRun, SamplesTheFirstEveryNthAndTheLastGeneration)
 {
-    const auto all = EveryGeneration({}, 3, 23);
+    const auto all = SteppedByHand({}, 3, 23);
     for (const std::int32_t every : {1, 5, 23, 40}) {
         SCOPED_TRACE(every);
         RunSummary summary;
@@ -157,7 +145,7 @@ TEST(RecordRun, StopsAtTheFirstGenerationWhereTheKindIsGone)
 {
     // Sharks that starve at once: none are left after the first step.
     const SimParams starving{.SharksStomachSize = 0};
-    const auto all = EveryGeneration(starving, 9, 30);
+    const auto all = SteppedByHand(starving, 9, 30);
     ASSERT_GT(all[0].count.sharks, 0);
     ASSERT_EQ(all[1].count.sharks, 0);
     for (const StopWhen stop : {StopWhen::SharksExtinct, StopWhen::EitherExtinct}) {
@@ -188,7 +176,7 @@ TEST(RecordRun, NoFishAtTheStartStopsBeforeAnyStep)
 
 TEST(RecordRun, SummaryCoversEveryGenerationSampledOrNot)
 {
-    const auto all = EveryGeneration({}, 21, 60);
+    const auto all = SteppedByHand({}, 21, 60);
     RunSummary summary;
     Record({}, 21, {.generations = 60, .every = 25}, summary);
     RunSummary expected{.generationsRun = 60, .least = all[0].count, .most = all[0].count};

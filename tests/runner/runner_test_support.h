@@ -1,9 +1,14 @@
 #pragma once
 
 // Helpers shared by the runner's tests: a scratch folder per test, whole
-// files, and running the runner's main with string streams as its console.
+// files, running the runner's main with string streams as its console, and
+// a run stepped by hand.
 
+#include "runner/experiment.h"
+#include "runner/run_record.h"
 #include "runner/runner_main.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -144,6 +149,20 @@ inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, co
         RunMain(views, Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
     outcome.err = err.str();
     return outcome;
+}
+
+// A world started as a run starts and stepped by hand, counted after every
+// step: what the recorded runs must agree with.
+inline std::vector<Sample> SteppedByHand(const SimParams& params, std::uint32_t seed,
+                                         std::int32_t generations)
+{
+    const auto world = StartWorld(params, seed);
+    std::vector<Sample> samples{{0, CountPopulation(*world)}};
+    for (std::int32_t g = 1; g <= generations; ++g) {
+        StepGeneration(*world);
+        samples.push_back({g, CountPopulation(*world)});
+    }
+    return samples;
 }
 
 }  // namespace pelik::runner::testing

@@ -33,6 +33,14 @@ std::string RowsAfterTheStart(const std::string& csv)
     return text;
 }
 
+// The state of a short run (seed 4, 3 generations) saved at path.
+void SaveShortRun(const std::string& path)
+{
+    ASSERT_EQ(
+        RunWith({"--seed", "4", "--generations", "3", "--csv", "/dev/null", "--save-state", path}).status,
+        ExitDone);
+}
+
 TEST(StateProgram, SavedRunLoadedAndContinuedIsTheUninterruptedRun)
 {
     const ScratchFolder folder;
@@ -63,10 +71,7 @@ TEST(StateProgram, SavedRunLoadedAndContinuedIsTheUninterruptedRun)
 TEST(StateProgram, SavedStateRefusesWhatItHoldsAndBatches)
 {
     const ScratchFolder folder;
-    ASSERT_EQ(RunWith({"--seed", "4", "--generations", "3", "--csv", "/dev/null", "--save-state",
-                       folder / "s.state"})
-                  .status,
-              ExitDone);
+    ASSERT_NO_FATAL_FAILURE(SaveShortRun(folder / "s.state"));
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--seed", "4"}, "--seed cannot be used"},
         {{"--stomach-size", "3"}, "--stomach-size cannot be used"},
@@ -88,10 +93,7 @@ TEST(StateProgram, SavedStateRefusesWhatItHoldsAndBatches)
 TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
 {
     const ScratchFolder folder;
-    ASSERT_EQ(RunWith({"--seed", "4", "--generations", "3", "--csv", "/dev/null", "--save-state",
-                       folder / "s.state"})
-                  .status,
-              ExitDone);
+    ASSERT_NO_FATAL_FAILURE(SaveShortRun(folder / "s.state"));
     auto lines = Lines(ReadFile(folder / "s.state"));
     lines[7] = "iterations many";
     std::string damaged;
@@ -118,10 +120,7 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
 TEST(StateProgram, StateReadFromAPipe)
 {
     const ScratchFolder folder;
-    ASSERT_EQ(RunWith({"--seed", "4", "--generations", "3", "--csv", "/dev/null", "--save-state",
-                       folder / "s.state"})
-                  .status,
-              ExitDone);
+    ASSERT_NO_FATAL_FAILURE(SaveShortRun(folder / "s.state"));
     const std::string pipe = folder / "s.fifo";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::thread writer([&] { WriteFile(pipe, ReadFile(folder / "s.state")); });
