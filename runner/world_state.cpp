@@ -128,7 +128,11 @@ std::optional<std::string> WholeText(std::istream& in)
     return text;
 }
 
-const StateProblem TooLarge{0, "the file holds more than 64 MiB, more than any state or list of cells"};
+StateProblem TooLarge()
+{
+    return {0, "the file holds more than " + std::to_string(LargestText >> 20) +
+                   " MiB, more than any state or list of cells"};
+}
 
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
 {
@@ -321,7 +325,7 @@ StateReading ReadStateText(std::string_view text)
 StateReading ReadState(std::istream& in)
 {
     const auto text = WholeText(in);
-    if (!text) return {{}, TooLarge};
+    if (!text) return {{}, TooLarge()};
     return ReadStateText(*text);
 }
 
@@ -343,17 +347,10 @@ CellsReading ReadCellsText(std::string_view text)
     }
 }
 
-CellsReading ReadCells(std::istream& in)
-{
-    const auto text = WholeText(in);
-    if (!text) return {nullptr, TooLarge};
-    return ReadCellsText(*text);
-}
-
 StartReading ReadStart(std::istream& in)
 {
     const auto text = WholeText(in);
-    if (!text) return {.problem = TooLarge};
+    if (!text) return {.problem = TooLarge()};
     if (OpensState(*text)) {
         StateReading state = ReadStateText(*text);
         return {.run = std::move(state.run), .problem = std::move(state.problem)};

@@ -66,7 +66,6 @@ struct CellsReading {
 };
 
 CellsReading ReadCellsText(std::string_view text);
-CellsReading ReadCells(std::istream& in);
 
 // What --load-state names, told apart by its first line: a whole state, or
 // the cells of an ocean drawn by hand. Exactly one of the three is set.

@@ -220,8 +220,7 @@ TEST(WorldState, CellsAsTheDumpWritesThemReadBackAsTheGrid)
     const auto world = RunFor({}, 11, 25);
     std::ostringstream dump;
     WriteCellLines(world->grids.CurrentView(), dump);
-    std::istringstream in(dump.str());
-    const CellsReading cells = ReadCells(in);
+    const CellsReading cells = ReadCellsText(dump.str());
     ASSERT_FALSE(cells.problem) << cells.problem->Describe();
     EXPECT_TRUE(*cells.grid == ToGrid(world->grids.CurrentView()));
     EXPECT_FALSE(OpensState(dump.str()));
@@ -241,8 +240,7 @@ TEST(WorldState, HandDrawnCellsWithAFaultNameTheirLine)
     };
     for (const auto& drawn : cases) {
         SCOPED_TRACE(drawn.text);
-        std::istringstream in(drawn.text);
-        const CellsReading cells = ReadCells(in);
+        const CellsReading cells = ReadCellsText(drawn.text);
         ASSERT_TRUE(cells.problem);
         EXPECT_EQ(cells.grid, nullptr);
         EXPECT_EQ(cells.problem->line, drawn.line);
