@@ -1,6 +1,7 @@
 #include "runner/output_target.h"
 
 #include "runner/run_options.h"
+#include "text/quoted.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,7 +87,7 @@ void OutputTarget::Inspect()
 
 std::string OutputTarget::Name() const
 {
-    return kind_ == Kind::StandardOutput ? "standard output" : "'" + path_ + "'";
+    return kind_ == Kind::StandardOutput ? "standard output" : Quoted(path_);
 }
 
 bool OutputTarget::SameFileAs(const OutputTarget& other) const

@@ -1,8 +1,10 @@
 #include "runner/run_options.h"
 
-#include "runner/strict_decimal.h"
 #include "runner/sweep_values.h"
 #include "sim/parameter_table.h"
+#include "text/quoted.h"
+#include "text/seed_text.h"
+#include "text/strict_decimal.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,15 +25,6 @@ struct OptionEntry {
     const ParameterInfo* parameter = nullptr;  // for the parameter options
 };
 
-// Appending rather than "'" + text + "'", which trips a false -Wrestrict in
-// GCC 12's optimised builds.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
-
 std::string NotInt32(std::string_view name, std::string_view value)
 {
     return std::string(name) + " needs a 32-bit integer (-2147483648..2147483647), got " + Quoted(value);
@@ -39,9 +32,9 @@ std::string NotInt32(std::string_view name, std::string_view value)
 
 std::string SetSeed(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    options.seed = ParseUint32(value);
+    options.seed = ParseSeed(value);
     if (options.seed) return {};
-    return option.name + " needs an integer in 0..4294967295, got " + Quoted(value);
+    return SeedProblem(option.name, value);
 }
 
 std::string SetGenerations(RunOptions& options, const OptionEntry& option, std::string_view value)

@@ -1,5 +1,7 @@
 #include "runner/start_file.h"
 
+#include "text/quoted.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -25,7 +27,7 @@ std::string StateConflict(const RunOptions& options)
 LoadedStart LoadStart(const RunOptions& options)
 {
     if (!options.loadStatePath) return {};
-    const std::string name = "'" + *options.loadStatePath + "'";
+    const std::string name = Quoted(*options.loadStatePath);
     std::ifstream file(*options.loadStatePath, std::ios::binary);
     if (!file) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
     StartReading reading = ReadStart(file);

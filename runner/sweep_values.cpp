@@ -1,18 +1,12 @@
 #include "runner/sweep_values.h"
 
-#include "runner/strict_decimal.h"
+#include "text/quoted.h"
+#include "text/strict_decimal.h"
 
 #include <optional>
 
 namespace pelik::runner {
 namespace {
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
 
 // FIRST:STEP:LAST, LAST included when the steps land on it. The step must
 // head towards LAST, so that the range is never endless.

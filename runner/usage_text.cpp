@@ -1,6 +1,7 @@
 #include "runner/csv_rows.h"
 #include "runner/run_options.h"
 #include "sim/parameter_table.h"
+#include "version/version.h"
 
 #include <iomanip>
 #include <sstream>

@@ -1,7 +1,9 @@
 #include "runner/world_state.h"
 
-#include "runner/strict_decimal.h"
 #include "sim/parameter_table.h"
+#include "text/quoted.h"
+#include "text/seed_text.h"
+#include "text/strict_decimal.h"
 
 #include <algorithm>
 #include <array>
@@ -137,7 +139,7 @@ StateProblem TooLarge()
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
 {
     const auto value = ParseInt32(word);
-    if (!value) reader.Fail(std::string(what) + " must be a 32-bit integer, got '" + std::string(word) + "'");
+    if (!value) reader.Fail(std::string(what) + " must be a 32-bit integer, got " + Quoted(word));
     return *value;
 }
 
@@ -156,8 +158,8 @@ std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::strin
 {
     const auto value = ParseUint32(word);
     if (!value)
-        reader.Fail(std::string(what) + " must be an integer in 0..4294967295, got '" + std::string(word) +
-                    "'");
+        reader.Fail(std::string(what) + " must be an integer in " + std::string(kSeedRange) + ", got " +
+                    Quoted(word));
     return *value;
 }
 

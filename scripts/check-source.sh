@@ -17,9 +17,10 @@ rm -f "${TMPDIR:-/tmp}/format.$$"
 
 declare -A allowed=(
   [sim]="sim"
+  [text]="text"
   [forms]="forms"
-  [ui]="ui forms sim"
-  [runner]="runner sim"
+  [ui]="ui forms sim text version"
+  [runner]="runner sim text version"
   [app]="ui forms runner"
   [python]="python runner sim"
 )

@@ -1,23 +1,11 @@
 #include "ui/command_line.h"
 
-#include <charconv>
-#include <system_error>
+#include "text/quoted.h"
+#include "text/seed_text.h"
+#include "version/version.h"
 
 namespace pelik {
 namespace {
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// Decimal digits only, the whole text, within 32 bits: as planet-pelik-sim
-// reads its --seed, so that one seed means the same run in both programs.
-std::optional<std::uint32_t> ParseSeed(std::string_view text)
-{
-    std::uint32_t seed = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (error != std::errc{} || stop != end) return std::nullopt;
-    return seed;
-}
 
 ParsedWindowOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
@@ -36,7 +24,7 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args)
         if (arg != "--seed") return Failure("unknown option " + Quoted(arg));
         if (i + 1 == args.size()) return Failure("option --seed needs a value");
         options.seed = ParseSeed(args[++i]);
-        if (!options.seed) return Failure("--seed needs an integer in 0..4294967295, got " + Quoted(args[i]));
+        if (!options.seed) return Failure(SeedProblem("--seed", args[i]));
     }
     return {options, {}};
 }

@@ -1,6 +1,7 @@
 #include "runner/run_options.h"
 
 #include "tests/runner/runner_test_support.h"
+#include "version/version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "runner/strict_decimal.h"
+#include "text/strict_decimal.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
 
-namespace pelik::runner {
+namespace pelik {
 namespace {
 
 struct Int32Case {
@@ -66,4 +66,4 @@ TEST(IntegerText, Uint32CoversTheWholeSeedRangeAndNothingElse)
 }
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik

@@ -1,9 +1,9 @@
-#include "runner/strict_decimal.h"
+#include "text/strict_decimal.h"
 
 #include <charconv>
 #include <system_error>
 
-namespace pelik::runner {
+namespace pelik {
 namespace {
 
 template <typename Integer>
@@ -22,4 +22,4 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseWhol
 
 std::optional<std::uint32_t> ParseUint32(std::string_view text) { return ParseWhole<std::uint32_t>(text); }
 
-}  // namespace pelik::runner
+}  // namespace pelik

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-namespace pelik::runner {
+namespace pelik {
 
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<std::uint32_t> ParseUint32(std::string_view text);
 
-}  // namespace pelik::runner
+}  // namespace pelik
