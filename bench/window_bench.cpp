@@ -5,7 +5,6 @@
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "ui/ocean_picture.h"
-#include "ui/ocean_world_instance.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -25,9 +24,9 @@ std::unique_ptr<TForm1> ShownForm()
     auto form = std::make_unique<TForm1>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
-    InitializeOcean(World(), 11);
-    PutInFish(World());
-    PutInSharks(World());
+    InitializeOcean(form->World(), 11);
+    PutInFish(form->World());
+    PutInSharks(form->World());
     return form;
 }
 
@@ -35,10 +34,10 @@ std::unique_ptr<TForm1> ShownForm()
 // generations; the check runs in the run's own event processing.
 void RunGenerations(TForm1& form, int generations)
 {
-    const int target = World().Iterations + generations;
+    const int target = form.World().Iterations + generations;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (World().Iterations >= target && form.Running())
+        if (form.World().Iterations >= target && form.Running())
             QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
     });
     watch.start(0);
@@ -49,19 +48,19 @@ void BM_GoRunPaintingEveryGeneration(benchmark::State& state)
 {
     auto form = ShownForm();
     constexpr int GenerationsPerRun = 500;
-    const int before = World().Iterations;
+    const int before = form->World().Iterations;
     for (auto _ : state) RunGenerations(*form, GenerationsPerRun);
-    state.SetItemsProcessed(World().Iterations - before);
+    state.SetItemsProcessed(form->World().Iterations - before);
     state.counters["generations_per_second"] =
-        benchmark::Counter(World().Iterations - before, benchmark::Counter::kIsRate);
+        benchmark::Counter(form->World().Iterations - before, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GoRunPaintingEveryGeneration)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawOcean(benchmark::State& state)
 {
     auto form = ShownForm();
-    for (int i = 0; i < 200; ++i) StepGeneration(World());
-    for (auto _ : state) DrawOcean(form->Canvas, World().grids.CurrentView());
+    for (int i = 0; i < 200; ++i) StepGeneration(form->World());
+    for (auto _ : state) DrawOcean(form->Canvas, form->World().grids.CurrentView());
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DrawOcean)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace forms {
 
 TForm::TForm(const FormLayout& layout) : QWidget(nullptr), Canvas(*this), layout_(layout)
@@ -23,20 +25,29 @@ TForm::TForm(const FormLayout& layout) : QWidget(nullptr), Canvas(*this), layout
     BuildControls(*this, layout.Controls);
 }
 
-void TForm::BindEventsByName(const std::function<TNotifyEvent(const QString&)>& lookup)
+void TForm::BindEvents(const EventHandlers& handlers)
 {
-    const auto handlerNamed = [&lookup](const QString& name) {
-        TNotifyEvent handler = lookup(name);
-        if (!handler) FailMissing("handler", name);
-        return handler;
+    const auto handlerNamed = [&handlers](const QString& name) {
+        const auto found = handlers.find(name);
+        if (found == handlers.end() || !found->second) FailMissing("handler", name);
+        return found->second;
     };
-    for (const ControlLayout& spec : layout_.Controls) {
-        if (spec.Event.empty()) continue;
-        auto* source = dynamic_cast<EventSource*>(Find<QWidget>(spec.Name));
-        if (source == nullptr) FailMissing("event of", QString::fromStdString(spec.Name));
-        source->BindEvent(handlerNamed(QString::fromStdString(spec.Event)));
+    for (const ControlLayout& control : layout_.Controls) {
+        if (control.Event.empty()) continue;
+        auto* source = dynamic_cast<EventSource*>(Find<QWidget>(control.Name));
+        if (source == nullptr) FailMissing("event of", QString::fromStdString(control.Name));
+        source->BindEvent(handlerNamed(QString::fromStdString(control.Event)));
     }
     if (layout_.OnShow != nullptr) OnShow = handlerNamed(QString::fromLatin1(layout_.OnShow));
+}
+
+QString TForm::EventOf(const QWidget& control) const
+{
+    const auto named =
+        std::ranges::find(layout_.Controls, control.objectName().toStdString(), &ControlLayout::Name);
+    if (named == layout_.Controls.end() || named->Event.empty())
+        FailMissing("event of", control.objectName());
+    return QString::fromStdString(named->Event);
 }
 
 void TForm::FailMissing(const char* what, const QString& name)

@@ -22,7 +22,9 @@ public:
     TCanvas Canvas;
     TNotifyEvent OnShow;
 
-    // A form's handlers by the names its layout binds them to.
+    // Handlers by the names a layout binds events to.
+    using EventHandlers = std::map<QString, TNotifyEvent>;
+    // A form's member functions as handlers, by name.
     template <class Form>
     using HandlerTable = std::map<QString, void (Form::*)(TObject*)>;
 
@@ -37,25 +39,37 @@ protected:
         return control;
     }
 
-    // Binds every event the layout names to the form's handler of that name.
+    // Binds every event the layout names to the handler of that name; an
+    // event without one is a broken layout.
+    void BindEvents(const EventHandlers& handlers);
+
     template <class Form>
     void BindEvents(const HandlerTable<Form>& table)
     {
-        BindEventsByName([this, &table](const QString& name) -> TNotifyEvent {
-            const auto found = table.find(name);
-            if (found == table.end()) return nullptr;
-            return [form = static_cast<Form*>(this), handler = found->second](TObject* sender) {
-                (form->*handler)(sender);
-            };
-        });
+        BindEvents(MemberHandlers(table));
     }
+
+    // The table's member functions, each called on this form.
+    template <class Form>
+    EventHandlers MemberHandlers(const HandlerTable<Form>& table)
+    {
+        EventHandlers handlers;
+        for (const auto& [name, handler] : table) {
+            handlers.emplace(name, [form = static_cast<Form*>(this), handler](TObject* sender) {
+                (form->*handler)(sender);
+            });
+        }
+        return handlers;
+    }
+
+    // The name of the handler the layout binds the control's event to.
+    QString EventOf(const QWidget& control) const;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void BindEventsByName(const std::function<TNotifyEvent(const QString&)>& lookup);
     [[noreturn]] static void FailMissing(const char* what, const QString& name);
 
     const FormLayout& layout_;

@@ -9,47 +9,48 @@
 namespace forms {
 namespace {
 
-QWidget* CreateControl(const ControlLayout& spec, QWidget* parent)
+QWidget* CreateControl(const ControlLayout& control, QWidget* parent)
 {
-    switch (spec.Class) {
+    switch (control.Class) {
         case ControlClass::Panel: return new TPanel(parent);
         case ControlClass::Label: return new TLabel(parent);
         case ControlClass::Button: return new TButton(parent);
         case ControlClass::Edit: return new TEdit(parent);
         case ControlClass::TrackBar: return new TTrackBar(parent);
     }
-    throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromStdString(spec.Name)));
+    throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromStdString(control.Name)));
 }
 
-void ApplySettings(QWidget& widget, const ControlLayout& spec)
+void ApplySettings(QWidget& widget, const ControlLayout& control)
 {
-    widget.setObjectName(QString::fromStdString(spec.Name));
-    widget.setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
-    ApplyColors(widget, spec.Color, spec.Font);
-    const QString text = QString::fromLatin1(spec.Text);
+    widget.setObjectName(QString::fromStdString(control.Name));
+    widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
+    ApplyColors(widget, control.Color, control.Font);
+    const QString text = QString::fromLatin1(control.Text);
     if (auto* label = dynamic_cast<TLabel*>(&widget)) label->SetCaption(text);
     if (auto* button = dynamic_cast<TButton*>(&widget)) button->SetCaption(text);
     if (auto* edit = dynamic_cast<TEdit*>(&widget)) edit->setText(text);
     if (auto* slider = dynamic_cast<TTrackBar*>(&widget)) {
-        slider->SetRange(spec.Range.Min, spec.Range.Max, spec.Range.Frequency);
+        slider->SetRange(control.Range.Min, control.Range.Max, control.Range.Frequency);
     }
-    if (spec.TabOrder < 0 && spec.Class != ControlClass::Panel) widget.setFocusPolicy(Qt::NoFocus);
+    if (control.TabOrder < 0 && control.Class != ControlClass::Panel) widget.setFocusPolicy(Qt::NoFocus);
 }
 
 // Focusable widgets in tab order: each parent's children by their tab
 // number, a panel's own children taking its place in its parent's order.
-void CollectTabOrder(QWidget* parent, const std::vector<const ControlLayout*>& specs,
+void CollectTabOrder(QWidget* parent, const std::vector<const ControlLayout*>& rows,
                      const std::map<const ControlLayout*, QWidget*>& widgets, std::vector<QWidget*>& order)
 {
     std::vector<const ControlLayout*> children;
-    for (const ControlLayout* spec : specs) {
-        if (widgets.at(spec)->parentWidget() == parent && spec->TabOrder >= 0) children.push_back(spec);
+    for (const ControlLayout* control : rows) {
+        if (widgets.at(control)->parentWidget() == parent && control->TabOrder >= 0)
+            children.push_back(control);
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const auto* a, const auto* b) { return a->TabOrder < b->TabOrder; });
     for (const ControlLayout* child : children) {
         if (child->Class == ControlClass::Panel) {
-            CollectTabOrder(widgets.at(child), specs, widgets, order);
+            CollectTabOrder(widgets.at(child), rows, widgets, order);
         } else {
             order.push_back(widgets.at(child));
         }
@@ -75,17 +76,17 @@ void BuildControls(QWidget& form, const std::vector<ControlLayout>& controls)
 {
     std::map<QString, QWidget*> byName;
     std::map<const ControlLayout*, QWidget*> widgets;
-    std::vector<const ControlLayout*> specs;
-    for (const ControlLayout& spec : controls) {
-        QWidget* parent = spec.Parent.empty() ? &form : byName.at(QString::fromStdString(spec.Parent));
-        QWidget* widget = CreateControl(spec, parent);
-        ApplySettings(*widget, spec);
+    std::vector<const ControlLayout*> rows;
+    for (const ControlLayout& control : controls) {
+        QWidget* parent = control.Parent.empty() ? &form : byName.at(QString::fromStdString(control.Parent));
+        QWidget* widget = CreateControl(control, parent);
+        ApplySettings(*widget, control);
         byName[widget->objectName()] = widget;
-        widgets[&spec] = widget;
-        specs.push_back(&spec);
+        widgets[&control] = widget;
+        rows.push_back(&control);
     }
     std::vector<QWidget*> order;
-    CollectTabOrder(&form, specs, widgets, order);
+    CollectTabOrder(&form, rows, widgets, order);
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

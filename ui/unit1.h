@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window: the ocean picture, the parameter controls, the run
-// buttons and the monitors. Its handlers call into the one OceanWorld.
+// buttons and the monitors. It owns the world it shows, and its handlers
+// call into that world.
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -16,19 +17,17 @@ namespace pelik {
 
 using forms::TButton;
 using forms::TEdit;
-using forms::TLabel;
 using forms::TObject;
-using forms::TPanel;
 using forms::TTrackBar;
+
+using ParameterField = std::int32_t SimParams::*;
 
 // One parameter with the edit that shows it and the slider that moves it.
 struct ParameterControls {
-    std::int32_t SimParams::*Parameter;
+    ParameterField Parameter;
     TEdit* Edit;
     TTrackBar* Slider;
 };
-
-using ParameterField = std::int32_t SimParams::*;
 
 class TForm1 : public forms::TForm {
 public:
@@ -36,25 +35,9 @@ public:
     // the first Initialize uses it and each later one the next number.
     explicit TForm1(std::optional<std::uint32_t> firstSeed = std::nullopt);
 
-    TPanel* const PanelControls = Find<TPanel>("PanelControls");
-    TLabel* const LabelFish = Find<TLabel>("LabelFish");
-    TLabel* const LabelSharks = Find<TLabel>("LabelSharks");
-    TLabel* const LabelBeginPop = Find<TLabel>("LabelBeginPop");
-    TLabel* const LabelGestation = Find<TLabel>("LabelGestation");
-    TLabel* const LabelStomachSize = Find<TLabel>("LabelStomachSize");
-    TTrackBar* const TrackBarFishBeginPop = Find<TTrackBar>("TrackBarFishBeginPop");
-    TTrackBar* const TrackBarSharksBeginPop = Find<TTrackBar>("TrackBarSharksBeginPop");
-    TTrackBar* const TrackBarFishGestation = Find<TTrackBar>("TrackBarFishGestation");
-    TTrackBar* const TrackBarSharksGestation = Find<TTrackBar>("TrackBarSharksGestation");
-    TTrackBar* const TrackBarSharksStomachSize = Find<TTrackBar>("TrackBarSharksStomachSize");
-    TLabel* const LabelControls = Find<TLabel>("LabelControls");
-    TEdit* const EditFishBeginPop = Find<TEdit>("EditFishBeginPop");
-    TEdit* const EditSharksBeginPop = Find<TEdit>("EditSharksBeginPop");
-    TEdit* const EditFishGestation = Find<TEdit>("EditFishGestation");
-    TEdit* const EditSharksGestation = Find<TEdit>("EditSharksGestation");
-    TEdit* const EditSharksStomachSize = Find<TEdit>("EditSharksStomachSize");
-    TPanel* const PanelMonitors = Find<TPanel>("PanelMonitors");
-    TLabel* const Label1 = Find<TLabel>("Label1");
+    // The controls the handlers write to and the buttons. The parameters'
+    // edits and sliders are reached through ParameterRows; the labels and
+    // panels, which nothing changes, only by their names in the layout.
     TEdit* const EditIterations = Find<TEdit>("EditIterations");
     TEdit* const EditFishPop = Find<TEdit>("EditFishPop");
     TEdit* const EditSharkPop = Find<TEdit>("EditSharkPop");
@@ -72,39 +55,34 @@ public:
     void ButtonRenderOceanClick(TObject* Sender);
     void ButtonCountFishSharksClick(TObject* Sender);
     void FormShow(TObject* Sender);
-    void EditFishBeginPopChange(TObject* Sender);
-    void EditSharksBeginPopChange(TObject* Sender);
-    void EditFishGestationChange(TObject* Sender);
-    void EditSharksGestationChange(TObject* Sender);
-    void EditSharksStomachSizeChange(TObject* Sender);
-    void TrackBarFishBeginPopChange(TObject* Sender);
-    void TrackBarSharksBeginPopChange(TObject* Sender);
-    void TrackBarFishGestationChange(TObject* Sender);
-    void TrackBarSharksGestationChange(TObject* Sender);
-    void TrackBarSharksStomachSizeChange(TObject* Sender);
     void ButtonStepClick(TObject* Sender);
     void ButtonGoStopClick(TObject* Sender);
     void ButtonInitializeClick(TObject* Sender);
     void ButtonFillOceanFishClick(TObject* Sender);
 
+    // The world this window shows; its handlers are the only ones to change it.
+    OceanWorld& World() { return world_; }
+    const OceanWorld& World() const { return world_; }
+
+    // Each parameter's controls, in the order the Initialize sequence fills them.
+    const std::vector<ParameterControls>& ParameterRows() const { return parameterRows_; }
+
     // True while a "Go" run is in progress.
     bool Running() const { return running_; }
 
 private:
+    std::vector<ParameterControls> FindParameterRows() const;
+    void BindHandlers();
     void InitializeSequence();
     void SyncParameterControls();
-    const ParameterControls& RowOf(ParameterField parameter) const;
-    void ParameterTyped(ParameterField parameter);
-    void ParameterSlid(ParameterField parameter);
+    void ParameterTyped(const ParameterControls& row);
+    void ParameterSlid(const ParameterControls& row);
     void DrawOcean(const OceanView& grid);
     void RunOneGeneration();
     void RunUntilStopped();
 
-    std::vector<ParameterControls> ParameterRows() const;
-
-    // In the order the parameter controls are filled.
-    const std::vector<ParameterControls> parameterRows_ = ParameterRows();
-
+    OceanWorld world_;
+    const std::vector<ParameterControls> parameterRows_ = FindParameterRows();
     SeedSequence seeds_;
     bool running_ = false;
 };

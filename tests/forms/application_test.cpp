@@ -39,6 +39,15 @@ public:
     forms::TButton* const Button = Find<forms::TButton>("Button");
 };
 
+// A form whose handlers are made outside it, as the window makes one handler
+// per parameter row.
+class HandedForm : public forms::TForm {
+public:
+    explicit HandedForm(const EventHandlers& handlers) : TForm(TestLayout) { BindEvents(handlers); }
+    using TForm::EventOf;
+    forms::TButton* const Button = Find<forms::TButton>("Button");
+};
+
 QRgb PixelAt(QWidget& widget, int x, int y) { return widget.grab().toImage().pixel(x, y) | 0xFF000000u; }
 
 }  // namespace
@@ -107,6 +116,28 @@ private slots:
         QCOMPARE(boxes.Seen()[0].title, QStringLiteral("application_test"));
         QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.Seen()[1].text, QStringLiteral("plain failure."));
+    }
+
+    void handlersAreBoundByTheNamesTheLayoutGives()
+    {
+        int clicks = 0;
+        HandedForm form({{QStringLiteral("ButtonClick"), [&clicks](TObject*) { ++clicks; }}});
+        QCOMPARE(form.EventOf(*form.Button), QStringLiteral("ButtonClick"));
+        form.show();
+        QTest::mouseClick(form.Button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    // A layout that names a handler the form does not have is refused when
+    // the form is made, not when the control is first used.
+    void eventWithoutItsHandlerIsRefused()
+    {
+        try {
+            HandedForm form({{QStringLiteral("ButtonPress"), [](TObject*) {}}});
+            QFAIL("the form was made without its handler");
+        } catch (const forms::Exception& error) {
+            QCOMPARE(error.Message(), QStringLiteral("The form has no handler ButtonClick"));
+        }
     }
 
     void showRunsOnShowBeforeTheFormIsVisible()

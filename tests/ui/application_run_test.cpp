@@ -23,12 +23,12 @@ private slots:
         bool visibleAtStop = false;
         QTimer::singleShot(0, form, [&] {
             DuringRun(*form, {[&] {
-                                  iterationsAtClose = World().Iterations;
+                                  iterationsAtClose = form->World().Iterations;
                                   form->close();
                               },
-                              [&] { TypeInto(form->EditFishGestation, QStringLiteral("-")); }, [] {},
+                              [&] { TypeInto(EditOf(*form, "FishGestation"), QStringLiteral("-")); }, [] {},
                               [&] {
-                                  iterationsAtStop = World().Iterations;
+                                  iterationsAtStop = form->World().Iterations;
                                   visibleAtStop = form->isVisible();
                               }});
         });

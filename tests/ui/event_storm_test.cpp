@@ -53,20 +53,17 @@ struct ParameterRow {
     TTrackBar* slider;
 };
 
+// The controls found by the names the window publishes, not through the
+// form's own pairing of parameters and controls.
 std::array<ParameterRow, 5> ParameterRows(TForm1& form)
 {
-    return {{
-        {QLatin1String("FishBeginPop"), &SimParams::FishBeginPop, form.EditFishBeginPop,
-         form.TrackBarFishBeginPop},
-        {QLatin1String("SharksBeginPop"), &SimParams::SharksBeginPop, form.EditSharksBeginPop,
-         form.TrackBarSharksBeginPop},
-        {QLatin1String("FishGestation"), &SimParams::FishGestation, form.EditFishGestation,
-         form.TrackBarFishGestation},
-        {QLatin1String("SharksGestation"), &SimParams::SharksGestation, form.EditSharksGestation,
-         form.TrackBarSharksGestation},
-        {QLatin1String("SharksStomachSize"), &SimParams::SharksStomachSize, form.EditSharksStomachSize,
-         form.TrackBarSharksStomachSize},
-    }};
+    const auto row = [&form](const char* name, std::int32_t SimParams::*parameter) {
+        return ParameterRow{QLatin1String(name), parameter, EditOf(form, name), SliderOf(form, name)};
+    };
+    return {row("FishBeginPop", &SimParams::FishBeginPop), row("SharksBeginPop", &SimParams::SharksBeginPop),
+            row("FishGestation", &SimParams::FishGestation),
+            row("SharksGestation", &SimParams::SharksGestation),
+            row("SharksStomachSize", &SimParams::SharksStomachSize)};
 }
 
 // What must hold whenever no handler is running, whatever came before.
@@ -75,15 +72,15 @@ QStringList Inconsistencies(TForm1& form)
     QStringList problems;
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
-            const Cell cell = World().grids.Current(x, y);
+            const Cell cell = form.World().grids.Current(x, y);
             if (cell.kind != Empty && cell.kind != Fish && cell.kind != Shark)
                 problems << QStringLiteral("cell (%1, %2) holds kind %3").arg(x).arg(y).arg(cell.kind);
-            if (World().grids.Next(x, y) != Cell{})
+            if (form.World().grids.Next(x, y) != Cell{})
                 problems << QStringLiteral("next grid not zero at (%1, %2)").arg(x).arg(y);
         }
     }
     for (const ParameterRow& row : ParameterRows(form)) {
-        const std::int32_t value = World().params.*row.parameter;
+        const std::int32_t value = form.World().params.*row.parameter;
         // An edit whose text converts holds the value in force; one whose
         // text does not (or is empty) was left behind by the user, and the
         // value before it stays.
@@ -160,7 +157,7 @@ private:
             form_.ButtonEmpty,      form_.ButtonFillOceanSharks, form_.ButtonRenderOcean,    form_.ButtonStep,
             form_.ButtonInitialize, form_.ButtonFillOceanFish,   form_.ButtonCountFishSharks};
         TButton* button = Pick(buttons);
-        const SimParams& params = World().params;
+        const SimParams& params = form_.World().params;
         if ((button == form_.ButtonFillOceanFish && params.FishBeginPop > LargestScattered) ||
             (button == form_.ButtonFillOceanSharks && params.SharksBeginPop > LargestScattered))
             button = form_.ButtonCountFishSharks;
@@ -307,7 +304,7 @@ QStringList PictureDifferences(TForm1& form)
     for (int x = 0; x < OceanSize; ++x) {
         for (int y = 0; y < OceanSize; ++y) {
             const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
-            const std::int32_t kind = World().grids.Current(x, y).kind;
+            const std::int32_t kind = form.World().grids.Current(x, y).kind;
             if (kind < Empty || kind > Shark) continue;  // reported with the grid
             if (shown != colours[static_cast<std::size_t>(kind)])
                 problems << QStringLiteral("picture differs at (%1, %2)").arg(x).arg(y);
@@ -320,26 +317,26 @@ QStringList PictureDifferences(TForm1& form)
 QStringList Unresponsiveness(TForm1& form, ModalBoxWatcher& boxes)
 {
     QStringList problems;
-    const std::int32_t before = World().Iterations;
+    const std::int32_t before = form.World().Iterations;
     QTest::mouseClick(form.ButtonStep, Qt::LeftButton);
-    if (World().Iterations != before + 1) problems << QStringLiteral("Step did not add one generation");
-    if (form.EditIterations->Text() != forms::IntToStr(World().Iterations))
+    if (form.World().Iterations != before + 1) problems << QStringLiteral("Step did not add one generation");
+    if (form.EditIterations->Text() != forms::IntToStr(form.World().Iterations))
         problems << QStringLiteral("Iterations shows '%1'").arg(form.EditIterations->Text());
     problems << PictureDifferences(form);
 
     QTest::mouseClick(form.ButtonCountFishSharks, Qt::LeftButton);
-    const PopulationCount count = CountPopulation(World());
+    const PopulationCount count = CountPopulation(form.World());
     if (form.EditFishPop->Text() != forms::IntToStr(count.fish) ||
         form.EditSharkPop->Text() != forms::IntToStr(count.sharks))
         problems << QStringLiteral("Count Them shows %1 and %2")
                         .arg(form.EditFishPop->Text(), form.EditSharkPop->Text());
 
     const std::size_t boxesBefore = boxes.Seen().size();
-    const SimParams params = World().params;
-    form.EditSharksGestation->selectAll();
-    form.EditSharksGestation->insert(QStringLiteral("storm"));
+    const SimParams params = form.World().params;
+    EditOf(form, "SharksGestation")->selectAll();
+    EditOf(form, "SharksGestation")->insert(QStringLiteral("storm"));
     if (boxes.Seen().size() != boxesBefore + 1) problems << QStringLiteral("no error box for 'storm'");
-    if (World().params != params) problems << QStringLiteral("rejected text changed a parameter");
+    if (form.World().params != params) problems << QStringLiteral("rejected text changed a parameter");
     return problems;
 }
 
@@ -367,8 +364,8 @@ void CloseDuringTheRun(TForm1& form, const ModalBoxWatcher& boxes, StormRecord& 
     if (!form.Running()) return;
     form.close();
     const std::size_t before = boxes.Seen().size();
-    form.EditFishGestation->selectAll();
-    form.EditFishGestation->insert(QStringLiteral("closing"));
+    EditOf(form, "FishGestation")->selectAll();
+    EditOf(form, "FishGestation")->insert(QStringLiteral("closing"));
     record.boxAfterClose = boxes.Seen().size() == before + 1;
 }
 
@@ -379,7 +376,7 @@ class EventStormTest : public QObject {
 
 private slots:
     // Everything in one application run: the close request in the last run
-    // ends it, and the world is process-wide.
+    // ends it.
     void stormDuringRunsLeavesAConsistentWorkingWindow()
     {
         previousHandler = qInstallMessageHandler(DropSizeHintWarnings);

@@ -1,10 +1,9 @@
 #pragma once
 
-// Shared set-up of the window tests: a shown Form1 over a world with default
-// parameters, and readers for what a user sees.
+// Shared set-up of the window tests: a fresh Form1, shown, with its own world
+// of default parameters, and readers for what a user sees.
 
 #include "sim/ocean_commands.h"
-#include "ui/ocean_world_instance.h"
 #include "ui/unit1.h"
 
 #include <QtTest>
@@ -17,11 +16,31 @@
 
 inline std::unique_ptr<pelik::TForm1> ShowFreshForm1(std::optional<std::uint32_t> firstSeed = std::nullopt)
 {
-    pelik::World().params = pelik::SimParams{};
     auto form = std::make_unique<pelik::TForm1>(firstSeed);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
     return form;
+}
+
+// A control by the name the window publishes for it.
+template <class Control>
+Control* Named(QWidget& form, const QString& name)
+{
+    auto* control = form.findChild<Control*>(name);
+    if (control == nullptr) qFatal("Form1 has no control %s of that class", qPrintable(name));
+    return control;
+}
+
+// A parameter's edit and slider, by the parameter's name: "FishBeginPop" is
+// shown in EditFishBeginPop and moved by TrackBarFishBeginPop.
+inline forms::TEdit* EditOf(QWidget& form, const char* parameter)
+{
+    return Named<forms::TEdit>(form, QStringLiteral("Edit") + QLatin1String(parameter));
+}
+
+inline forms::TTrackBar* SliderOf(QWidget& form, const char* parameter)
+{
+    return Named<forms::TTrackBar>(form, QStringLiteral("TrackBar") + QLatin1String(parameter));
 }
 
 inline QRgb ClientPixel(QWidget& form, int x, int y)

@@ -17,7 +17,8 @@ struct Expected {
     bool bound;  // has its click or change handler
 };
 
-// Written from the window's design sheet, independently of the layout table.
+// Written down by hand, independently of the layout table: the published
+// names, places and texts of every control.
 const Expected Controls[] = {
     {"PanelControls", Panel, "Form1", {16, 328, 553, 169}, "", false},
     {"LabelFish", Label, "PanelControls", {16, 120, 19, 13}, "Fish", false},
@@ -117,8 +118,8 @@ private slots:
         }
     }
 
-    // Liberation Sans runs wider than the design's face, so labels grow to
-    // fit; grown, they must still cover no other control.
+    // Liberation Sans runs wider than the face the layout was measured in, so
+    // labels grow to fit; grown, they must still cover no other control.
     void grownLabelsCoverNoOtherControl()
     {
         auto form = ShowFreshForm1();
@@ -171,10 +172,12 @@ private slots:
     void coloursAndFonts()
     {
         TForm1 form;
-        QCOMPARE(form.PanelControls->palette().color(QPalette::Window), QColor(153, 204, 204));
-        QCOMPARE(form.PanelMonitors->palette().color(QPalette::Window), QColor(153, 204, 204));
-        for (QWidget* heading :
-             {static_cast<QWidget*>(form.LabelControls), static_cast<QWidget*>(form.Label1)}) {
+        for (const char* panel : {"PanelControls", "PanelMonitors"}) {
+            QCOMPARE(Named<forms::TPanel>(form, panel)->palette().color(QPalette::Window),
+                     QColor(153, 204, 204));
+        }
+        for (const char* name : {"LabelControls", "Label1"}) {
+            const auto* heading = Named<forms::TLabel>(form, name);
             QCOMPARE(heading->font().pixelSize(), 19);
             QVERIFY(heading->font().bold());
         }
@@ -209,7 +212,7 @@ private slots:
                                       "ButtonGoStop",
                                       "ButtonInitialize",
                                       "ButtonFillOceanFish"};
-        form->TrackBarFishBeginPop->setFocus();
+        SliderOf(*form, "FishBeginPop")->setFocus();
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
             visited << QApplication::focusWidget()->objectName();
@@ -222,38 +225,36 @@ private slots:
     {
         auto form = ShowFreshForm1();
         QCOMPARE(form->EditIterations->Text(), QStringLiteral("0"));
-        const std::pair<forms::TEdit*, forms::TTrackBar*> pairs[] = {
-            {form->EditFishBeginPop, form->TrackBarFishBeginPop},
-            {form->EditSharksBeginPop, form->TrackBarSharksBeginPop},
-            {form->EditFishGestation, form->TrackBarFishGestation},
-            {form->EditSharksGestation, form->TrackBarSharksGestation},
-            {form->EditSharksStomachSize, form->TrackBarSharksStomachSize}};
-        const int values[] = {150, 90, 5, 10, 10};
-        for (int i = 0; i < 5; ++i) {
-            QCOMPARE(pairs[i].first->Text(), QString::number(values[i]));
-            QCOMPARE(pairs[i].second->Position(), values[i]);
+        const std::pair<const char*, int> parameters[] = {{"FishBeginPop", 150},
+                                                          {"SharksBeginPop", 90},
+                                                          {"FishGestation", 5},
+                                                          {"SharksGestation", 10},
+                                                          {"SharksStomachSize", 10}};
+        for (const auto& [name, value] : parameters) {
+            QCOMPARE(EditOf(*form, name)->Text(), QString::number(value));
+            QCOMPARE(SliderOf(*form, name)->Position(), value);
         }
         QCOMPARE(form->EditFishPop->Text(), QStringLiteral("Fish Pop"));
         QCOMPARE(form->EditSharkPop->Text(), QStringLiteral("Shark Pop"));
         QCOMPARE(ClientPixel(*form, 10, 10), Background);
         QCOMPARE(ClientPixel(*form, 309, 309), Background);
-        QCOMPARE(World().Iterations, 0);
+        QCOMPARE(form->World().Iterations, 0);
     }
 
     void initializeKeepsChangedParametersAndEmptiesWithoutRepainting()
     {
         auto form = ShowFreshForm1();
-        TypeInto(form->EditSharksStomachSize, QStringLiteral("7"));
+        TypeInto(EditOf(*form, "SharksStomachSize"), QStringLiteral("7"));
         QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
-        World().priorities = PriorityGrid{};
+        form->World().priorities = PriorityGrid{};
         QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton);
-        QCOMPARE(World().params.SharksStomachSize, 7);
-        QCOMPARE(form->EditSharksStomachSize->Text(), QStringLiteral("7"));
-        QCOMPARE(form->TrackBarSharksStomachSize->Position(), 7);
+        QCOMPARE(form->World().params.SharksStomachSize, 7);
+        QCOMPARE(EditOf(*form, "SharksStomachSize")->Text(), QStringLiteral("7"));
+        QCOMPARE(SliderOf(*form, "SharksStomachSize")->Position(), 7);
         QCOMPARE(form->EditIterations->Text(), QStringLiteral("0"));
-        QCOMPARE(CountPopulation(World()).fish, 0);
-        QVERIFY(World().priorities != PriorityGrid{});
+        QCOMPARE(CountPopulation(form->World()).fish, 0);
+        QVERIFY(form->World().priorities != PriorityGrid{});
         // The picture still shows the fish of the last generation.
         QVERIFY(PixelsOfColour(*form, OceanArea, Blue) > 0);
     }

@@ -16,15 +16,15 @@ private slots:
         QCOMPARE(ClientPixel(*form, 9, 9), Background);
         QCOMPARE(ClientPixel(*form, 310, 310), Background);
         QCOMPARE(ClientPixel(*form, 309, 310), Background);
-        QCOMPARE(World().Iterations, 0);
+        QCOMPARE(form->World().Iterations, 0);
     }
 
     void creaturesAreSquaresAtTheirCells()
     {
         auto form = ShowFreshForm1();
-        World().grids.SetCurrent(0, 0, Cell{Fish, 0, 0});
-        World().grids.SetCurrent(99, 0, Cell{Shark, 0, 0});
-        World().grids.SetCurrent(5, 98, Cell{Fish, 0, 0});
+        form->World().grids.SetCurrent(0, 0, Cell{Fish, 0, 0});
+        form->World().grids.SetCurrent(99, 0, Cell{Shark, 0, 0});
+        form->World().grids.SetCurrent(5, 98, Cell{Fish, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         QVERIFY(AllPixels(*form, QRect(10, 10, 3, 3), Blue));
         QVERIFY(AllPixels(*form, QRect(307, 10, 3, 3), Red));
@@ -37,20 +37,20 @@ private slots:
     void aCellOfUnknownKindKeepsWhatWasPaintedThere()
     {
         auto form = ShowFreshForm1();
-        World().grids.SetCurrent(50, 50, Cell{Shark, 0, 0});
+        form->World().grids.SetCurrent(50, 50, Cell{Shark, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
-        World().grids.SetCurrent(50, 50, Cell{7, 0, 0});
-        World().grids.SetCurrent(51, 50, Cell{-1, 0, 0});
+        form->World().grids.SetCurrent(50, 50, Cell{7, 0, 0});
+        form->World().grids.SetCurrent(51, 50, Cell{-1, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         QVERIFY(AllPixels(*form, QRect(160, 160, 3, 3), Red));
         QVERIFY(AllPixels(*form, QRect(163, 160, 3, 3), Aqua));
-        ClearOcean(World());
+        ClearOcean(form->World());
     }
 
     void pictureSurvivesTheWindowBeingHiddenAndShown()
     {
         auto form = ShowFreshForm1();
-        World().grids.SetCurrent(1, 2, Cell{Shark, 0, 0});
+        form->World().grids.SetCurrent(1, 2, Cell{Shark, 0, 0});
         QTest::mouseClick(form->ButtonRenderOcean, Qt::LeftButton);
         form->showMinimized();
         QCoreApplication::processEvents();

@@ -26,7 +26,7 @@ private slots:
         const int fish = form->EditFishPop->Text().toInt();
         QVERIFY(fish > 100 && fish <= 150);
         QCOMPARE(form->EditSharkPop->Text(), QStringLiteral("0"));
-        QCOMPARE(fish, CountPopulation(World()).fish);
+        QCOMPARE(fish, CountPopulation(form->World()).fish);
 
         QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
         QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
@@ -48,7 +48,7 @@ private slots:
         for (int x = 0; x < OceanSize; ++x) {
             for (int y = 0; y < OceanSize; ++y) {
                 const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
-                QCOMPARE(shown, colours[World().grids.Current(x, y).kind]);
+                QCOMPARE(shown, colours[form->World().grids.Current(x, y).kind]);
             }
         }
     }
@@ -61,8 +61,8 @@ private slots:
         QCOMPARE(captionDuringRun, QStringLiteral("Stop"));
         QCOMPARE(form->ButtonGoStop->Caption(), QStringLiteral("Go"));
         QVERIFY(!form->Running());
-        QVERIFY(World().Iterations >= 3);
-        QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
+        QVERIFY(form->World().Iterations >= 3);
+        QCOMPARE(form->EditIterations->Text(), QString::number(form->World().Iterations));
         QVERIFY(AllPixels(*form, OceanArea, Aqua));
     }
 
@@ -72,9 +72,9 @@ private slots:
         int before = 0;
         int after = 0;
         DuringRun(*form, {[&] {
-            before = World().Iterations;
+            before = form->World().Iterations;
             QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
-            after = World().Iterations;
+            after = form->World().Iterations;
         }});
         QCOMPARE(after, before + 1);
     }
@@ -91,14 +91,14 @@ private slots:
                           [&] { QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton); },
                           [&] {
                               QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton);
-                              iterationsAtInitialize = World().Iterations;
+                              iterationsAtInitialize = form->World().Iterations;
                           },
-                          [&] { iterationsLater = World().Iterations; }});
+                          [&] { iterationsLater = form->World().Iterations; }});
         QVERIFY(aquaAfterEmpty);
         QCOMPARE(iterationsAtInitialize, 0);
         QVERIFY(iterationsLater > 0);  // the run went on with the emptied ocean
-        QCOMPARE(CountPopulation(World()), (PopulationCount{0, 0}));
-        QCOMPARE(form->EditIterations->Text(), QString::number(World().Iterations));
+        QCOMPARE(CountPopulation(form->World()), (PopulationCount{0, 0}));
+        QCOMPARE(form->EditIterations->Text(), QString::number(form->World().Iterations));
     }
 
     void countDuringARunShowsThatMoment()
@@ -108,7 +108,7 @@ private slots:
         PopulationCount counted;
         DuringRun(*form, {[&] {
             QTest::mouseClick(form->ButtonCountFishSharks, Qt::LeftButton);
-            counted = CountPopulation(World());
+            counted = CountPopulation(form->World());
         }});
         QCOMPARE(form->EditFishPop->Text(), QString::number(counted.fish));
     }
@@ -120,29 +120,29 @@ private slots:
         int iterationsAtError = 0;
         int iterationsLater = 0;
         DuringRun(*form, {[&] {
-                              iterationsAtError = World().Iterations;
-                              TypeInto(form->EditFishGestation, QStringLiteral("-"));
+                              iterationsAtError = form->World().Iterations;
+                              TypeInto(EditOf(*form, "FishGestation"), QStringLiteral("-"));
                           },
-                          [] {}, [&] { iterationsLater = World().Iterations; }});
+                          [] {}, [&] { iterationsLater = form->World().Iterations; }});
         QCOMPARE(boxes.Seen().size(), 1u);
         QCOMPARE(boxes.Seen()[0].text, QStringLiteral("'-' is not a valid integer value."));
-        QCOMPARE(World().params.FishGestation, 5);
+        QCOMPARE(form->World().params.FishGestation, 5);
         QVERIFY(iterationsLater > iterationsAtError);
     }
 
     void gestationTypedDuringARunTakesEffect()
     {
         auto form = ShowFreshForm1();
-        DuringRun(*form, {[&] { TypeInto(form->EditSharksGestation, QStringLiteral("3")); }});
-        QCOMPARE(World().params.SharksGestation, 3);
-        QCOMPARE(form->TrackBarSharksGestation->Position(), 3);
+        DuringRun(*form, {[&] { TypeInto(EditOf(*form, "SharksGestation"), QStringLiteral("3")); }});
+        QCOMPARE(form->World().params.SharksGestation, 3);
+        QCOMPARE(SliderOf(*form, "SharksGestation")->Position(), 3);
     }
 
     void typingIntoAMonitorChangesOnlyItsText()
     {
         auto form = ShowFreshForm1();
         TypeInto(form->EditIterations, QStringLiteral("42"));
-        QCOMPARE(World().Iterations, 0);
+        QCOMPARE(form->World().Iterations, 0);
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         QCOMPARE(form->EditIterations->Text(), QStringLiteral("1"));
     }

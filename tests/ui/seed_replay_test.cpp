@@ -76,11 +76,11 @@ private slots:
         QFETCH(std::uint32_t, third);
         const CapturedStderr err;
         auto form = ShowFreshForm1(first);
-        QVERIFY(World().priorities == WorldSeeded(first)->priorities);
+        QVERIFY(form->World().priorities == WorldSeeded(first)->priorities);
         Click(form->ButtonInitialize);
-        QVERIFY(World().priorities == WorldSeeded(second)->priorities);
+        QVERIFY(form->World().priorities == WorldSeeded(second)->priorities);
         Click(form->ButtonInitialize);
-        QVERIFY(World().priorities == WorldSeeded(third)->priorities);
+        QVERIFY(form->World().priorities == WorldSeeded(third)->priorities);
         QCOMPARE(err.Text(), SeedLines({first, second, third}));
     }
 
@@ -97,7 +97,7 @@ private slots:
         const std::uint32_t seed = said.mid(5).trimmed().toUInt(&read);
         QVERIFY(read);
         QVERIFY(seed - before <= 1u);
-        QVERIFY(World().priorities == WorldSeeded(seed)->priorities);
+        QVERIFY(form->World().priorities == WorldSeeded(seed)->priorities);
     }
 };
 

@@ -50,7 +50,7 @@ private slots:
     }
 
     // The frame goes round the window; the window keeps its client size and
-    // its frame the design's place, and the new window gets the focus.
+    // its frame the place the layout gives, and the new window gets the focus.
     void frameHoldsTheWindowInItsPlace()
     {
         WatchedWindow window;
