@@ -333,8 +333,9 @@ QStringList Unresponsiveness(TForm1& form, ModalBoxWatcher& boxes)
 
     const std::size_t boxesBefore = boxes.Seen().size();
     const SimParams params = form.World().params;
-    EditOf(form, "SharksGestation")->selectAll();
-    EditOf(form, "SharksGestation")->insert(QStringLiteral("storm"));
+    TEdit* gestation = EditOf(form, "SharksGestation");
+    gestation->selectAll();
+    gestation->insert(QStringLiteral("storm"));
     if (boxes.Seen().size() != boxesBefore + 1) problems << QStringLiteral("no error box for 'storm'");
     if (form.World().params != params) problems << QStringLiteral("rejected text changed a parameter");
     return problems;
@@ -364,8 +365,9 @@ void CloseDuringTheRun(TForm1& form, const ModalBoxWatcher& boxes, StormRecord& 
     if (!form.Running()) return;
     form.close();
     const std::size_t before = boxes.Seen().size();
-    EditOf(form, "FishGestation")->selectAll();
-    EditOf(form, "FishGestation")->insert(QStringLiteral("closing"));
+    TEdit* gestation = EditOf(form, "FishGestation");
+    gestation->selectAll();
+    gestation->insert(QStringLiteral("closing"));
     record.boxAfterClose = boxes.Seen().size() == before + 1;
 }
 

@@ -244,14 +244,16 @@ private slots:
     void initializeKeepsChangedParametersAndEmptiesWithoutRepainting()
     {
         auto form = ShowFreshForm1();
-        TypeInto(EditOf(*form, "SharksStomachSize"), QStringLiteral("7"));
+        forms::TEdit* edit = EditOf(*form, "SharksStomachSize");
+        forms::TTrackBar* slider = SliderOf(*form, "SharksStomachSize");
+        TypeInto(edit, QStringLiteral("7"));
         QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         form->World().priorities = PriorityGrid{};
         QTest::mouseClick(form->ButtonInitialize, Qt::LeftButton);
         QCOMPARE(form->World().params.SharksStomachSize, 7);
-        QCOMPARE(EditOf(*form, "SharksStomachSize")->Text(), QStringLiteral("7"));
-        QCOMPARE(SliderOf(*form, "SharksStomachSize")->Position(), 7);
+        QCOMPARE(edit->Text(), QStringLiteral("7"));
+        QCOMPARE(slider->Position(), 7);
         QCOMPARE(form->EditIterations->Text(), QStringLiteral("0"));
         QCOMPARE(CountPopulation(form->World()).fish, 0);
         QVERIFY(form->World().priorities != PriorityGrid{});

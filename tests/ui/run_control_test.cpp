@@ -133,9 +133,11 @@ private slots:
     void gestationTypedDuringARunTakesEffect()
     {
         auto form = ShowFreshForm1();
-        DuringRun(*form, {[&] { TypeInto(EditOf(*form, "SharksGestation"), QStringLiteral("3")); }});
+        forms::TEdit* edit = EditOf(*form, "SharksGestation");
+        forms::TTrackBar* slider = SliderOf(*form, "SharksGestation");
+        DuringRun(*form, {[&] { TypeInto(edit, QStringLiteral("3")); }});
         QCOMPARE(form->World().params.SharksGestation, 3);
-        QCOMPARE(SliderOf(*form, "SharksGestation")->Position(), 3);
+        QCOMPARE(slider->Position(), 3);
     }
 
     void typingIntoAMonitorChangesOnlyItsText()
