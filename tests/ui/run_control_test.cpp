@@ -140,6 +140,30 @@ private slots:
         QCOMPARE(slider->Position(), 3);
     }
 
+    // Each window has an ocean of its own: a second window starts from the
+    // defaults and an empty ocean whatever the first has done, and the first
+    // keeps its own.
+    void eachWindowHasItsOwnOcean()
+    {
+        auto first = ShowFreshForm1();
+        TypeInto(EditOf(*first, "SharksGestation"), QStringLiteral("3"));
+        QTest::mouseClick(first->ButtonFillOceanFish, Qt::LeftButton);
+        QTest::mouseClick(first->ButtonStep, Qt::LeftButton);
+
+        auto second = ShowFreshForm1();
+        QCOMPARE(EditOf(*second, "SharksGestation")->Text(), QStringLiteral("10"));
+        QCOMPARE(SliderOf(*second, "SharksGestation")->Position(), 10);
+        QTest::mouseClick(second->ButtonCountFishSharks, Qt::LeftButton);
+        QCOMPARE(second->EditFishPop->Text(), QStringLiteral("0"));
+        QTest::mouseClick(second->ButtonStep, Qt::LeftButton);
+        QVERIFY(AllPixels(*second, OceanArea, Aqua));
+
+        QCOMPARE(first->EditIterations->Text(), QStringLiteral("1"));
+        QTest::mouseClick(first->ButtonCountFishSharks, Qt::LeftButton);
+        QVERIFY(first->EditFishPop->Text().toInt() > 0);
+        QCOMPARE(EditOf(*first, "SharksGestation")->Text(), QStringLiteral("3"));
+    }
+
     void typingIntoAMonitorChangesOnlyItsText()
     {
         auto form = ShowFreshForm1();
