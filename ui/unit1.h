@@ -60,7 +60,8 @@ public:
     void ButtonInitializeClick(TObject* Sender);
     void ButtonFillOceanFishClick(TObject* Sender);
 
-    // The world this window shows; its handlers are the only ones to change it.
+    // The world this window shows and its handlers change, made with the form
+    // and gone with it.
     OceanWorld& World() { return world_; }
     const OceanWorld& World() const { return world_; }
 
