@@ -36,8 +36,8 @@ public:
     explicit TForm1(std::optional<std::uint32_t> firstSeed = std::nullopt);
 
     // The controls the handlers write to and the buttons. The parameters'
-    // edits and sliders are reached through ParameterRows; the labels and
-    // panels, which nothing changes, only by their names in the layout.
+    // edits and sliders are found from the parameter table; the labels and
+    // panels, which nothing changes, are only named in the layout.
     TEdit* const EditIterations = Find<TEdit>("EditIterations");
     TEdit* const EditFishPop = Find<TEdit>("EditFishPop");
     TEdit* const EditSharkPop = Find<TEdit>("EditSharkPop");
@@ -65,9 +65,6 @@ public:
     OceanWorld& World() { return world_; }
     const OceanWorld& World() const { return world_; }
 
-    // Each parameter's controls, in the order the Initialize sequence fills them.
-    const std::vector<ParameterControls>& ParameterRows() const { return parameterRows_; }
-
     // True while a "Go" run is in progress.
     bool Running() const { return running_; }
 
@@ -83,6 +80,7 @@ private:
     void RunUntilStopped();
 
     OceanWorld world_;
+    // In the order the Initialize sequence fills them.
     const std::vector<ParameterControls> parameterRows_ = FindParameterRows();
     SeedSequence seeds_;
     bool running_ = false;
