@@ -18,6 +18,7 @@ using testing::CurrentGrid;
 using testing::ExpectedDraw;
 using testing::IsAllZero;
 using testing::MakeWorld;
+using testing::NextGrid;
 using testing::Put;
 
 constexpr std::uint32_t Seed = 2024;
@@ -90,10 +91,14 @@ TEST(InitializeOcean, FromTheClockReturnsTheSeedThatRepeatsIt)
 
 // Each placement draws x, then y, then the creature's fields; a field whose
 // range is 0 draws nothing. Doubling wraps at 32 bits, so 1073741824 doubled
-// is -2147483648 and 1610612736 doubled is -1073741824.
+// is -2147483648 and 1610612736 doubled is -1073741824. A fish put where
+// something stood keeps that cell's stomach; a shark gets fresh fields
+// throughout. A count of 0 or less places nothing and draws nothing.
 struct PlacementCase {
     const char* name;
+    std::int32_t kind;
     SimParams params;
+    int draws;  // engine outputs the whole command takes, counted by hand
 };
 
 class PutInCreatures : public ::testing::TestWithParam<PlacementCase> {};
@@ -104,79 +109,81 @@ std::int32_t Doubled(std::int32_t v)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * static_cast<std::int64_t>(v)));
 }
 
-TEST_P(PutInCreatures, FishDrawCellThenTimer)
+// The placements replayed on a separate engine, one cell at a time.
+void ReplayPlacements(OceanWorld& expected, std::mt19937& engine, std::int32_t kind)
 {
-    auto world = MakeWorld(GetParam().params);
-    SeedRandom(*world, Seed);
-    PutInFish(*world);
-
-    std::mt19937 engine(Seed);
-    auto expected = MakeWorld(GetParam().params);
-    for (std::int32_t i = 0; i < GetParam().params.FishBeginPop; ++i) {
+    const SimParams& params = expected.params;
+    const bool fish = kind == Fish;
+    const std::int32_t count = fish ? params.FishBeginPop : params.SharksBeginPop;
+    const std::int32_t timerRange = Doubled(fish ? params.FishGestation : params.SharksGestation);
+    for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t x = ExpectedDraw(engine, 100);
         const std::int32_t y = ExpectedDraw(engine, 100);
-        Put(*expected, x, y, Fish, ExpectedDraw(engine, Doubled(GetParam().params.FishGestation)));
+        const std::int32_t timer = ExpectedDraw(engine, timerRange);
+        const std::int32_t stomach = fish ? expected.grids.Current(x, y).stomach
+                                          : ExpectedDraw(engine, Doubled(params.SharksStomachSize));
+        Put(expected, x, y, kind, timer, stomach);
     }
-    EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*expected));
-    EXPECT_EQ(world->random, engine);
 }
 
-TEST_P(PutInCreatures, SharksDrawCellThenTimerThenStomach)
+TEST_P(PutInCreatures, DrawCellThenFieldsOverWhatStoodThere)
 {
-    auto world = MakeWorld(GetParam().params);
-    SeedRandom(*world, Seed);
-    PutInSharks(*world);
+    const PlacementCase& test = GetParam();
+    auto world = BusyWorld(test.params);
+    // The other kind stands where the first placement lands.
+    std::mt19937 firstCell(Seed);
+    const std::int32_t x = ExpectedDraw(firstCell, 100);
+    const std::int32_t y = ExpectedDraw(firstCell, 100);
+    Put(*world, x, y, test.kind == Fish ? Shark : Fish, 123, 456);
+    auto expected = std::make_unique<OceanWorld>(*world);
+
+    if (test.kind == Fish) {
+        PutInFish(*world);
+    } else {
+        PutInSharks(*world);
+    }
 
     std::mt19937 engine(Seed);
-    auto expected = MakeWorld(GetParam().params);
-    for (std::int32_t i = 0; i < GetParam().params.SharksBeginPop; ++i) {
-        const std::int32_t x = ExpectedDraw(engine, 100);
-        const std::int32_t y = ExpectedDraw(engine, 100);
-        const std::int32_t timer = ExpectedDraw(engine, Doubled(GetParam().params.SharksGestation));
-        Put(*expected, x, y, Shark, timer,
-            ExpectedDraw(engine, Doubled(GetParam().params.SharksStomachSize)));
-    }
+    ReplayPlacements(*expected, engine, test.kind);
     EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*expected));
-    EXPECT_EQ(world->random, engine);
+    EXPECT_EQ(NextGrid(*world), NextGrid(*expected));
+    EXPECT_EQ(world->priorities, expected->priorities);
+    EXPECT_EQ(world->Iterations, expected->Iterations);
+    std::mt19937 counted(Seed);
+    counted.discard(static_cast<unsigned long long>(test.draws));
+    EXPECT_EQ(world->random, counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, PutInCreatures,
     ::testing::Values(
-        PlacementCase{"Defaults", SimParams{}},
-        PlacementCase{"ZeroGestationAndStomach", SimParams{300, 0, 300, 0, 0}},
-        PlacementCase{"NegativeValues", SimParams{40, -3, 40, -7, -1}},
-        PlacementCase{"DoublingWrapsToMostNegative", SimParams{50, 1073741824, 50, 1073741824, 1073741824}},
-        PlacementCase{"DoublingWrapsNegative", SimParams{50, 1610612736, 50, 1610612736, INT32_MAX}},
-        PlacementCase{"ManyOnFewCells", SimParams{20000, 1, 20000, 1, 1}},
-        PlacementCase{"NoneAtAll", SimParams{0, 5, INT32_MIN, 10, 10}}),
+        PlacementCase{"FishDefaults", Fish, SimParams{}, 150 * 3},
+        PlacementCase{"SharksDefaults", Shark, SimParams{}, 90 * 4},
+        PlacementCase{"FishZeroGestation", Fish, SimParams{300, 0, 300, 0, 0}, 300 * 2},
+        PlacementCase{"SharksZeroGestationAndStomach", Shark, SimParams{300, 0, 300, 0, 0}, 300 * 2},
+        PlacementCase{"FishNegativeValues", Fish, SimParams{40, -3, 40, -7, -1}, 40 * 3},
+        PlacementCase{"SharksNegativeValues", Shark, SimParams{40, -3, 40, -7, -1}, 40 * 4},
+        PlacementCase{"FishDoublingWrapsToMostNegative", Fish,
+                      SimParams{50, 1073741824, 50, 1073741824, 1073741824}, 50 * 3},
+        PlacementCase{"SharksDoublingWrapsToMostNegative", Shark,
+                      SimParams{50, 1073741824, 50, 1073741824, 1073741824}, 50 * 4},
+        PlacementCase{"FishDoublingWrapsNegative", Fish, SimParams{50, 1610612736, 50, 1610612736, INT32_MAX},
+                      50 * 3},
+        PlacementCase{"SharksDoublingWrapsNegative", Shark,
+                      SimParams{50, 1610612736, 50, 1610612736, INT32_MAX}, 50 * 4},
+        PlacementCase{"FishManyOnFewCells", Fish, SimParams{20000, 1, 20000, 1, 1}, 20000 * 3},
+        PlacementCase{"SharksManyOnFewCells", Shark, SimParams{20000, 1, 20000, 1, 1}, 20000 * 4},
+        PlacementCase{"FishNoneAtAll", Fish, SimParams{0, 5, INT32_MIN, 10, 10}, 0},
+        PlacementCase{"SharksNoneAtAll", Shark, SimParams{0, 5, INT32_MIN, 10, 10}, 0},
+        PlacementCase{"FishZero", Fish, SimParams{0, 5, 0, 10, 10}, 0},
+        PlacementCase{"SharksZero", Shark, SimParams{0, 5, 0, 10, 10}, 0},
+        PlacementCase{"FishMinusOne", Fish, SimParams{-1, 5, -1, 10, 10}, 0},
+        PlacementCase{"SharksMinusOne", Shark, SimParams{-1, 5, -1, 10, 10}, 0},
+        PlacementCase{"FishMostNegative", Fish, SimParams{INT32_MIN, 5, INT32_MIN, 10, 10}, 0},
+        PlacementCase{"SharksMostNegative", Shark, SimParams{INT32_MIN, 5, INT32_MIN, 10, 10}, 0},
+        PlacementCase{"FishTenWithoutGestation", Fish, SimParams{10, 0, 0, 0, 0}, 10 * 2},
+        PlacementCase{"SharksZeroStomachSize", Shark, SimParams{0, 5, 100, 0, 0}, 100 * 2}),
     [](const ::testing::TestParamInfo<PlacementCase>& test) { return test.param.name; });
-
-TEST(PutInFish, ZeroOrNegativeCountChangesNothing)
-{
-    for (std::int32_t count : {0, -1, INT32_MIN}) {
-        auto world = BusyWorld(SimParams{count, 5, count, 10, 10});
-        auto before = std::make_unique<OceanWorld>(*world);
-        PutInFish(*world);
-        PutInSharks(*world);
-        EXPECT_EQ(CurrentGrid(*world), CurrentGrid(*before)) << count;
-        EXPECT_EQ(world->random, before->random) << count;
-    }
-}
-
-// FishGestation 0: RandomBelow(0) draws nothing, so two draws per placement.
-TEST(PutInFish, ZeroGestationTakesTwoDrawsPerFish)
-{
-    auto world = MakeWorld(SimParams{10, 0, 0, 0, 0});
-    SeedRandom(*world, Seed);
-    PutInFish(*world);
-    std::mt19937 engine(Seed);
-    engine.discard(20);
-    EXPECT_EQ(world->random, engine);
-    for (const auto& column : CurrentGrid(*world)) {
-        for (const Cell& cell : column) EXPECT_EQ(cell.breedTimer, 0);
-    }
-}
 
 // SharksStomachSize 0: every new shark starts with an empty stomach, so the
 // whole lot starves on its first turn.
@@ -185,36 +192,9 @@ TEST(PutInSharks, ZeroStomachSizeStarvesOnTheFirstTurn)
     auto world = MakeWorld(SimParams{0, 5, 100, 0, 0});
     SeedRandom(*world, Seed);
     PutInSharks(*world);
-    std::mt19937 engine(Seed);
-    engine.discard(200);  // x and y only: both ranges are 0
-    EXPECT_EQ(world->random, engine);
     EXPECT_GT(CountPopulation(*world).sharks, 0);
     StepGeneration(*world);
     EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
-}
-
-// A fish dropped on a shark keeps the shark's stomach; a shark dropped on a
-// fish gets fresh fields throughout.
-TEST(PutInCreatures, OverwriteWhatStoodThere)
-{
-    auto world = MakeWorld(SimParams{1, 5, 0, 10, 10});
-    SeedRandom(*world, Seed);
-    std::mt19937 engine(Seed);
-    const std::int32_t fx = ExpectedDraw(engine, 100);
-    const std::int32_t fy = ExpectedDraw(engine, 100);
-    const std::int32_t fishTimer = ExpectedDraw(engine, 10);
-    Put(*world, fx, fy, Shark, 123, 456);
-    PutInFish(*world);
-    EXPECT_EQ(world->grids.Current(fx, fy), (Cell{Fish, fishTimer, 456}));
-
-    world->params = SimParams{0, 5, 1, 10, 10};
-    const std::int32_t sx = ExpectedDraw(engine, 100);
-    const std::int32_t sy = ExpectedDraw(engine, 100);
-    const std::int32_t sharkTimer = ExpectedDraw(engine, 20);
-    const std::int32_t sharkStomach = ExpectedDraw(engine, 20);
-    Put(*world, sx, sy, Fish, 123, 456);
-    PutInSharks(*world);
-    EXPECT_EQ(world->grids.Current(sx, sy), (Cell{Shark, sharkTimer, sharkStomach}));
 }
 
 TEST(CountPopulation, CountsKindsOfTheCurrentGridOnly)
