@@ -41,29 +41,32 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
 {
     experiment.def(
         "__init__",
-        [](py::detail::value_and_holder& holder, const OptionalInt& seed, const Int& runs,
+        [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
            const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
            const py::kwargs& parameters) {
-            RefuseInitialised(holder, "__init__");
-            holder.value_ptr() = new PythonExperiment(seed.object, runs.object, generations.object,
-                                                      every.object, stopWhen.object, parameters);
+            Install<PythonExperiment>(self.object, "__init__", [&] {
+                return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
+                                                          every.object, stopWhen.object, parameters);
+            });
         },
-        py::detail::is_new_style_constructor(), py::kw_only(), py::arg("seed") = py::none(),
-        py::arg("runs") = 1, py::arg("generations") = 100, py::arg("every") = 1,
-        py::arg("stop_when") = "never",
+        py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("generations") = 100,
+        py::arg("every") = 1, py::arg("stop_when") = "never",
         "The runs of sweep(): the same keywords, parameters included, checked here.");
     experiment.def(
         "__getstate__", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
         "The keyword arguments, for pickle.");
     experiment.def(
         "__setstate__",
-        [](py::detail::value_and_holder& holder, const Typed<ArgumentsType>& arguments) {
-            RefuseInitialised(holder, "__setstate__");
-            if (!py::isinstance<py::dict>(arguments.object))
-                throw py::type_error("Experiment.__setstate__ takes the dict of its keyword arguments");
-            holder.value_ptr() = FromArguments(arguments.object.cast<py::dict>()).release();
+        [](const Typed<ExperimentType>& self, const Typed<ArgumentsType>& arguments) {
+            Install<PythonExperiment>(self.object, "__setstate__", [&] {
+                if (!py::isinstance<py::dict>(arguments.object))
+                    throw py::type_error("Experiment.__setstate__ takes the dict of its keyword arguments");
+                return FromArguments(py::dict(arguments.object.attr("copy")()));
+            });
         },
-        py::detail::is_new_style_constructor(), "Made again from pickle's keyword arguments.");
+        "Made again from pickle's keyword arguments.");
+    AsOrdinaryMethod(experiment, "__init__");
+    AsOrdinaryMethod(experiment, "__setstate__");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -46,14 +48,37 @@ class type_caster<pelik::python::PythonExperiment>
 
 namespace pelik::python {
 
-// __init__ and __setstate__ make the C++ object; run again on an object
-// that has one, they would silently leave it or leak it. They refuse.
-inline void RefuseInitialised(const pybind11::detail::value_and_holder& holder, const char* method)
+// pybind11 runs a method named __init__ or __setstate__ as a constructor,
+// and as such skips it without a word on an object already initialised.
+// These bindings make the C++ object themselves: each is turned back into
+// an ordinary method that receives the Python object, refuses one already
+// initialised, and installs the new C++ object with Install.
+template <typename Class>
+void AsOrdinaryMethod(pybind11::class_<Class>& bound, const char* method)
 {
+    const pybind11::handle function = pybind11::detail::get_function(bound.attr(method));
+    const auto self = pybind11::reinterpret_borrow<pybind11::capsule>(PyCFunction_GET_SELF(function.ptr()));
+    for (auto* record = self.get_pointer<pybind11::detail::function_record>(); record != nullptr;
+         record = record->next) {
+        record->is_constructor = false;
+        record->is_new_style_constructor = false;
+    }
+}
+
+template <typename Class>
+void Install(pybind11::handle self, const char* method, const std::function<std::unique_ptr<Class>()>& make)
+{
+    const pybind11::detail::type_info* info = pybind11::detail::get_type_info(typeid(Class));
+    if (!PyObject_TypeCheck(self.ptr(), info->type))
+        throw pybind11::type_error(std::string(method) + "() needs a " + info->type->tp_name + " object");
+    auto* instance = reinterpret_cast<pybind11::detail::instance*>(self.ptr());
+    pybind11::detail::value_and_holder holder = instance->get_value_and_holder(info, true);
     if (holder.holder_constructed()) {
-        throw pybind11::type_error(std::string(holder.type->type->tp_name) + "." + method +
+        throw pybind11::type_error(std::string(info->type->tp_name) + "." + method +
                                    "() on an object already initialised; make a new one instead");
     }
+    holder.value_ptr() = make().release();
+    info->init_instance(instance, nullptr);
 }
 
 }  // namespace pelik::python

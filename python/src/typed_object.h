@@ -49,6 +49,13 @@ struct PaletteType {
     static constexpr auto Name = py::detail::const_name("dict[str, tuple[int, int, int]]");
 };
 
+struct WorldType {
+    static constexpr auto Name = py::detail::const_name("planet_pelik._core.World");
+};
+struct ExperimentType {
+    static constexpr auto Name = py::detail::const_name("planet_pelik._core.Experiment");
+};
+
 using Int = Typed<IntType>;
 using OptionalInt = Typed<OptionalIntType>;
 

@@ -95,11 +95,11 @@ void BindConstruction(py::class_<PythonWorld>& world)
 {
     world.def(
         "__init__",
-        [](py::detail::value_and_holder& holder, const OptionalInt& seed, const py::kwargs& parameters) {
-            RefuseInitialised(holder, "__init__");
-            holder.value_ptr() = new PythonWorld(seed.object, parameters);
+        [](const Typed<WorldType>& self, const OptionalInt& seed, const py::kwargs& parameters) {
+            Install<PythonWorld>(self.object, "__init__",
+                                 [&] { return std::make_unique<PythonWorld>(seed.object, parameters); });
         },
-        py::detail::is_new_style_constructor(), py::arg("seed") = py::none(),
+        py::arg("seed") = py::none(),
         "An ocean initialised with the seed (a fresh one for None) and the parameters given by keyword "
         "(fish_pop=..., ...); the others keep their defaults.");
     // Back and forth through the runner's state format, which holds everything.
@@ -109,17 +109,20 @@ void BindConstruction(py::class_<PythonWorld>& world)
         "The state text, for pickle and copy.");
     world.def(
         "__setstate__",
-        [](py::detail::value_and_holder& holder, const Typed<StateTupleType>& state) {
-            RefuseInitialised(holder, "__setstate__");
-            const py::handle tuple = state.object;
-            if (!py::isinstance<py::tuple>(tuple) || py::len(tuple) != 1 ||
-                !py::isinstance<py::str>(tuple[0]))
-                throw py::type_error("World.__setstate__ takes a tuple of one str, the state text");
-            auto restored = std::make_unique<PythonWorld>(py::int_(0), py::kwargs());
-            restored->LoadStateText(tuple[0].cast<std::string>());
-            holder.value_ptr() = restored.release();
+        [](const Typed<WorldType>& self, const Typed<StateTupleType>& state) {
+            Install<PythonWorld>(self.object, "__setstate__", [&] {
+                if (!py::isinstance<py::tuple>(state.object) || py::len(state.object) != 1 ||
+                    !py::isinstance<py::str>(py::reinterpret_borrow<py::tuple>(state.object)[0]))
+                    throw py::type_error("World.__setstate__ takes a tuple of one str, the state text");
+                auto restored = std::make_unique<PythonWorld>(py::int_(0), py::kwargs());
+                restored->LoadStateText(
+                    py::reinterpret_borrow<py::tuple>(state.object)[0].cast<std::string>());
+                return restored;
+            });
         },
-        py::detail::is_new_style_constructor(), "Made again from pickle's state text.");
+        "Made again from pickle's state text.");
+    AsOrdinaryMethod(world, "__init__");
+    AsOrdinaryMethod(world, "__setstate__");
     world.def("__repr__", &PythonWorld::Describe);
 }
 
@@ -218,6 +221,8 @@ void BindWorld(py::module_& module)
     const py::object population =
         py::module_::import("collections")
             .attr("namedtuple")("Population", "fish sharks", py::arg("module") = module.attr("__name__"));
+    population.attr("__doc__") =
+        "The fish and the sharks counted in an ocean, as World.count() returns them.";
     module.attr("Population") = population;
     py::class_<PythonWorld> world(module, "World",
                                   "One ocean, driven step by step as the window drives it: the parameters "
