@@ -69,8 +69,9 @@ BAD_SWEEPS: list[tuple[dict[str, Any], type[Exception], str]] = [
 
 @pytest.mark.parametrize("arguments, error, message", BAD_SWEEPS)
 def test_a_sweep_refuses_bad_options(arguments, error, message):
+    options: dict[str, Any] = {"generations": 1, **arguments}
     with raises_exactly(error, message):
-        planet_pelik.sweep(**{"generations": 1, **arguments})
+        planet_pelik.sweep(**options)
 
 
 def test_run_takes_one_value_per_parameter():
@@ -206,5 +207,5 @@ def test_unpickling_a_bad_state_leaves_the_world_uninitialised(state, error):
         world.__setstate__(state)
     with raises_exactly(TypeError, NEVER_INITIALISED):
         world.count()
-    world.__init__(seed=4)
+    world.__init__(seed=4)  # type: ignore[misc]  # what unpickling would do next
     assert world.count() == (0, 0) and world.seed == 4
