@@ -2,6 +2,7 @@
 
 import copy
 import os
+import pickle
 import re
 from typing import Any
 
@@ -9,6 +10,7 @@ import numpy as np
 import pytest
 
 import planet_pelik
+from planet_pelik import _core
 from conftest import raises_exactly, with_cells
 
 PARAMETER_NAMES = "fish_pop, fish_gestation, shark_pop, shark_gestation, stomach_size"
@@ -209,3 +211,16 @@ def test_unpickling_a_bad_state_leaves_the_world_uninitialised(state, error):
         world.count()
     world.__init__(seed=4)  # type: ignore[misc]  # what unpickling would do next
     assert world.count() == (0, 0) and world.seed == 4
+
+
+@pytest.mark.parametrize("use", [
+    lambda experiment: experiment.rows(),
+    lambda experiment: experiment.run_count,
+    lambda experiment: experiment.arguments(),
+    lambda experiment: pickle.dumps(experiment),
+    lambda experiment: [experiment.__setstate__(_core.Experiment(seed=1).arguments()) for _ in range(2)],
+], ids=["rows", "run_count", "arguments", "pickle", "setstate twice"])
+def test_the_private_experiment_refuses_the_same_misuse(use):
+    experiment = _core.Experiment.__new__(_core.Experiment)
+    with pytest.raises(TypeError, match="^" + re.escape("planet_pelik._core.Experiment")):
+        use(experiment)
