@@ -37,7 +37,7 @@ def default_chunk_runs(client: Any, runs: int) -> int:
 
 
 def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
-                    progress: Callable[[int, int], object] | None) -> dict[str, Any]:
+                    progress: Callable[[int, int], None] | None) -> dict[str, Any]:
     """The experiment's columns, computed in chunks on the cluster and joined in run order."""
     runs = experiment.run_count
     size = default_chunk_runs(client, runs) if chunk_runs is None else _positive("chunk_runs", chunk_runs)
@@ -63,7 +63,7 @@ def _positive(name: str, value: Any) -> int:
 
 
 def _wait_for(futures: list[Any], bounds: list[tuple[int, int]], runs: int, timeout: float | None,
-              progress: Callable[[int, int], object] | None) -> None:
+              progress: Callable[[int, int], None] | None) -> None:
     from distributed import wait
 
     size_of = {future.key: end - first for future, (first, end) in zip(futures, bounds)}

@@ -8,7 +8,7 @@ import pandas as pd
 
 from planet_pelik import _core
 
-Progress = Callable[[int, int], object]
+Progress = Callable[[int, int], None]
 
 
 def run(*, seed: int | None = None, generations: int = 100, every: int = 1, stop_when: str = "never",

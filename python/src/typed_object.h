@@ -30,8 +30,7 @@ struct PathType {
     static constexpr auto Name = py::detail::const_name("str | os.PathLike[str]");
 };
 struct ProgressType {
-    static constexpr auto Name =
-        py::detail::const_name("collections.abc.Callable[[int, int], object] | None");
+    static constexpr auto Name = py::detail::const_name("collections.abc.Callable[[int, int], None] | None");
 };
 struct PopulationType {
     static constexpr auto Name = py::detail::const_name("Population");
