@@ -3,7 +3,8 @@
 // A bound object that was made but never initialised, as
 // World.__new__(World) or a crafted pickle makes one, holds no C++ object:
 // pybind11 would hand the methods raw memory. This caster refuses such an
-// object with TypeError before a method sees it.
+// object with TypeError before a method sees it; Install, below, makes the
+// C++ object for __init__ and __setstate__, once only.
 
 #include "python/src/python_experiment.h"
 #include "python/src/python_world.h"
