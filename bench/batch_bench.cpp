@@ -6,7 +6,7 @@
 // Peak memory is the process's high-water mark, so run one case per
 // process: --benchmark_filter=BM_BatchPeakMemory/30/.
 
-#include "runner/batch_run.h"
+#include "experiment/batch_run.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -3,7 +3,7 @@
 // every cell is written out. The text stays in memory, as the Python
 // module's save_state() and load_state() keep it; a file adds its own I/O.
 
-#include "runner/world_state.h"
+#include "experiment/world_state.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 

@@ -1,4 +1,4 @@
-#include "runner/batch_run.h"
+#include "experiment/batch_run.h"
 
 #include <sched.h>
 
@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 // The finished runs waiting for their turn, and the bookkeeping the worker
@@ -145,7 +145,7 @@ bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take, c
 // stopped (they would otherwise wait for room in the queue for ever) and
 // the failure is thrown with the thread it concerns.
 void StartWorkers(std::vector<std::jthread>& workers, std::int32_t threads, RunQueue& queue,
-                  const std::function<void()>& work, const WorkerStart& start)
+                  const std::function<void()>& work, const ThreadLauncher& start)
 {
     workers.reserve(static_cast<std::size_t>(threads));
     for (std::int32_t i = 0; i < threads; ++i) {
@@ -172,17 +172,17 @@ std::int32_t UsableCores()
     return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::int32_t BatchThreads(std::int32_t jobs, std::int32_t runs, std::int32_t cores)
+std::int32_t BatchThreads(std::int32_t asked, std::int32_t runs, std::int32_t cores)
 {
     constexpr std::int64_t ThreadsPerCore = 4;
     const std::int64_t most = std::min<std::int64_t>(runs, ThreadsPerCore * std::max(cores, 1));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(most, 1)));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(asked, 1, std::max<std::int64_t>(most, 1)));
 }
 
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop, const WorkerStart& start)
+              const StopRequested& stop, const ThreadLauncher& start)
 {
-    const std::int32_t threads = BatchThreads(plan.jobs, plan.Runs(), UsableCores());
+    const std::int32_t threads = BatchThreads(plan.threads, plan.Runs(), UsableCores());
     RunQueue queue(plan, RunsAheadAllowed(experiment.recording, threads));
     bool complete = false;
     {
@@ -202,4 +202,4 @@ bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTake
     return complete;
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -1,10 +1,10 @@
-#include "runner/experiment.h"
+#include "experiment/experiment.h"
 
 #include "sim/ocean_commands.h"
 
 #include <random>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 std::uint32_t FreshSeed()
 {
@@ -12,7 +12,7 @@ std::uint32_t FreshSeed()
     return static_cast<std::uint32_t>(entropy());
 }
 
-std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t seed)
+std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::uint32_t seed)
 {
     // The world is about 285 kB: too large for the stack.
     auto world = std::make_unique<OceanWorld>();
@@ -23,9 +23,9 @@ std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t se
     return world;
 }
 
-std::unique_ptr<OceanWorld> StartRun(const Experiment& experiment, const RunStart& start)
+std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start)
 {
-    if (!experiment.drawnOcean) return StartWorld(start.params, start.seed);
+    if (!experiment.drawnOcean) return RandomlyFilledWorld(start.params, start.seed);
     auto world = std::make_unique<OceanWorld>();
     world->params = start.params;
     InitializeOcean(*world, start.seed);
@@ -37,7 +37,7 @@ std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t
                                       const StopRequested& stop)
 {
     RecordedRun recorded{RunOfPlan(experiment.plan, run), {}, {}};
-    const auto world = StartRun(experiment, recorded.start);
+    const auto world = InitialWorld(experiment, recorded.start);
     const bool whole = RecordRun(
         *world, experiment.recording,
         [&](const Sample& sample) {
@@ -49,4 +49,4 @@ std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t
     return recorded;
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -4,8 +4,8 @@
 // that numbers the runs, how each is recorded, and the ocean each starts
 // from (filled at random with its parameters, or drawn by hand).
 
-#include "runner/run_record.h"
-#include "runner/sweep_plan.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
 #include "sim/ocean_world.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 // Asked after each whole row or run; true stops the work there.
 using StopRequested = std::function<bool()>;
@@ -28,7 +28,7 @@ struct Experiment {
 
 // Run `start` at generation 0: a world initialised with its seed and its
 // parameters, then filled with fish and sharks, or given the drawn ocean.
-std::unique_ptr<OceanWorld> StartRun(const Experiment& experiment, const RunStart& start);
+std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start);
 
 // A seed no other run started at the same moment is likely to get, from
 // the system's entropy rather than the clock.
@@ -36,10 +36,10 @@ std::uint32_t FreshSeed();
 
 // A fresh world with the parameters, initialised with the seed and filled
 // with fish, then sharks.
-std::unique_ptr<OceanWorld> StartWorld(const SimParams& params, std::uint32_t seed);
+std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::uint32_t seed);
 
 struct RecordedRun {
-    RunStart start;
+    PlannedRun start;
     std::vector<Sample> samples;
     RunSummary summary;
 };
@@ -49,4 +49,4 @@ struct RecordedRun {
 std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run,
                                       const StopRequested& stop = {});
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -1,4 +1,4 @@
-#include "runner/population_plot.h"
+#include "experiment/population_plot.h"
 
 #include "sim/ocean_palette.h"
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 constexpr int PageWidth = 800;
@@ -280,4 +280,20 @@ void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const Plotte
     svg << "</svg>\n";
 }
 
-}  // namespace pelik::runner
+PlotTitle TitleOf(const SweepPlan& plan, std::int32_t generations)
+{
+    const std::int64_t count = plan.RunCount();
+    const std::string runs = count == 1 ? "" : std::to_string(count) + " runs from ";
+    std::string parameters;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (!parameters.empty()) parameters += ", ";
+        parameters += std::string(Parameters[k].option) + " ";
+        for (std::size_t v = 0; v < plan.values[k].size(); ++v)
+            parameters += (v == 0 ? "" : ",") + std::to_string(plan.values[k][v]);
+    }
+    return {"Planet Pelik: " + runs + "seed " + std::to_string(plan.firstSeed) + ", " +
+                std::to_string(generations) + " generations",
+            parameters};
+}
+
+}  // namespace pelik::experiment

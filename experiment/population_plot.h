@@ -9,7 +9,8 @@
 // "fish" or "sharks", and "run" (with data-run and data-seed) or "mean"
 // when the plot shows a batch; in a sweep, also data-point.
 
-#include "runner/run_record.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 // Shown above the plot on two lines, and together as the file's title. Plain
 // text: no markup characters.
@@ -25,6 +26,9 @@ struct PlotTitle {
     std::string heading;
     std::string parameters;
 };
+
+// The runs, the first seed, the generations and each parameter's values.
+PlotTitle TitleOf(const SweepPlan& plan, std::int32_t generations);
 
 struct PlottedRun {
     std::int32_t run = 0;
@@ -39,4 +43,4 @@ struct PlottedRun {
 void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs,
                const std::vector<std::string>& pointLabels = {});
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

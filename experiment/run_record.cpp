@@ -1,10 +1,10 @@
-#include "runner/run_record.h"
+#include "experiment/run_record.h"
 
 #include "sim/generation_step.h"
 
 #include <algorithm>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 void Count(RunSummary& summary, std::int32_t generation, const PopulationCount& count)
@@ -32,6 +32,33 @@ bool StopsHere(StopWhen stop, const PopulationCount& count)
 
 }  // namespace
 
+std::optional<StopWhen> StopWhenNamed(std::string_view word)
+{
+    for (const StopWord& entry : StopWords) {
+        if (entry.word == word) return entry.stop;
+    }
+    return std::nullopt;
+}
+
+std::string_view WordOf(StopWhen stop)
+{
+    for (const StopWord& entry : StopWords) {
+        if (entry.stop == stop) return entry.word;
+    }
+    return {};
+}
+
+std::string StopWordList(std::string_view quote)
+{
+    std::string list;
+    const std::size_t count = std::size(StopWords);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) list += k + 1 == count ? " or " : ", ";
+        list += std::string(quote) + std::string(StopWords[k].word) + std::string(quote);
+    }
+    return list;
+}
+
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
                const GenerationReached& reached)
 {
@@ -52,4 +79,4 @@ bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken&
     }
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -10,11 +10,34 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 enum class StopWhen { Never, FishExtinct, SharksExtinct, EitherExtinct };
 
+// The word that names each stop condition, as --stop-when and Python's
+// stop_when take it, and what the condition waits for, as --help says it.
+struct StopWord {
+    std::string_view word;
+    StopWhen stop;
+    std::string_view meaning;
+};
+
+inline constexpr StopWord StopWords[] = {{"never", StopWhen::Never, "never"},
+                                         {"fish-extinct", StopWhen::FishExtinct, "without fish"},
+                                         {"sharks-extinct", StopWhen::SharksExtinct, "without sharks"},
+                                         {"either-extinct", StopWhen::EitherExtinct, "without either"}};
+
+std::optional<StopWhen> StopWhenNamed(std::string_view word);
+std::string_view WordOf(StopWhen stop);
+
+// "never, fish-extinct, sharks-extinct or either-extinct", each word
+// between the quotes given.
+std::string StopWordList(std::string_view quote = "");
+
+// The defaults are those of a run and of every front end.
 struct Recording {
     std::int32_t generations = 100;  // steps at most
     std::int32_t every = 1;          // sample the generations that are multiples of this
@@ -58,4 +81,4 @@ using GenerationReached = std::function<bool(std::int32_t generation)>;
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
                const GenerationReached& reached = {});
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

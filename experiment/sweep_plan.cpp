@@ -1,8 +1,8 @@
-#include "runner/sweep_plan.h"
+#include "experiment/sweep_plan.h"
 
 #include <algorithm>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 SweepPlan SweepPlan::Single(const SimParams& params, std::uint32_t firstSeed, std::int32_t repetitions)
 {
@@ -42,7 +42,7 @@ std::int64_t SweepPlan::PointCount() const
 
 std::int64_t SweepPlan::RunCount() const { return std::min<std::int64_t>(PointCount() * repetitions, Cap); }
 
-RunStart RunOfPlan(const SweepPlan& plan, std::int32_t run)
+PlannedRun RunOfPlan(const SweepPlan& plan, std::int32_t run)
 {
     return {run, SeedOfRepetition(plan.firstSeed, run % plan.repetitions),
             ParamsOfPoint(plan, run / plan.repetitions)};
@@ -60,4 +60,4 @@ std::string DescribePoint(const SweepPlan& plan, std::int64_t point)
     return text;
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

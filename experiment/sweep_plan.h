@@ -11,16 +11,20 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
+
+// The most runs one plan may hold: a run number is a 32-bit integer.
+inline constexpr std::int64_t MaxRunCount = std::numeric_limits<std::int32_t>::max();
 
 struct SweepPlan {
     // One list per parameter, in the order of the parameter table; a
     // parameter that is not swept holds its one value.
     std::array<std::vector<std::int32_t>, Parameters.size()> values{};
-    std::int32_t repetitions = 1;
+    std::int32_t repetitions = 1;  // every front end's default
     std::uint32_t firstSeed = 0;
 
     // Every parameter at the one value it has in params.
@@ -34,14 +38,14 @@ struct SweepPlan {
 };
 
 // What one run of the plan starts from.
-struct RunStart {
+struct PlannedRun {
     std::int32_t run = 0;
     std::uint32_t seed = 0;
     SimParams params{};
 };
 
 // Run k of the plan; k must lie below RunCount().
-RunStart RunOfPlan(const SweepPlan& plan, std::int32_t run);
+PlannedRun RunOfPlan(const SweepPlan& plan, std::int32_t run);
 
 // The swept parameters' values at a point: "fish-gestation 3, stomach-size 10".
 std::string DescribePoint(const SweepPlan& plan, std::int64_t point);
@@ -52,4 +56,4 @@ constexpr std::uint32_t SeedOfRepetition(std::uint32_t firstSeed, std::int32_t r
     return firstSeed + static_cast<std::uint32_t>(repetition);
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -1,11 +1,11 @@
-#include "runner/sweep_values.h"
+#include "experiment/sweep_values.h"
 
 #include "text/quoted.h"
 #include "text/strict_decimal.h"
 
 #include <optional>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 // FIRST:STEP:LAST, LAST included when the steps land on it. The step must
@@ -57,4 +57,4 @@ SweepValues ParseSweepValues(std::string_view text)
     }
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 // More values than this for one parameter is a mistake, not a sweep.
 inline constexpr std::int64_t MaxSweepValues = 1'000'000;
@@ -23,4 +23,4 @@ struct SweepValues {
 
 SweepValues ParseSweepValues(std::string_view text);
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

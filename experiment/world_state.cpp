@@ -1,4 +1,4 @@
-#include "runner/world_state.h"
+#include "experiment/world_state.h"
 
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 constexpr int EngineWords = static_cast<int>(std::mt19937::state_size);
@@ -308,7 +308,7 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     return std::move(text).Take();
 }
 
-void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
+void WriteSavedState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
 {
     const std::string text = StateText(world, seed);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -324,7 +324,7 @@ StateReading ReadStateText(std::string_view text)
     }
 }
 
-StateReading ReadState(std::istream& in)
+StateReading ReadSavedState(std::istream& in)
 {
     const auto text = WholeText(in);
     if (!text) return {{}, TooLarge()};
@@ -349,7 +349,7 @@ CellsReading ReadCellsText(std::string_view text)
     }
 }
 
-StartReading ReadStart(std::istream& in)
+OceanFileReading ReadOceanFile(std::istream& in)
 {
     const auto text = WholeText(in);
     if (!text) return {.problem = TooLarge()};
@@ -361,4 +361,4 @@ StartReading ReadStart(std::istream& in)
     return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 inline constexpr std::string_view StateMagic = "planet-pelik-state";
 inline constexpr int StateVersion = 1;
@@ -37,7 +37,7 @@ struct SavedRun {
 
 // The state's whole text, and the same written to a stream.
 std::string StateText(const OceanWorld& world, std::uint32_t seed);
-void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out);
+void WriteSavedState(const OceanWorld& world, std::uint32_t seed, std::ostream& out);
 
 // Exactly one of the two is set: the whole world, or the first problem. A
 // file is read to its end before anything is handed out, so a damaged one
@@ -48,7 +48,7 @@ struct StateReading {
 };
 
 StateReading ReadStateText(std::string_view text);
-StateReading ReadState(std::istream& in);
+StateReading ReadSavedState(std::istream& in);
 
 // Whether a file's first line opens a state rather than a list of cells.
 bool OpensState(std::string_view firstLine);
@@ -69,7 +69,7 @@ CellsReading ReadCellsText(std::string_view text);
 
 // What --load-state names, told apart by its first line: a whole state, or
 // the cells of an ocean drawn by hand. Exactly one of the three is set.
-struct StartReading {
+struct OceanFileReading {
     SavedRun run;
     std::unique_ptr<OceanGrid> cells;
     std::optional<StateProblem> problem;
@@ -77,6 +77,6 @@ struct StartReading {
 
 // The readers of streams read the whole stream first, once, so a pipe
 // works as a file does; one larger than any state is refused.
-StartReading ReadStart(std::istream& in);
+OceanFileReading ReadOceanFile(std::istream& in);
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <iosfwd>
 
-namespace pelik::runner {
+namespace pelik::outputs {
 
 struct Console {
     std::ostream& out;
@@ -28,4 +28,4 @@ struct Console {
     int StopSignal() const { return stopSignal == nullptr ? 0 : stopSignal->load(std::memory_order_relaxed); }
 };
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

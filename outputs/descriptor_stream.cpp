@@ -1,4 +1,4 @@
-#include "runner/descriptor_stream.h"
+#include "outputs/descriptor_stream.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace pelik::runner {
+namespace pelik::outputs {
 
 DescriptorBuffer::DescriptorBuffer(int descriptor, bool flushEachLine)
     : descriptor_(descriptor), flushEachLine_(flushEachLine)
@@ -79,4 +79,4 @@ std::string WriteFailureReason(const std::ostream& stream)
     return std::strerror(buffer->Error());
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-namespace pelik::runner {
+namespace pelik::outputs {
 
 class DescriptorBuffer : public std::streambuf {
 public:
@@ -55,4 +55,4 @@ private:
 // stream is not over a descriptor and cannot say.
 std::string WriteFailureReason(const std::ostream& stream);
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

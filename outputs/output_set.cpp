@@ -1,6 +1,6 @@
-#include "runner/output_set.h"
+#include "outputs/output_set.h"
 
-namespace pelik::runner {
+namespace pelik::outputs {
 namespace {
 
 // Files are opened before streams: opening a FIFO waits for its reader,
@@ -10,24 +10,10 @@ constexpr OutputTarget::Kind OpeningOrder[] = {OutputTarget::Kind::StandardOutpu
 
 }  // namespace
 
-OutputSet::OutputSet(const RunOptions& options, const Console& console)
+OutputSet::OutputSet(const std::vector<OutputRequest>& requests, const Console& console)
 {
-    struct Optional {
-        OutputTarget* OutputSet::*slot;
-        std::optional<std::string> RunOptions::*path;
-        const char* what;
-    };
-    static constexpr Optional optional[] = {{&OutputSet::summary_, &RunOptions::summaryPath, "summary"},
-                                            {&OutputSet::dump_, &RunOptions::dumpPath, "dump"},
-                                            {&OutputSet::svg_, &RunOptions::svgPath, "plot"},
-                                            {&OutputSet::png_, &RunOptions::pngPath, "picture"},
-                                            {&OutputSet::state_, &RunOptions::saveStatePath, "state"}};
-    csv_ = targets_.emplace_back(std::make_unique<OutputTarget>("CSV", options.csvPath, console)).get();
-    for (const auto& [slot, path, what] : optional) {
-        if (!(options.*path)) continue;
-        this->*slot =
-            targets_.emplace_back(std::make_unique<OutputTarget>(what, *(options.*path), console)).get();
-    }
+    for (const OutputRequest& request : requests)
+        targets_.push_back(std::make_unique<OutputTarget>(request.what, request.path, console));
 }
 
 std::string OutputSet::SharedFile() const
@@ -69,15 +55,15 @@ std::string OutputSet::FinishAll()
     return {};
 }
 
-std::string OutputSet::FinishRows()
+std::string OutputSet::FinishOnly(std::initializer_list<OutputTarget*> targets)
 {
-    for (OutputTarget* target : {csv_, summary_}) {
+    for (OutputTarget* target : targets) {
         if (target != nullptr && !target->Finish()) return target->WriteProblem();
     }
-    for (OutputTarget* target : {csv_, summary_}) {
+    for (OutputTarget* target : targets) {
         if (target != nullptr && !target->Commit()) return target->WriteProblem();
     }
     return {};
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

@@ -1,54 +1,50 @@
 #pragma once
 
-// Every output one command line names, checked and opened together before
-// the run, and put in place together after it: all of them or none.
+// Every output one command names, checked and opened together before the
+// run, and put in place together after it: all of them or none.
 
-#include "runner/console.h"
-#include "runner/output_target.h"
-#include "runner/run_options.h"
+#include "outputs/console.h"
+#include "outputs/output_target.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::outputs {
+
+// One output: what it is called in messages ("CSV", "dump"), and its path,
+// StandardOutputPath for standard output.
+struct OutputRequest {
+    std::string what;
+    std::string path;
+};
 
 class OutputSet {
 public:
-    // Looks at the paths; changes nothing yet.
-    OutputSet(const RunOptions& options, const Console& console);
+    // Looks at the paths, in the order given; changes nothing yet.
+    OutputSet(const std::vector<OutputRequest>& requests, const Console& console);
 
     // Opens every output, or returns why one cannot be written as one line:
     // two outputs in one file, or a path that cannot be opened. No existing
     // file is changed either way.
     std::string Open();
 
-    OutputTarget& Csv() { return *csv_; }
-    OutputTarget* Dump() { return dump_; }
-    OutputTarget* Svg() { return svg_; }
-    OutputTarget* Png() { return png_; }
-    OutputTarget* Summary() { return summary_; }
-    OutputTarget* SavedState() { return state_; }
+    // The output asked for by requests[k].
+    OutputTarget& At(std::size_t k) { return *targets_.at(k); }
 
     // Finishes every output and, only when all are whole, puts the files in
     // place. Returns the first problem, or "" when everything is written.
     std::string FinishAll();
 
-    // Finishes and puts in place just the rows: the CSV and the summary.
-    // The others are dropped when the set goes. For a batch stopped part
-    // way, whose rows are those of whole runs.
-    std::string FinishRows();
+    // Finishes and puts in place just the given outputs (null ones are
+    // skipped); the others are dropped when the set goes.
+    std::string FinishOnly(std::initializer_list<OutputTarget*> targets);
 
 private:
     std::string SharedFile() const;
 
-    std::vector<std::unique_ptr<OutputTarget>> targets_;  // the CSV first
-    OutputTarget* csv_ = nullptr;
-    OutputTarget* dump_ = nullptr;
-    OutputTarget* svg_ = nullptr;
-    OutputTarget* png_ = nullptr;
-    OutputTarget* summary_ = nullptr;
-    OutputTarget* state_ = nullptr;
+    std::vector<std::unique_ptr<OutputTarget>> targets_;
 };
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

@@ -1,6 +1,5 @@
-#include "runner/output_target.h"
+#include "outputs/output_target.h"
 
-#include "runner/run_options.h"
 #include "text/quoted.h"
 
 #include <fcntl.h>
@@ -12,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace pelik::runner {
+namespace pelik::outputs {
 namespace {
 
 dev_t NullDeviceNumber()
@@ -211,4 +210,4 @@ void OutputTarget::Discard()
     if (!temporary_.empty() && !committed_) ::unlink(temporary_.c_str());
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

@@ -6,8 +6,8 @@
 // once the whole output is written: a run that fails or is stopped never
 // leaves a half file under the name, nor touches the file it would replace.
 
-#include "runner/console.h"
-#include "runner/descriptor_stream.h"
+#include "outputs/console.h"
+#include "outputs/descriptor_stream.h"
 
 #include <sys/types.h>
 
@@ -16,7 +16,10 @@
 #include <string>
 #include <string_view>
 
-namespace pelik::runner {
+namespace pelik::outputs {
+
+// The path that stands for standard output.
+inline constexpr std::string_view StandardOutputPath = "-";
 
 class OutputTarget {
 public:
@@ -85,4 +88,4 @@ private:
     bool committed_ = false;
 };
 
-}  // namespace pelik::runner
+}  // namespace pelik::outputs

@@ -2,7 +2,9 @@
 
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
-#include "runner/csv_rows.h"
+#include "experiment/csv_rows.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
 #include "sim/ocean_palette.h"
 
 #include <pybind11/stl.h>
@@ -41,8 +43,10 @@ void BindExperiment(py::module_& module)
         "The runs of one run() or sweep() call, numbered and seeded as the "
         "runner numbers and seeds them.");
     experiment.def(py::init<py::handle, py::handle, py::handle, py::handle, py::handle, const py::kwargs&>(),
-                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1,
-                   py::arg("generations") = 100, py::arg("every") = 1, py::arg("stop_when") = "never");
+                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
+                   py::arg("generations") = experiment::Recording{}.generations,
+                   py::arg("every") = experiment::Recording{}.every,
+                   py::arg("stop_when") = std::string(experiment::WordOf(experiment::Recording{}.stop)));
     experiment.def_property_readonly("seed", &PythonExperiment::Seed);
     experiment.def_property_readonly("run_count", &PythonExperiment::RunCount);
     experiment.def_property_readonly("title", &PythonExperiment::Title);
@@ -50,7 +54,17 @@ void BindExperiment(py::module_& module)
     experiment.def("rows", &PythonExperiment::Rows, py::arg("first_run") = 0, py::arg("end_run") = py::none(),
                    py::arg("jobs") = py::none(), py::arg("progress") = py::none());
     experiment.def(py::pickle([](const PythonExperiment& self) { return self.Arguments(); }, &FromArguments));
-    module.def("row_columns", &runner::RowColumns, "The runner's CSV columns, in order.");
+    module.def("row_columns", &experiment::RowColumns, "The runner's CSV columns, in order.");
+    // The core's own words and defaults, for the Python side to read rather
+    // than repeat.
+    std::vector<std::string> stopWords;
+    for (const experiment::StopWord& entry : experiment::StopWords) stopWords.emplace_back(entry.word);
+    module.attr("STOP_WHEN_WORDS") = py::tuple(py::cast(stopWords));
+    const experiment::Recording recording;
+    module.attr("DEFAULTS") = py::dict(py::arg("runs") = experiment::SweepPlan{}.repetitions,
+                                       py::arg("generations") = recording.generations,
+                                       py::arg("every") = recording.every,
+                                       py::arg("stop_when") = std::string(experiment::WordOf(recording.stop)));
     module.def(
         "parameter_names",
         [] {

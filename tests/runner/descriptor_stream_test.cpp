@@ -1,7 +1,7 @@
 // The stream over a descriptor: every byte through in order, lines at once
 // on a terminal, and the reason when a write fails.
 
-#include "runner/descriptor_stream.h"
+#include "outputs/descriptor_stream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@
 
 namespace pelik::runner {
 namespace {
+
+using namespace experiment;
+using namespace outputs;
 
 // A pipe whose ends close with the test.
 struct Pipe {

@@ -1,11 +1,11 @@
 // The pieces of an experiment: the values a swept option takes, how a plan
 // numbers its runs, what a recorded run samples and sums, and its rows.
 
-#include "runner/experiment.h"
-#include "runner/csv_rows.h"
-#include "runner/run_record.h"
-#include "runner/sweep_plan.h"
-#include "runner/sweep_values.h"
+#include "experiment/experiment.h"
+#include "experiment/csv_rows.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
+#include "experiment/sweep_values.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "tests/runner/runner_test_support.h"
@@ -20,6 +20,9 @@
 
 namespace pelik::runner {
 namespace {
+
+using namespace experiment;
+using namespace outputs;
 
 using testing::FillingBuffer;
 using testing::SteppedByHand;
@@ -90,7 +93,7 @@ TEST(SweepPlan, RunsAreNumberedPointByPointWithCommonSeeds)
         {8, 4294967294u, 6, 20}, {9, 4294967295u, 6, 20}, {10, 4294967294u, 6, 30}, {11, 4294967295u, 6, 30},
     };
     for (const auto& [run, seed, gestation, stomach] : expected) {
-        const RunStart start = RunOfPlan(plan, run);
+        const PlannedRun start = RunOfPlan(plan, run);
         EXPECT_EQ(start.run, run);
         EXPECT_EQ(start.seed, seed) << run;
         EXPECT_EQ(start.params.FishGestation, gestation) << run;
@@ -113,7 +116,7 @@ TEST(SweepPlan, CountsThatPassARunNumberStayWide)
 std::vector<Sample> Record(const SimParams& params, std::uint32_t seed, const Recording& recording,
                            RunSummary& summary)
 {
-    const auto world = StartWorld(params, seed);
+    const auto world = RandomlyFilledWorld(params, seed);
     std::vector<Sample> samples;
     EXPECT_TRUE(RecordRun(
         *world, recording,
@@ -196,7 +199,7 @@ TEST(RecordRun, SummaryCoversEveryGenerationSampledOrNot)
 
 TEST(RecordRun, ARefusedSampleStopsTheRun)
 {
-    const auto world = StartWorld({}, 2);
+    const auto world = RandomlyFilledWorld({}, 2);
     RunSummary summary;
     int taken = 0;
     EXPECT_FALSE(RecordRun(
@@ -208,7 +211,7 @@ TEST(RecordRun, ARefusedSampleStopsTheRun)
 TEST(Experiment, StartWorldHoldsTheParametersAndTheFill)
 {
     const SimParams params{.FishBeginPop = 400, .SharksBeginPop = 0};
-    const auto world = StartWorld(params, 9);
+    const auto world = RandomlyFilledWorld(params, 9);
     EXPECT_EQ(world->params, params);
     EXPECT_EQ(world->Iterations, 0);
     const PopulationCount count = CountPopulation(*world);
@@ -223,8 +226,8 @@ TEST(Experiment, DrawnOceanReplacesTheFillsOfEveryRun)
     (*drawn)[50][50] = {Shark, 0, 9};
     const Experiment experiment{SweepPlan::Single(SimParams{}, 8, 3), {.generations = 0}, drawn};
     for (std::int32_t run = 0; run < 3; ++run) {
-        const RunStart start = RunOfPlan(experiment.plan, run);
-        const auto world = StartRun(experiment, start);
+        const PlannedRun start = RunOfPlan(experiment.plan, run);
+        const auto world = InitialWorld(experiment, start);
         EXPECT_TRUE(ToGrid(world->grids.CurrentView()) == *drawn);
         // Priorities and the engine still come from the run's seed.
         auto seeded = std::make_unique<OceanWorld>();
@@ -238,11 +241,11 @@ TEST(Experiment, DrawnOceanReplacesTheFillsOfEveryRun)
 // on lost rows.
 TEST(Experiment, RunStopsAtTheFirstFailedRow)
 {
-    auto world = StartWorld(SimParams{}, 3);
+    auto world = RandomlyFilledWorld(SimParams{}, 3);
     FillingBuffer buffer(200);
     std::ostream csv(&buffer);
     RunSummary summary;
-    const RunStart start{0, 3, SimParams{}};
+    const PlannedRun start{0, 3, SimParams{}};
     EXPECT_FALSE(RecordRun(
         *world, {.generations = 1000},
         [&](const Sample& sample) {
@@ -255,7 +258,7 @@ TEST(Experiment, RunStopsAtTheFirstFailedRow)
 
 TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
 {
-    const RunStart run{5,
+    const PlannedRun run{5,
                        4294967295u,
                        {.FishBeginPop = -1,
                         .FishGestation = 2,

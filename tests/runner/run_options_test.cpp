@@ -12,6 +12,9 @@
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::Lines;
 using testing::RunWith;
 

@@ -4,8 +4,8 @@
 // files, running the runner's main with string streams as its console, and
 // a run stepped by hand.
 
-#include "runner/experiment.h"
-#include "runner/run_record.h"
+#include "experiment/experiment.h"
+#include "experiment/run_record.h"
 #include "runner/runner_main.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
@@ -126,7 +126,7 @@ inline Outcome RunWith(const std::vector<std::string>& args, bool outIsTerminal 
     std::ostringstream out;
     std::ostringstream err;
     Outcome outcome;
-    outcome.status = RunMain(views, Console{out, err, outIsTerminal, errIsTerminal});
+    outcome.status = RunMain(views, outputs::Console{out, err, outIsTerminal, errIsTerminal});
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
@@ -146,18 +146,18 @@ inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, co
     std::ostringstream err;
     Outcome outcome;
     outcome.status =
-        RunMain(views, Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
+        RunMain(views, outputs::Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
     outcome.err = err.str();
     return outcome;
 }
 
 // A world started as a run starts and stepped by hand, counted after every
 // step: what the recorded runs must agree with.
-inline std::vector<Sample> SteppedByHand(const SimParams& params, std::uint32_t seed,
+inline std::vector<experiment::Sample> SteppedByHand(const SimParams& params, std::uint32_t seed,
                                          std::int32_t generations)
 {
-    const auto world = StartWorld(params, seed);
-    std::vector<Sample> samples{{0, CountPopulation(*world)}};
+    const auto world = experiment::RandomlyFilledWorld(params, seed);
+    std::vector<experiment::Sample> samples{{0, CountPopulation(*world)}};
     for (std::int32_t g = 1; g <= generations; ++g) {
         StepGeneration(*world);
         samples.push_back({g, CountPopulation(*world)});

@@ -1,4 +1,4 @@
-#include "runner/world_state.h"
+#include "experiment/world_state.h"
 
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
@@ -14,6 +14,9 @@
 
 namespace pelik::runner {
 namespace {
+
+using namespace experiment;
+using namespace outputs;
 
 using testing::Lines;
 
@@ -31,14 +34,14 @@ std::unique_ptr<OceanWorld> RunFor(const SimParams& params, std::uint32_t seed, 
 std::string StateOf(const OceanWorld& world, std::uint32_t seed)
 {
     std::ostringstream text;
-    WriteState(world, seed, text);
+    WriteSavedState(world, seed, text);
     return text.str();
 }
 
 StateReading Read(const std::string& text)
 {
     std::istringstream in(text);
-    return ReadState(in);
+    return ReadSavedState(in);
 }
 
 void ExpectSameWorld(const OceanWorld& a, const OceanWorld& b)
