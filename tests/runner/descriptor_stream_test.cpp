@@ -15,7 +15,6 @@
 namespace pelik::runner {
 namespace {
 
-using namespace experiment;
 using namespace outputs;
 
 // A pipe whose ends close with the test.

@@ -9,8 +9,6 @@
 namespace pelik::runner {
 namespace {
 
-using namespace experiment;
-using namespace outputs;
 
 // The text a meter leaves on screen: each '\r' sends the cursor back to
 // the start of the line.
