@@ -17,8 +17,8 @@ std::vector<RunColumn> RunColumnTable()
                                    {"seed", [](const PlannedRun& run) { return std::int64_t{run.seed}; }}};
     for (const ParameterInfo& parameter : Parameters) {
         const auto field = parameter.field;
-        columns.push_back(
-            {ParameterColumn(parameter), [field](const PlannedRun& run) { return std::int64_t{run.params.*field}; }});
+        columns.push_back({ParameterColumn(parameter),
+                           [field](const PlannedRun& run) { return std::int64_t{run.params.*field}; }});
     }
     return columns;
 }
@@ -27,16 +27,17 @@ std::vector<RowColumn> MakeRowColumns()
 {
     std::vector<RowColumn> columns;
     for (RunColumn& column : RunColumnTable()) {
-        columns.push_back({std::move(column.name),
-                           [value = std::move(column.value)](const PlannedRun& run, const Sample&) {
-                               return value(run);
-                           }});
+        columns.push_back(
+            {std::move(column.name),
+             [value = std::move(column.value)](const PlannedRun& run, const Sample&) { return value(run); }});
     }
-    columns.insert(columns.end(),
-                   {{"generation", [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.generation}; }},
-                    {"fish", [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.fish}; }},
-                    {"sharks",
-                     [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.sharks}; }}});
+    columns.insert(
+        columns.end(),
+        {{"generation",
+          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.generation}; }},
+         {"fish", [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.fish}; }},
+         {"sharks",
+          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.sharks}; }}});
     return columns;
 }
 
@@ -70,8 +71,9 @@ std::vector<SummaryColumn> MakeSummaryColumns()
                            }});
     }
     for (auto& [name, value] : SummaryValues()) {
-        columns.push_back(
-            {name, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) { return value(summary); }});
+        columns.push_back({name, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) {
+                               return value(summary);
+                           }});
     }
     return columns;
 }

@@ -49,8 +49,9 @@ int ProcessMain(int argc, char** argv)
     CatchStopSignals();
     const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     outputs::DescriptorStream out(STDOUT_FILENO, outIsTerminal);
-    const outputs::Console console{out,           std::cerr,     outIsTerminal,      ::isatty(STDERR_FILENO) == 1,
-                          STDOUT_FILENO, closed.output, &CaughtStopSignal()};
+    const outputs::Console console{
+        out,           std::cerr,     outIsTerminal,      ::isatty(STDERR_FILENO) == 1,
+        STDOUT_FILENO, closed.output, &CaughtStopSignal()};
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return RunMain(args, console);
 }

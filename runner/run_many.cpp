@@ -25,7 +25,10 @@ using outputs::OutputTarget;
 
 namespace {
 
-std::int32_t ThreadsFor(const RunOptions& options) { return options.threads ? *options.threads : experiment::UsableCores(); }
+std::int32_t ThreadsFor(const RunOptions& options)
+{
+    return options.threads ? *options.threads : experiment::UsableCores();
+}
 
 // "runs 0..41 of 100 are complete in 'x.csv'": the runs a continuation
 // need not repeat, since rows are written only for whole runs, in order.
@@ -57,7 +60,8 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.Svg()) report += "; the plot was not written";
-    report += "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
+    report +=
+        "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -98,8 +102,8 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     };
     bool complete = false;
     try {
-        complete =
-            csv && experiment::RunBatch(command.experiment, plan, take, [&console] { return console.StopSignal() != 0; });
+        complete = csv && experiment::RunBatch(command.experiment, plan, take,
+                                               [&console] { return console.StopSignal() != 0; });
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
@@ -107,8 +111,9 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     if (progress) progress->Clear();
     if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
     if (csv && outputs.Svg())
-        experiment::WritePlot(outputs.Svg()->Stream(), experiment::TitleOf(sweep, command.experiment.recording.generations),
-                              plotted, PointLabels(sweep));
+        experiment::WritePlot(outputs.Svg()->Stream(),
+                              experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,
+                              PointLabels(sweep));
     return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 

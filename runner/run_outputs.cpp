@@ -32,9 +32,8 @@ std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
 RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& console)
     : set_(Requests(options), console)
 {
-    static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {&RunOutputs::summary_, &RunOutputs::dump_,
-                                                         &RunOutputs::svg_, &RunOutputs::png_,
-                                                         &RunOutputs::state_};
+    static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
+        &RunOutputs::summary_, &RunOutputs::dump_, &RunOutputs::svg_, &RunOutputs::png_, &RunOutputs::state_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;

@@ -38,7 +38,8 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
                       PlottedRun* plotted, RunSummary& summary, const Console& console)
 {
     std::optional<ProgressMeter> meter;
-    if (ShowsProgress(command.options, console)) meter.emplace(console.err, command.options.recording.generations);
+    if (ShowsProgress(command.options, console))
+        meter.emplace(console.err, command.options.recording.generations);
     const auto begin = static_cast<std::uint32_t>(world.Iterations);
     const auto showProgress = [&](std::int32_t generation) {
         if (meter) meter->Update(static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) - begin));
@@ -71,16 +72,18 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteSummaryHeader(target->Stream());
         experiment::WriteSummaryRow(target->Stream(), start, summary);
     }
-    if (OutputTarget* dump = outputs.Dump()) experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
+    if (OutputTarget* dump = outputs.Dump())
+        experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
         if (!WritePng(world.grids.CurrentView(), png->Stream())) png->Stream().setstate(std::ios::badbit);
     }
-    if (OutputTarget* state = outputs.SavedState()) experiment::WriteSavedState(world, start.seed, state->Stream());
+    if (OutputTarget* state = outputs.SavedState())
+        experiment::WriteSavedState(world, start.seed, state->Stream());
     if (OutputTarget* svg = outputs.Svg())
-        experiment::WritePlot(svg->Stream(),
-                              experiment::TitleOf(command.experiment.plan, command.experiment.recording.generations),
-                              plotted);
+        experiment::WritePlot(
+            svg->Stream(),
+            experiment::TitleOf(command.experiment.plan, command.experiment.recording.generations), plotted);
 }
 
 // A stopped run is incomplete: its files are dropped, and rows that went
@@ -89,7 +92,8 @@ int ReportStop(const Command& command, const OceanWorld& world, const RowsWritte
                const Console& console)
 {
     std::string report = StoppedBy(console) + " after generation " + std::to_string(world.Iterations) +
-                         " of " + std::to_string(command.options.recording.generations) + ": the run is incomplete";
+                         " of " + std::to_string(command.options.recording.generations) +
+                         ": the run is incomplete";
     OutputTarget& csv = outputs.Csv();
     if (csv.GetKind() == OutputTarget::Kind::File) {
         report += " and nothing was written";
@@ -107,7 +111,8 @@ int ReportStop(const Command& command, const OceanWorld& world, const RowsWritte
 int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
 {
     PlannedRun start = experiment::RunOfPlan(command.experiment.plan, 0);
-    const auto world = command.savedWorld ? std::move(command.savedWorld) : experiment::InitialWorld(command.experiment, start);
+    const auto world = command.savedWorld ? std::move(command.savedWorld)
+                                          : experiment::InitialWorld(command.experiment, start);
     start.params = world->params;
     std::vector<PlottedRun> plotted{{0, start.seed, 0, {}}};
     RunSummary summary;

@@ -35,7 +35,8 @@ int Print(const std::string& text, const Console& console)
 
 // A fresh seed is announced so that the run can be repeated; a saved state
 // brings the seed its run began from.
-std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean, const Console& console)
+std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean,
+                         const Console& console)
 {
     if (ocean.saved.world) return ocean.saved.seed;
     if (options.seed) return *options.seed;
@@ -60,8 +61,10 @@ int Run(const RunOptions& options, std::span<const std::string_view> args, const
         return Complain(console, problem, ExitBadInput);
     }
     const std::uint32_t seed = ChooseSeed(options, ocean, console);
-    Command command{options, {options.Plan(seed), options.recording, std::move(ocean.drawn)},
-                    std::move(ocean.saved.world), args};
+    Command command{options,
+                    {options.Plan(seed), options.recording, std::move(ocean.drawn)},
+                    std::move(ocean.saved.world),
+                    args};
     if (command.savedWorld)
         command.experiment.plan = experiment::SweepPlan::Single(command.savedWorld->params, seed);
     if (options.IsSingleRun()) return RunSingle(command, outputs, console);

@@ -121,9 +121,10 @@ std::string UsageText()
     StopLine(text);
     text << LoadStateText;
     ColumnsLine(text, "--csv PATH",
-                "the recorded generations of every run (default or \"-\": standard output):", experiment::RowColumns());
-    ColumnsLine(text, "--summary PATH",
-                "one row per run; an extinct column is empty when the kind lived:", experiment::SummaryColumns());
+                "the recorded generations of every run (default or \"-\": standard output):",
+                experiment::RowColumns());
+    ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
+                experiment::SummaryColumns());
     text << Outputs << Rules;
     return text.str();
 }

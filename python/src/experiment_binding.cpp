@@ -1,10 +1,10 @@
 #include "python/src/experiment_binding.h"
 
-#include "python/src/python_arguments.h"
-#include "python/src/python_experiment.h"
 #include "experiment/csv_rows.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "python/src/python_arguments.h"
+#include "python/src/python_experiment.h"
 #include "sim/ocean_palette.h"
 
 #include <pybind11/stl.h>
@@ -43,7 +43,8 @@ void BindExperiment(py::module_& module)
         "The runs of one run() or sweep() call, numbered and seeded as the "
         "runner numbers and seeds them.");
     experiment.def(py::init<py::handle, py::handle, py::handle, py::handle, py::handle, const py::kwargs&>(),
-                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
+                   py::kw_only(), py::arg("seed") = py::none(),
+                   py::arg("runs") = experiment::SweepPlan{}.repetitions,
                    py::arg("generations") = experiment::Recording{}.generations,
                    py::arg("every") = experiment::Recording{}.every,
                    py::arg("stop_when") = std::string(experiment::WordOf(experiment::Recording{}.stop)));
@@ -61,10 +62,10 @@ void BindExperiment(py::module_& module)
     for (const experiment::StopWord& entry : experiment::StopWords) stopWords.emplace_back(entry.word);
     module.attr("STOP_WHEN_WORDS") = py::tuple(py::cast(stopWords));
     const experiment::Recording recording;
-    module.attr("DEFAULTS") = py::dict(py::arg("runs") = experiment::SweepPlan{}.repetitions,
-                                       py::arg("generations") = recording.generations,
-                                       py::arg("every") = recording.every,
-                                       py::arg("stop_when") = std::string(experiment::WordOf(recording.stop)));
+    module.attr("DEFAULTS") =
+        py::dict(py::arg("runs") = experiment::SweepPlan{}.repetitions,
+                 py::arg("generations") = recording.generations, py::arg("every") = recording.every,
+                 py::arg("stop_when") = std::string(experiment::WordOf(recording.stop)));
     module.def(
         "parameter_names",
         [] {

@@ -1,10 +1,10 @@
 #include "python/src/python_experiment.h"
 
-#include "python/src/python_arguments.h"
-#include "python/src/row_columns.h"
 #include "experiment/batch_run.h"
 #include "experiment/population_plot.h"
 #include "experiment/sweep_plan.h"
+#include "python/src/python_arguments.h"
+#include "python/src/row_columns.h"
 
 #include <pybind11/stl.h>
 
@@ -26,8 +26,7 @@ experiment::StopWhen StopOf(py::handle value)
     const std::string name = py::str(value);
     const auto stop = experiment::StopWhenNamed(name);
     if (!stop)
-        throw py::value_error(
-            "stop_when takes " + experiment::StopWordList("'") + ", got '" + name + "'");
+        throw py::value_error("stop_when takes " + experiment::StopWordList("'") + ", got '" + name + "'");
     return *stop;
 }
 
@@ -43,8 +42,9 @@ py::array_t<std::int64_t> ToArray(std::vector<std::int64_t>&& values)
 // A run range given from Python, checked against the experiment's runs.
 experiment::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs, std::int32_t runs)
 {
-    experiment::BatchPlan plan{CountOf(first, "first_run", 0), end.is_none() ? runs : CountOf(end, "end_run", 0),
-                           jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1)};
+    experiment::BatchPlan plan{CountOf(first, "first_run", 0),
+                               end.is_none() ? runs : CountOf(end, "end_run", 0),
+                               jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1)};
     if (plan.firstRun >= plan.endRun || plan.endRun > runs) {
         throw py::value_error("runs " + std::to_string(plan.firstRun) + ".." + std::to_string(plan.endRun) +
                               " do not lie within the experiment's " + std::to_string(runs) + " runs");
@@ -69,15 +69,17 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
         options_.given[index] = true;
     }
     if (options_.Plan(0).RunCount() > experiment::MaxRunCount)
-        throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) + " runs");
+        throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) +
+                              " runs");
     seed_ = SeedOf(seed);
     experiment_ = {options_.Plan(seed_), options_.recording, nullptr};
 }
 
 py::dict PythonExperiment::Arguments() const
 {
-    py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs, "generations"_a = options_.recording.generations,
-                       "every"_a = options_.recording.every, "stop_when"_a = stopWhen_);
+    py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs,
+                       "generations"_a = options_.recording.generations, "every"_a = options_.recording.every,
+                       "stop_when"_a = stopWhen_);
     for (std::size_t k = 0; k < Parameters.size(); ++k)
         arguments[py::str(ParameterName(Parameters[k]))] = py::cast(options_.values[k]);
     return arguments;
@@ -85,7 +87,8 @@ py::dict PythonExperiment::Arguments() const
 
 py::tuple PythonExperiment::Title() const
 {
-    const experiment::PlotTitle title = experiment::TitleOf(experiment_.plan, experiment_.recording.generations);
+    const experiment::PlotTitle title =
+        experiment::TitleOf(experiment_.plan, experiment_.recording.generations);
     return py::make_tuple(title.heading, title.parameters);
 }
 

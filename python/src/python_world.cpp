@@ -1,9 +1,9 @@
 #include "python/src/python_world.h"
 
-#include "python/src/python_arguments.h"
+#include "experiment/world_state.h"
 #include "outputs/console.h"
 #include "outputs/output_target.h"
-#include "experiment/world_state.h"
+#include "python/src/python_arguments.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 

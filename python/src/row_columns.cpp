@@ -10,7 +10,8 @@ void RowColumns::Add(const experiment::RecordedRun& run)
 {
     const auto& table = experiment::RowColumnTable();
     for (const experiment::Sample& sample : run.samples) {
-        for (std::size_t k = 0; k < table.size(); ++k) values_[k].push_back(table[k].value(run.start, sample));
+        for (std::size_t k = 0; k < table.size(); ++k)
+            values_[k].push_back(table[k].value(run.start, sample));
     }
 }
 

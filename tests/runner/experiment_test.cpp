@@ -259,12 +259,12 @@ TEST(Experiment, RunStopsAtTheFirstFailedRow)
 TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
 {
     const PlannedRun run{5,
-                       4294967295u,
-                       {.FishBeginPop = -1,
-                        .FishGestation = 2,
-                        .SharksBeginPop = 3,
-                        .SharksGestation = 4,
-                        .SharksStomachSize = 2147483647}};
+                         4294967295u,
+                         {.FishBeginPop = -1,
+                          .FishGestation = 2,
+                          .SharksBeginPop = 3,
+                          .SharksGestation = 4,
+                          .SharksStomachSize = 2147483647}};
     std::ostringstream rows;
     WriteRowsHeader(rows);
     WriteRow(rows, run, {12, {7000, 0}});

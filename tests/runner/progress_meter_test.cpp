@@ -9,7 +9,6 @@
 namespace pelik::runner {
 namespace {
 
-
 // The text a meter leaves on screen: each '\r' sends the cursor back to
 // the start of the line.
 std::string VisibleLine(const std::string& drawn)

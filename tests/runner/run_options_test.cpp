@@ -63,7 +63,11 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--runs", "3", "--dump", "x", "--help"}, {.dumpPath = "x", .help = true}, {}, 100, 3},
         {{"--help"}, {.help = true}},
         {{"--seed", "3", "--help", "--bogus"}, {.seed = 3u, .help = true}},
-        {{"--runs", "2", "--png", "x", "--version", "--bogus"}, {.pngPath = "x", .version = true}, {}, 100, 2},
+        {{"--runs", "2", "--png", "x", "--version", "--bogus"},
+         {.pngPath = "x", .version = true},
+         {},
+         100,
+         2},
     };
     for (const auto& [args, expected, params, generations, runs] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));

@@ -145,8 +145,8 @@ inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, co
     const std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream err;
     Outcome outcome;
-    outcome.status =
-        RunMain(views, outputs::Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
+    outcome.status = RunMain(
+        views, outputs::Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
     outcome.err = err.str();
     return outcome;
 }
@@ -154,7 +154,7 @@ inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, co
 // A world started as a run starts and stepped by hand, counted after every
 // step: what the recorded runs must agree with.
 inline std::vector<experiment::Sample> SteppedByHand(const SimParams& params, std::uint32_t seed,
-                                         std::int32_t generations)
+                                                     std::int32_t generations)
 {
     const auto world = experiment::RandomlyFilledWorld(params, seed);
     std::vector<experiment::Sample> samples{{0, CountPopulation(*world)}};
