@@ -15,7 +15,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 constexpr std::int32_t AllTheRuns = 2147483647;
@@ -106,6 +106,6 @@ BENCHMARK(BM_BatchStop)
     ->Iterations(5);
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
 
 BENCHMARK_MAIN();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 std::unique_ptr<OceanWorld> Settled()
@@ -53,6 +53,6 @@ BENCHMARK(BM_SaveAndLoadSettled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndLoadFull)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
 
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ constexpr std::uint32_t Seed = 11;
 
 void BM_Step1000FromStart(benchmark::State& state)
 {
-    const auto start = runner::RandomlyFilledWorld(SimParams{}, Seed);
+    const auto start = experiment::RandomlyFilledWorld(SimParams{}, Seed);
     for (auto _ : state) {
         // A fresh copy each time, as World.load_state makes one.
         const auto world = std::make_unique<OceanWorld>(*start);
