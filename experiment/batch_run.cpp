@@ -145,12 +145,12 @@ bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take, c
 // stopped (they would otherwise wait for room in the queue for ever) and
 // the failure is thrown with the thread it concerns.
 void StartWorkers(std::vector<std::jthread>& workers, std::int32_t threads, RunQueue& queue,
-                  const std::function<void()>& work, const ThreadLauncher& start)
+                  const std::function<void()>& work, const ThreadLauncher& launch)
 {
     workers.reserve(static_cast<std::size_t>(threads));
     for (std::int32_t i = 0; i < threads; ++i) {
         try {
-            workers.push_back(start ? start(work) : std::jthread(work));
+            workers.push_back(launch ? launch(work) : std::jthread(work));
         } catch (const std::system_error& failure) {
             queue.Stop();
             throw std::system_error(failure.code(), "could not start worker thread " + std::to_string(i + 1) +
@@ -180,7 +180,7 @@ std::int32_t BatchThreads(std::int32_t asked, std::int32_t runs, std::int32_t co
 }
 
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop, const ThreadLauncher& start)
+              const StopRequested& stop, const ThreadLauncher& launch)
 {
     const std::int32_t threads = BatchThreads(plan.threads, plan.Runs(), UsableCores());
     RunQueue queue(plan, RunsAheadAllowed(experiment.recording, threads));
@@ -188,7 +188,7 @@ bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTake
     {
         std::vector<std::jthread> workers;
         StartWorkers(
-            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, start);
+            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, launch);
         try {
             complete = TakeInOrder(plan, queue, take, stop);
         } catch (...) {

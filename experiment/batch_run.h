@@ -45,6 +45,6 @@ using ThreadLauncher = std::function<std::jthread(std::function<void()> work)>;
 // A thread that cannot be started, or a run that fails, stops every worker
 // and is thrown from here.
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop = {}, const ThreadLauncher& start = {});
+              const StopRequested& stop = {}, const ThreadLauncher& launch = {});
 
 }  // namespace pelik::experiment

@@ -1,6 +1,6 @@
 #pragma once
 
-// What every run of one command line shares, and one run of it: the plan
+// What every run of one experiment shares, and one run of it: the plan
 // that numbers the runs, how each is recorded, and the ocean each starts
 // from (filled at random with its parameters, or drawn by hand).
 

@@ -67,7 +67,7 @@ struct CellsReading {
 
 CellsReading ReadCellsText(std::string_view text);
 
-// What --load-state names, told apart by its first line: a whole state, or
+// An ocean file (ocean_file.h), told apart by its first line: a whole state, or
 // the cells of an ocean drawn by hand. Exactly one of the three is set.
 struct OceanFileReading {
     SavedRun run;
