@@ -8,7 +8,7 @@
 #include "experiment/sweep_values.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
-#include "tests/runner/runner_test_support.h"
+#include "tests/experiment/experiment_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,8 @@
 #include <tuple>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
-
-using namespace experiment;
-using namespace outputs;
 
 using testing::FillingBuffer;
 using testing::SteppedByHand;
@@ -306,4 +303,4 @@ TEST(CsvRows, MeansHaveSixDecimalsRoundedHalfUp)
 }
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

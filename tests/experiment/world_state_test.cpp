@@ -2,7 +2,7 @@
 
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
-#include "tests/runner/runner_test_support.h"
+#include "tests/experiment/experiment_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
-
-using namespace experiment;
-using namespace outputs;
 
 using testing::Lines;
 
@@ -252,4 +249,4 @@ TEST(WorldState, HandDrawnCellsWithAFaultNameTheirLine)
 }
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

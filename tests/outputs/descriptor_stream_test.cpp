@@ -12,10 +12,8 @@
 #include <string>
 #include <thread>
 
-namespace pelik::runner {
+namespace pelik::outputs {
 namespace {
-
-using namespace outputs;
 
 // A pipe whose ends close with the test.
 struct Pipe {
@@ -99,4 +97,4 @@ TEST(DescriptorStream, EveryByteArrivesInOrder)
 }
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::outputs
