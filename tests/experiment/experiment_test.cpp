@@ -174,6 +174,22 @@ TEST(RecordRun, NoFishAtTheStartStopsBeforeAnyStep)
     EXPECT_EQ(summary.fishExtinct, 0);
 }
 
+// Every front end reads the stop conditions' words from one table: each
+// word names its condition and back, and the list in messages is in order.
+TEST(StopWords, EachWordNamesItsConditionAndTheListReadsInOrder)
+{
+    for (const StopWord& entry : StopWords) {
+        SCOPED_TRACE(entry.word);
+        EXPECT_EQ(StopWhenNamed(entry.word), entry.stop);
+        EXPECT_EQ(WordOf(entry.stop), entry.word);
+    }
+    for (const char* unknown : {"", "Never", "fish", "fish-extinct ", "either"})
+        EXPECT_FALSE(StopWhenNamed(unknown)) << unknown;
+    EXPECT_EQ(StopWordList(), "never, fish-extinct, sharks-extinct or either-extinct");
+    EXPECT_EQ(StopWordList("'"), "'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct'");
+    EXPECT_EQ(WordOf(Recording{}.stop), "never");
+}
+
 TEST(RecordRun, SummaryCoversEveryGenerationSampledOrNot)
 {
     const auto all = SteppedByHand({}, 21, 60);
@@ -205,7 +221,7 @@ TEST(RecordRun, ARefusedSampleStopsTheRun)
     EXPECT_EQ(world->Iterations, 3);
 }
 
-TEST(Experiment, StartWorldHoldsTheParametersAndTheFill)
+TEST(Experiment, RandomlyFilledWorldHoldsTheParametersAndTheFill)
 {
     const SimParams params{.FishBeginPop = 400, .SharksBeginPop = 0};
     const auto world = RandomlyFilledWorld(params, 9);
