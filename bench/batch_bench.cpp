@@ -6,7 +6,7 @@
 // Peak memory is the process's high-water mark, so run one case per
 // process: --benchmark_filter=BM_BatchPeakMemory/30/.
 
-#include "runner/batch_run.h"
+#include "experiment/batch_run.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,7 +15,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 constexpr std::int32_t AllTheRuns = 2147483647;
@@ -106,6 +106,6 @@ BENCHMARK(BM_BatchStop)
     ->Iterations(5);
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
 
 BENCHMARK_MAIN();

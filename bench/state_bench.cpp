@@ -3,7 +3,7 @@
 // every cell is written out. The text stays in memory, as the Python
 // module's save_state() and load_state() keep it; a file adds its own I/O.
 
-#include "runner/world_state.h"
+#include "experiment/world_state.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 std::unique_ptr<OceanWorld> Settled()
@@ -53,6 +53,6 @@ BENCHMARK(BM_SaveAndLoadSettled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndLoadFull)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
 
 BENCHMARK_MAIN();

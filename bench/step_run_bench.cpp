@@ -6,7 +6,7 @@
 // (untimed, outside the manual time) and times the 1,000 StepGeneration
 // calls with a steady clock.
 
-#include "runner/experiment.h"
+#include "experiment/experiment.h"
 #include "sim/generation_step.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ constexpr std::uint32_t Seed = 11;
 
 void BM_Step1000FromStart(benchmark::State& state)
 {
-    const auto start = runner::StartWorld(SimParams{}, Seed);
+    const auto start = experiment::RandomlyFilledWorld(SimParams{}, Seed);
     for (auto _ : state) {
         // A fresh copy each time, as World.load_state makes one.
         const auto world = std::make_unique<OceanWorld>(*start);

@@ -1,33 +1,26 @@
 #include "runner/ocean_image.h"
 
-#include "sim/ocean_palette.h"
+#include "sim/ocean_pixels.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QPainter>
 
+#include <cstddef>
 #include <ostream>
 
 namespace pelik::runner {
-namespace {
-
-QRgb ToQRgb(const Rgb& color) { return qRgb(color.red, color.green, color.blue); }
-
-}  // namespace
 
 QImage OceanImage(const OceanView& grid)
 {
+    const std::vector<std::uint8_t> pixels = OceanPixels(grid);
     QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
-    image.fill(ToQRgb(WaterColor));
-    QPainter painter(&image);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            const auto color = ColorOfKind(grid.Kind(x, y));
-            if (!color) continue;
-            painter.fillRect(x * CellPixels, y * CellPixels, CellPixels, CellPixels, ToQRgb(*color));
+    for (int y = 0; y < PictureSide; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < PictureSide; ++x) {
+            const auto at = static_cast<std::size_t>((y * PictureSide + x) * PixelBytes);
+            line[x] = qRgb(pixels[at], pixels[at + 1], pixels[at + 2]);
         }
     }
-    painter.end();
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "runner/process_main.h"
 
-#include "runner/descriptor_stream.h"
+#include "outputs/descriptor_stream.h"
+#include "runner/exit_status.h"
 #include "runner/runner_main.h"
 #include "runner/stop_signal.h"
 
@@ -47,9 +48,10 @@ int ProcessMain(int argc, char** argv)
     }
     CatchStopSignals();
     const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-    DescriptorStream out(STDOUT_FILENO, outIsTerminal);
-    const Console console{out,           std::cerr,     outIsTerminal,      ::isatty(STDERR_FILENO) == 1,
-                          STDOUT_FILENO, closed.output, &CaughtStopSignal()};
+    outputs::DescriptorStream out(STDOUT_FILENO, outIsTerminal);
+    const outputs::Console console{
+        out,           std::cerr,     outIsTerminal,      ::isatty(STDERR_FILENO) == 1,
+        STDOUT_FILENO, closed.output, &CaughtStopSignal()};
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return RunMain(args, console);
 }

@@ -1,10 +1,12 @@
-#include "runner/batch_run.h"
+#include "runner/run_many.h"
+
+#include "experiment/batch_run.h"
+#include "experiment/csv_rows.h"
+#include "experiment/population_plot.h"
 #include "runner/continuation.h"
-#include "runner/csv_rows.h"
+#include "runner/exit_status.h"
 #include "runner/progress_meter.h"
-#include "runner/run_modes.h"
 #include "runner/run_report.h"
-#include "runner/runner_main.h"
 #include "runner/stop_signal.h"
 
 #include <optional>
@@ -12,9 +14,21 @@
 #include <vector>
 
 namespace pelik::runner {
+
+using experiment::BatchPlan;
+using experiment::PlottedRun;
+using experiment::RecordedRun;
+using experiment::Sample;
+using experiment::SweepPlan;
+using outputs::Console;
+using outputs::OutputTarget;
+
 namespace {
 
-std::int32_t JobsFor(const RunOptions& options) { return options.jobs ? *options.jobs : UsableCores(); }
+std::int32_t ThreadsFor(const RunOptions& options)
+{
+    return options.threads ? *options.threads : experiment::UsableCores();
+}
 
 // "runs 0..41 of 100 are complete in 'x.csv'": the runs a continuation
 // need not repeat, since rows are written only for whole runs, in order.
@@ -32,7 +46,7 @@ std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputT
 // exact, and the command printed computes the rest. A plot of part of a
 // batch would mislead, so it is dropped. Files with no whole run would only
 // replace others.
-int ReportStop(const Job& job, const BatchPlan& plan, std::int32_t next, OutputSet& outputs,
+int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next, RunOutputs& outputs,
                const Console& console)
 {
     OutputTarget& csv = outputs.Csv();
@@ -46,7 +60,8 @@ int ReportStop(const Job& job, const BatchPlan& plan, std::int32_t next, OutputS
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.Svg()) report += "; the plot was not written";
-    report += "; continue with: " + ContinuationCommand(job.args, job.experiment.plan.firstSeed, next);
+    report +=
+        "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -55,28 +70,28 @@ std::vector<std::string> PointLabels(const SweepPlan& plan)
     std::vector<std::string> labels;
     if (!plan.SweepsParameters()) return labels;
     for (std::int64_t point = 0; point < plan.PointCount(); ++point)
-        labels.push_back(DescribePoint(plan, point));
+        labels.push_back(experiment::DescribePoint(plan, point));
     return labels;
 }
 
 }  // namespace
 
-int RunMany(Job& job, OutputSet& outputs, const Console& console)
+int RunMany(Command& command, RunOutputs& outputs, const Console& console)
 {
-    const SweepPlan& sweep = job.experiment.plan;
-    const BatchPlan plan{job.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
-                         JobsFor(job.options)};
+    const SweepPlan& sweep = command.experiment.plan;
+    const BatchPlan plan{command.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
+                         ThreadsFor(command.options)};
     std::optional<ProgressMeter> progress;
-    if (ShowsProgress(job.options, console)) progress.emplace(console.err, plan.endRun, "run");
+    if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run");
     std::vector<PlottedRun> plotted;
     std::int32_t next = plan.firstRun;
     std::ostream& csv = outputs.Csv().Stream();
     std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
-    WriteRowsHeader(csv);
-    if (summary) WriteSummaryHeader(*summary);
+    experiment::WriteRowsHeader(csv);
+    if (summary) experiment::WriteSummaryHeader(*summary);
     const auto take = [&](RecordedRun&& run) {
-        for (const Sample& sample : run.samples) WriteRow(csv, run.start, sample);
-        if (summary) WriteSummaryRow(*summary, run.start, run.summary);
+        for (const Sample& sample : run.samples) experiment::WriteRow(csv, run.start, sample);
+        if (summary) experiment::WriteSummaryRow(*summary, run.start, run.summary);
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
@@ -87,16 +102,18 @@ int RunMany(Job& job, OutputSet& outputs, const Console& console)
     };
     bool complete = false;
     try {
-        complete =
-            csv && RunBatch(job.experiment, plan, take, [&console] { return console.StopSignal() != 0; });
+        complete = csv && experiment::RunBatch(command.experiment, plan, take,
+                                               [&console] { return console.StopSignal() != 0; });
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
     }
     if (progress) progress->Clear();
-    if (csv && (!summary || *summary) && !complete) return ReportStop(job, plan, next, outputs, console);
+    if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
     if (csv && outputs.Svg())
-        WritePlot(outputs.Svg()->Stream(), TitleOf(job.options, sweep), plotted, PointLabels(sweep));
+        experiment::WritePlot(outputs.Svg()->Stream(),
+                              experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,
+                              PointLabels(sweep));
     return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 

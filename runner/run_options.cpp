@@ -1,13 +1,12 @@
 #include "runner/run_options.h"
 
-#include "runner/sweep_values.h"
+#include "experiment/sweep_values.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
 #include "text/strict_decimal.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -42,14 +41,14 @@ std::string SetGenerations(RunOptions& options, const OptionEntry& option, std::
     const auto number = ParseInt32(value);
     if (!number) return NotInt32(option.name, value);
     if (*number < 0) return option.name + " must not be negative, got " + Quoted(value);
-    options.generations = *number;
+    options.recording.generations = *number;
     return {};
 }
 
 // One value, a list or a range: every parameter can be swept.
 std::string SetParameter(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    SweepValues parsed = ParseSweepValues(value);
+    experiment::SweepValues parsed = experiment::ParseSweepValues(value);
     if (!parsed.error.empty()) return option.name + ": " + parsed.error;
     const auto index = static_cast<std::size_t>(option.parameter - Parameters.data());
     options.values[index] = std::move(parsed.values);
@@ -74,15 +73,15 @@ std::string SetRuns(RunOptions& options, const OptionEntry& option, std::string_
 
 std::string SetJobs(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    std::int32_t jobs = 0;
-    std::string problem = ReadCount(jobs, option.name, value);
-    if (problem.empty()) options.jobs = jobs;
+    std::int32_t threads = 0;
+    std::string problem = ReadCount(threads, option.name, value);
+    if (problem.empty()) options.threads = threads;
     return problem;
 }
 
 std::string SetEvery(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    return ReadCount(options.every, option.name, value);
+    return ReadCount(options.recording.every, option.name, value);
 }
 
 std::string SetFirstRun(RunOptions& options, const OptionEntry& option, std::string_view value)
@@ -96,11 +95,9 @@ std::string SetFirstRun(RunOptions& options, const OptionEntry& option, std::str
 
 std::string SetStop(RunOptions& options, const OptionEntry& option, std::string_view value)
 {
-    const auto stop = StopWhenNamed(value);
-    if (!stop)
-        return option.name + " takes never, fish-extinct, sharks-extinct or either-extinct, got " +
-               Quoted(value);
-    options.stop = *stop;
+    const auto stop = experiment::StopWhenNamed(value);
+    if (!stop) return option.name + " takes " + experiment::StopWordList() + ", got " + Quoted(value);
+    options.recording.stop = *stop;
     return {};
 }
 
@@ -166,8 +163,8 @@ std::string Conflict(const RunOptions& options)
 {
     if (options.help || options.version) return {};
     const std::int64_t runs = options.Plan(0).RunCount();
-    if (runs > std::numeric_limits<std::int32_t>::max())
-        return "the batch would hold more than 2147483647 runs";
+    if (runs > experiment::MaxRunCount)
+        return "the batch would hold more than " + std::to_string(experiment::MaxRunCount) + " runs";
     if (options.firstRun >= runs)
         return "--first-run " + std::to_string(options.firstRun) + " lies past the last run, " +
                std::to_string(runs - 1);
@@ -183,39 +180,7 @@ std::string Conflict(const RunOptions& options)
 
 }  // namespace
 
-ParameterValues DefaultParameterValues()
-{
-    ParameterValues values;
-    for (std::size_t k = 0; k < Parameters.size(); ++k) values[k] = {Parameters[k].Default()};
-    return values;
-}
-
-SimParams RunOptions::Params() const
-{
-    SimParams params;
-    for (std::size_t k = 0; k < Parameters.size(); ++k) params.*Parameters[k].field = values[k].front();
-    return params;
-}
-
-SweepPlan RunOptions::Plan(std::uint32_t firstSeed) const
-{
-    SweepPlan plan{values, runs, firstSeed};
-    return plan;
-}
-
 bool RunOptions::IsSingleRun() const { return firstRun == 0 && Plan(0).RunCount() == 1; }
-
-std::optional<StopWhen> StopWhenNamed(std::string_view name)
-{
-    constexpr std::pair<std::string_view, StopWhen> Names[] = {{"never", StopWhen::Never},
-                                                               {"fish-extinct", StopWhen::FishExtinct},
-                                                               {"sharks-extinct", StopWhen::SharksExtinct},
-                                                               {"either-extinct", StopWhen::EitherExtinct}};
-    for (const auto& [word, stop] : Names) {
-        if (word == name) return stop;
-    }
-    return std::nullopt;
-}
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args)
 {

@@ -1,13 +1,14 @@
 #include "runner/run_report.h"
 
-#include "runner/runner_main.h"
+#include "runner/exit_status.h"
 #include "runner/stop_signal.h"
-#include "sim/parameter_table.h"
 
 #include <new>
 #include <ostream>
 
 namespace pelik::runner {
+
+using outputs::Console;
 
 int Complain(const Console& console, const std::string& problem, int status)
 {
@@ -27,23 +28,7 @@ bool ShowsProgress(const RunOptions& options, const Console& console)
     return console.errIsTerminal && !rowsOnTerminal;
 }
 
-PlotTitle TitleOf(const RunOptions& options, const SweepPlan& plan)
-{
-    const std::int64_t count = plan.RunCount();
-    const std::string runs = count == 1 ? "" : std::to_string(count) + " runs from ";
-    std::string parameters;
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (!parameters.empty()) parameters += ", ";
-        parameters += std::string(Parameters[k].option) + " ";
-        for (std::size_t v = 0; v < plan.values[k].size(); ++v)
-            parameters += (v == 0 ? "" : ",") + std::to_string(plan.values[k][v]);
-    }
-    return {"Planet Pelik: " + runs + "seed " + std::to_string(plan.firstSeed) + ", " +
-                std::to_string(options.generations) + " generations",
-            parameters};
-}
-
-int FinishOutputs(OutputSet& outputs, const Console& console, std::string_view incomplete)
+int FinishOutputs(RunOutputs& outputs, const Console& console, std::string_view incomplete)
 {
     const std::string problem = outputs.FinishAll();
     if (problem.empty()) return ExitDone;

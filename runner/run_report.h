@@ -1,13 +1,11 @@
 #pragma once
 
 // What the single run and the batch share: the one-line messages on
-// standard error, the progress rule, the plot's title, and finishing the
-// outputs.
+// standard error, the progress rule, and finishing the outputs.
 
-#include "runner/console.h"
-#include "runner/output_set.h"
-#include "runner/population_plot.h"
+#include "outputs/console.h"
 #include "runner/run_options.h"
+#include "runner/run_outputs.h"
 
 #include <cstdint>
 #include <exception>
@@ -17,24 +15,21 @@
 namespace pelik::runner {
 
 // Writes "planet-pelik-sim: problem" as one line and returns the status.
-int Complain(const Console& console, const std::string& problem, int status);
+int Complain(const outputs::Console& console, const std::string& problem, int status);
 
 // A failure thrown by the run, in words: "out of memory" rather than
 // "std::bad_alloc".
 std::string Describe(const std::exception& failure);
 
 // Rows already scrolling on the terminal show the progress by themselves.
-bool ShowsProgress(const RunOptions& options, const Console& console);
-
-// The plot's title: the runs, the first seed and each parameter's values.
-PlotTitle TitleOf(const RunOptions& options, const SweepPlan& plan);
+bool ShowsProgress(const RunOptions& options, const outputs::Console& console);
 
 // Finishes every output and puts the files in place; on a failure, says
 // which output and why, followed by `incomplete`, and leaves every file as
 // it was.
-int FinishOutputs(OutputSet& outputs, const Console& console, std::string_view incomplete);
+int FinishOutputs(RunOutputs& outputs, const outputs::Console& console, std::string_view incomplete);
 
 // "stopped by SIGINT", for the message of a run that a signal stopped.
-std::string StoppedBy(const Console& console);
+std::string StoppedBy(const outputs::Console& console);
 
 }  // namespace pelik::runner

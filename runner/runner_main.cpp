@@ -1,18 +1,24 @@
 #include "runner/runner_main.h"
 
-#include "runner/descriptor_stream.h"
-#include "runner/output_set.h"
-#include "runner/run_modes.h"
+#include "experiment/experiment.h"
+#include "outputs/descriptor_stream.h"
+#include "runner/load_state_option.h"
+#include "runner/run_many.h"
 #include "runner/run_options.h"
+#include "runner/run_outputs.h"
 #include "runner/run_report.h"
-#include "runner/start_file.h"
+#include "runner/run_single.h"
 #include "runner/stop_signal.h"
+#include "runner/usage_text.h"
 
 #include <exception>
 #include <ostream>
 #include <string>
 
 namespace pelik::runner {
+
+using outputs::Console;
+
 namespace {
 
 int Print(const std::string& text, const Console& console)
@@ -22,18 +28,19 @@ int Print(const std::string& text, const Console& console)
                         ExitWriteFailed);
     console.out << text << std::flush;
     if (console.out) return ExitDone;
-    const std::string reason = WriteFailureReason(console.out);
+    const std::string reason = outputs::WriteFailureReason(console.out);
     return Complain(console, "could not write to standard output" + (reason.empty() ? "" : ": " + reason),
                     ExitWriteFailed);
 }
 
 // A fresh seed is announced so that the run can be repeated; a saved state
 // brings the seed its run began from.
-std::uint32_t ChooseSeed(const RunOptions& options, const LoadedStart& start, const Console& console)
+std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean,
+                         const Console& console)
 {
-    if (start.saved.world) return start.saved.seed;
+    if (ocean.saved.world) return ocean.saved.seed;
     if (options.seed) return *options.seed;
-    const std::uint32_t seed = FreshSeed();
+    const std::uint32_t seed = experiment::FreshSeed();
     console.err << "seed " << seed << '\n' << std::flush;
     return seed;
 }
@@ -43,9 +50,9 @@ std::uint32_t ChooseSeed(const RunOptions& options, const LoadedStart& start, co
 // nothing.
 int Run(const RunOptions& options, std::span<const std::string_view> args, const Console& console)
 {
-    LoadedStart start = LoadStart(options);
-    if (!start.problem.empty()) return Complain(console, start.problem, ExitBadInput);
-    OutputSet outputs(options, console);
+    experiment::LoadedOcean ocean = LoadStateOption(options);
+    if (!ocean.problem.empty()) return Complain(console, ocean.problem, ExitBadInput);
+    RunOutputs outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) {
         // A signal ends the wait for a FIFO's reader.
         if (const int signal = console.StopSignal(); signal != 0)
@@ -53,14 +60,15 @@ int Run(const RunOptions& options, std::span<const std::string_view> args, const
                             ExitStatusForSignal(signal));
         return Complain(console, problem, ExitBadInput);
     }
-    const std::uint32_t seed = ChooseSeed(options, start, console);
-    Job job{options,
-            {options.Plan(seed), options.GetRecording(), std::move(start.drawn)},
-            std::move(start.saved.world),
-            args};
-    if (job.savedWorld) job.experiment.plan = SweepPlan::Single(job.savedWorld->params, seed);
-    if (options.IsSingleRun()) return RunSingle(job, outputs, console);
-    return RunMany(job, outputs, console);
+    const std::uint32_t seed = ChooseSeed(options, ocean, console);
+    Command command{options,
+                    {options.Plan(seed), options.recording, std::move(ocean.drawn)},
+                    std::move(ocean.saved.world),
+                    args};
+    if (command.savedWorld)
+        command.experiment.plan = experiment::SweepPlan::Single(command.savedWorld->params, seed);
+    if (options.IsSingleRun()) return RunSingle(command, outputs, console);
+    return RunMany(command, outputs, console);
 }
 
 }  // namespace

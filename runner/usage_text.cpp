@@ -1,5 +1,8 @@
-#include "runner/csv_rows.h"
-#include "runner/run_options.h"
+#include "runner/usage_text.h"
+
+#include "experiment/csv_rows.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
 #include "sim/parameter_table.h"
 #include "version/version.h"
 
@@ -20,18 +23,17 @@ constexpr std::string_view Synopsis =
     "  --seed S             first seed, 0..4294967295 (default: a fresh one, written to\n"
     "                       standard error as \"seed S\" so the run can be repeated)\n";
 
-constexpr std::string_view RunOptionsText =
+constexpr std::string_view RunsText =
     "  --runs K             repetitions of each point, with the seeds S, S+1, ... (wrapping\n"
-    "                       after 4294967295), so that points compare run for run; 1 or more\n"
-    "                       (default 1)\n"
+    "                       after 4294967295), so that points compare run for run; 1 or more\n";
+
+constexpr std::string_view ThreadsText =
     "  --first-run K        begin at run K, to continue a batch that was stopped (default 0)\n"
     "  --jobs J             threads that compute the runs, 1 or more (default: one per core),\n"
     "                       at most one per run and four per core; the output is the same\n"
-    "                       for every J\n"
-    "  --every N            record generation 0, every N-th generation and the last (default 1)\n"
-    "  --stop-when WHAT     end a run at the first generation without fish (fish-extinct),\n"
-    "                       without sharks (sharks-extinct) or without either (either-extinct);\n"
-    "                       never by default\n"
+    "                       for every J\n";
+
+constexpr std::string_view LoadStateText =
     "  --load-state PATH    start from a state saved by --save-state (one run), or from an\n"
     "                       ocean drawn by hand as \"x y kind breedTimer stomach\" lines, the\n"
     "                       dump's format, put in place of the random fills\n";
@@ -67,6 +69,20 @@ constexpr std::string_view Rules =
     "outputs that cannot be opened for writing or share a file; 128 + N stopped by signal N\n"
     "(130 SIGINT, 143 SIGTERM).\n";
 
+constexpr std::string_view Indent = "                       ";
+
+// --stop-when's words, each after what it waits for, from the table of words.
+void StopLine(std::ostream& text)
+{
+    using experiment::StopWords;
+    const auto said = [](const experiment::StopWord& entry) {
+        return std::string(entry.meaning) + " (" + std::string(entry.word) + ")";
+    };
+    text << "  --stop-when WHAT     end a run at the first generation " << said(StopWords[1]) << ",\n"
+         << Indent << said(StopWords[2]) << " or " << said(StopWords[3]) << ";\n"
+         << Indent << experiment::WordOf(experiment::Recording{}.stop) << " by default\n";
+}
+
 void NumberLine(std::ostream& text, std::string_view option, std::string_view meaning, std::int32_t fallback)
 {
     text << "  " << std::left << std::setw(21) << option << meaning << " (default " << fallback << ")\n";
@@ -95,15 +111,20 @@ std::string UsageText()
 {
     std::ostringstream text;
     text << Synopsis;
-    NumberLine(text, "--generations N", "generations after the start, 0 or more", RunOptions{}.generations);
+    const experiment::Recording defaults;
+    NumberLine(text, "--generations N", "generations after the start, 0 or more", defaults.generations);
     for (const ParameterInfo& parameter : Parameters) {
         NumberLine(text, "--" + std::string(parameter.option) + " N", parameter.help, parameter.Default());
     }
-    text << RunOptionsText;
+    text << RunsText << Indent << "(default " << experiment::SweepPlan{}.repetitions << ")\n" << ThreadsText;
+    NumberLine(text, "--every N", "record generation 0, every N-th generation and the last", defaults.every);
+    StopLine(text);
+    text << LoadStateText;
     ColumnsLine(text, "--csv PATH",
-                "the recorded generations of every run (default or \"-\": standard output):", RowColumns());
-    ColumnsLine(text, "--summary PATH",
-                "one row per run; an extinct column is empty when the kind lived:", SummaryColumns());
+                "the recorded generations of every run (default or \"-\": standard output):",
+                experiment::RowColumns());
+    ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
+                experiment::SummaryColumns());
     text << Outputs << Rules;
     return text.str();
 }

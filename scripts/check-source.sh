@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Checks the sources without building them: every C++ file as clang-format
 # leaves it, and every include of the program's folders pointing only down
-# the layers (sim at the bottom; forms beside it; ui on both; runner on sim;
-# the entries in app on one front end each; the Python module on runner and sim).
+# the layers (sim and text at the bottom; the experiment core on them; the
+# outputs beside it; the command line in runner on all of these; forms beside
+# sim; ui on forms and sim; the entries in app on one front end each; the
+# Python module on the experiment core, never on Qt or the command line).
+# tests/ and bench/ may include anything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,9 +23,11 @@ declare -A allowed=(
   [text]="text"
   [forms]="forms"
   [ui]="ui forms sim text version"
-  [runner]="runner sim text version"
+  [experiment]="experiment sim text version"
+  [outputs]="outputs text"
+  [runner]="runner experiment outputs sim text version"
   [app]="ui forms runner"
-  [python]="python runner sim version"
+  [python]="python experiment outputs sim text version"
 )
 for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do
@@ -34,4 +39,10 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(git grep -n -E '#include "[^/"]+/' -- "$folder" || true)
 done
+# Qt stays in the front ends: the engine, the experiment core, the outputs
+# and the Python module build without it.
+while IFS= read -r line; do
+  echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
+  failed=1
+done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python || true)
 exit "$failed"

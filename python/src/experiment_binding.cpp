@@ -1,10 +1,12 @@
 #include "python/src/experiment_binding.h"
 
+#include "experiment/csv_rows.h"
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
 #include "python/src/typed_object.h"
-#include "runner/csv_rows.h"
 #include "sim/ocean_palette.h"
 
 #include <pybind11/stl.h>
@@ -49,8 +51,10 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
                                                           every.object, stopWhen.object, parameters);
             });
         },
-        py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("generations") = 100,
-        py::arg("every") = 1, py::arg("stop_when") = "never",
+        py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
+        py::arg("generations") = experiment::Recording{}.generations,
+        py::arg("every") = experiment::Recording{}.every,
+        py::arg("stop_when") = ModuleWord(experiment::WordOf(experiment::Recording{}.stop)),
         "The runs of sweep(): the same keywords, parameters included, checked here.");
     experiment.def(
         "__getstate__", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
@@ -101,7 +105,18 @@ void BindExperiment(py::module_& module)
         "Runs first_run..end_run-1 (None: to the last) on `jobs` threads (None: one per usable core), "
         "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
         "is called as runs finish.");
-    module.def("row_columns", &runner::RowColumns, "The runner's CSV columns, in order.");
+    module.def("row_columns", &experiment::RowColumns, "The runner's CSV columns, in order.");
+    // The core's own words and defaults, for the Python side to read rather
+    // than repeat; the stop words as the module spells them.
+    std::vector<std::string> stopWords;
+    for (const experiment::StopWord& entry : experiment::StopWords)
+        stopWords.push_back(ModuleWord(entry.word));
+    module.attr("STOP_WHEN_WORDS") = py::tuple(py::cast(stopWords));
+    const experiment::Recording recording;
+    module.attr("DEFAULTS") =
+        py::dict(py::arg("runs") = experiment::SweepPlan{}.repetitions,
+                 py::arg("generations") = recording.generations, py::arg("every") = recording.every,
+                 py::arg("stop_when") = ModuleWord(experiment::WordOf(recording.stop)));
     module.def(
         "parameter_names",
         [] {

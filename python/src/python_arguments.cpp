@@ -1,9 +1,10 @@
 #include "python/src/python_arguments.h"
 
-#include "runner/csv_rows.h"
-#include "runner/experiment.h"
-#include "runner/sweep_values.h"
+#include "experiment/csv_rows.h"
+#include "experiment/experiment.h"
+#include "experiment/sweep_values.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pelik::python {
@@ -62,15 +63,22 @@ void CheckLength(py::handle value, std::string_view name)
     if (!py::hasattr(value, "__len__")) return;
     const auto length = py::len(value);
     if (length == 0) throw py::value_error(std::string(name) + " holds no values");
-    if (static_cast<std::int64_t>(length) > runner::MaxSweepValues) {
+    if (static_cast<std::int64_t>(length) > experiment::MaxSweepValues) {
         throw py::value_error(std::string(name) + " has " + std::to_string(length) +
-                              " values; a sweep takes at most " + std::to_string(runner::MaxSweepValues));
+                              " values; a sweep takes at most " + std::to_string(experiment::MaxSweepValues));
     }
 }
 
 }  // namespace
 
-std::string ParameterName(const ParameterInfo& parameter) { return runner::ParameterColumn(parameter); }
+std::string ModuleWord(std::string_view runnerWord)
+{
+    std::string word(runnerWord);
+    std::replace(word.begin(), word.end(), '-', '_');
+    return word;
+}
+
+std::string ParameterName(const ParameterInfo& parameter) { return experiment::ParameterColumn(parameter); }
 
 const ParameterInfo& ParameterNamed(std::string_view name)
 {
@@ -106,9 +114,9 @@ std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
     CheckLength(value, name);
     std::vector<std::int32_t> values;
     for (py::handle item : value) {
-        if (static_cast<std::int64_t>(values.size()) == runner::MaxSweepValues) {
+        if (static_cast<std::int64_t>(values.size()) == experiment::MaxSweepValues) {
             throw py::value_error(std::string(name) + " has more than " +
-                                  std::to_string(runner::MaxSweepValues) +
+                                  std::to_string(experiment::MaxSweepValues) +
                                   " values; a sweep takes at most that many");
         }
         values.push_back(Int32Of(item, name));
@@ -119,7 +127,7 @@ std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
 
 std::uint32_t SeedOf(py::handle value)
 {
-    if (value.is_none()) return runner::FreshSeed();
+    if (value.is_none()) return experiment::FreshSeed();
     return static_cast<std::uint32_t>(InRange(value, "seed", 0, std::numeric_limits<std::uint32_t>::max()));
 }
 

@@ -33,6 +33,10 @@ std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least
 // One integer, or the integers of a list, tuple, range or array, in order.
 std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name);
 
+// A stop word as the module spells it: the runner's "fish-extinct" becomes
+// "fish_extinct", like every other name in Python.
+std::string ModuleWord(std::string_view runnerWord);
+
 // A seed in 0..4294967295; None draws a fresh one from the system's entropy.
 std::uint32_t SeedOf(py::handle value);
 

@@ -1,10 +1,11 @@
 #include "python/src/python_experiment.h"
 
+#include "experiment/batch_run.h"
+#include "experiment/population_plot.h"
+#include "experiment/sweep_plan.h"
 #include "python/src/python_arguments.h"
 #include "python/src/row_columns.h"
 #include "python/src/without_gil.h"
-#include "runner/batch_run.h"
-#include "runner/run_report.h"
 
 #include <pybind11/stl.h>
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +24,7 @@ using namespace pybind11::literals;
 
 // The words as the module spells them, "fish_extinct"; the runner's own
 // "fish-extinct" is taken too. `word` is set to the module's spelling.
-runner::StopWhen StopOf(py::handle value, std::string& word)
+experiment::StopWhen StopOf(py::handle value, std::string& word)
 {
     if (!py::isinstance<py::str>(value))
         throw py::type_error("stop_when must be a string, not " +
@@ -32,11 +32,10 @@ runner::StopWhen StopOf(py::handle value, std::string& word)
     const std::string name = py::str(value);
     std::string runnerWord = name;
     std::replace(runnerWord.begin(), runnerWord.end(), '_', '-');
-    const auto stop = runner::StopWhenNamed(runnerWord);
+    const auto stop = experiment::StopWhenNamed(runnerWord);
     if (!stop)
-        throw py::value_error(
-            "stop_when takes 'never', 'fish_extinct', 'sharks_extinct' or 'either_extinct', got '" + name +
-            "'");
+        throw py::value_error("stop_when takes " + ModuleWord(experiment::StopWordList("'")) + ", got '" +
+                              name + "'");
     word = runnerWord;
     std::replace(word.begin(), word.end(), '-', '_');
     return *stop;
@@ -52,10 +51,11 @@ py::array_t<std::int64_t> ToArray(std::vector<std::int64_t>&& values)
 }
 
 // A run range given from Python, checked against the experiment's runs.
-runner::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs, std::int32_t runs)
+experiment::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs, std::int32_t runs)
 {
-    runner::BatchPlan plan{CountOf(first, "first_run", 0), end.is_none() ? runs : CountOf(end, "end_run", 0),
-                           jobs.is_none() ? runner::UsableCores() : CountOf(jobs, "jobs", 1)};
+    experiment::BatchPlan plan{CountOf(first, "first_run", 0),
+                               end.is_none() ? runs : CountOf(end, "end_run", 0),
+                               jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1)};
     if (plan.firstRun >= plan.endRun || plan.endRun > runs) {
         throw py::value_error("runs " + std::to_string(plan.firstRun) + ".." + std::to_string(plan.endRun) +
                               " do not lie within the experiment's " + std::to_string(runs) + " runs");
@@ -68,27 +68,28 @@ runner::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs, std
 PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
                                    py::handle stopWhen, const py::kwargs& parameters)
 {
-    options_.generations = CountOf(generations, "generations", 0);
+    options_.recording.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
-    options_.every = CountOf(every, "every", 1);
-    options_.stop = StopOf(stopWhen, stopWhen_);
+    options_.recording.every = CountOf(every, "every", 1);
+    options_.recording.stop = StopOf(stopWhen, stopWhen_);
     for (const auto& [key, value] : parameters) {
         const std::string name = py::str(key);
         const auto index = static_cast<std::size_t>(&ParameterNamed(name) - Parameters.data());
         options_.values[index] = ValuesOf(value, name);
         options_.given[index] = true;
     }
-    if (options_.Plan(0).RunCount() > std::numeric_limits<std::int32_t>::max())
-        throw py::value_error("the sweep would hold more than 2147483647 runs");
+    if (options_.Plan(0).RunCount() > experiment::MaxRunCount)
+        throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) +
+                              " runs");
     seed_ = SeedOf(seed);
-    options_.seed = seed_;
-    experiment_ = {options_.Plan(seed_), options_.GetRecording(), nullptr};
+    experiment_ = {options_.Plan(seed_), options_.recording, nullptr};
 }
 
 py::dict PythonExperiment::Arguments() const
 {
-    py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs, "generations"_a = options_.generations,
-                       "every"_a = options_.every, "stop_when"_a = stopWhen_);
+    py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs,
+                       "generations"_a = options_.recording.generations, "every"_a = options_.recording.every,
+                       "stop_when"_a = stopWhen_);
     for (std::size_t k = 0; k < Parameters.size(); ++k)
         arguments[py::str(ParameterName(Parameters[k]))] = py::cast(options_.values[k]);
     return arguments;
@@ -96,18 +97,19 @@ py::dict PythonExperiment::Arguments() const
 
 py::tuple PythonExperiment::Title() const
 {
-    const runner::PlotTitle title = runner::TitleOf(options_, experiment_.plan);
+    const experiment::PlotTitle title =
+        experiment::TitleOf(experiment_.plan, experiment_.recording.generations);
     return py::make_tuple(title.heading, title.parameters);
 }
 
 py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress) const
 {
-    const runner::BatchPlan plan = BatchOf(first, end, jobs, RunCount());
+    const experiment::BatchPlan plan = BatchOf(first, end, jobs, RunCount());
     RowColumns columns;
     std::exception_ptr failure;
     // On this thread, run by run: the moment to let Ctrl-C and the progress
     // callback in. An exiting interpreter stops the batch instead.
-    const auto take = [&](runner::RecordedRun&& run) {
+    const auto take = [&](experiment::RecordedRun&& run) {
         columns.Add(run);
         if (InterpreterExiting()) return false;
         const py::gil_scoped_acquire gil;
@@ -122,7 +124,7 @@ py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle job
         }
         return true;
     };
-    WithoutGil([&] { runner::RunBatch(experiment_, plan, take); });
+    WithoutGil([&] { experiment::RunBatch(experiment_, plan, take); });
     if (failure) std::rethrow_exception(failure);
     py::dict rows;
     for (auto& [name, values] : columns.Take()) rows[py::str(name)] = ToArray(std::move(values));

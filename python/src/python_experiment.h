@@ -5,8 +5,8 @@
 // planet-pelik-sim with the same options. Plain data that pickles, so that
 // a Dask worker computes its chunk of runs from the same experiment.
 
-#include "runner/experiment.h"
-#include "runner/run_options.h"
+#include "experiment/experiment.h"
+#include "experiment/experiment_settings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -37,10 +37,10 @@ public:
     py::dict Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress) const;
 
 private:
-    runner::RunOptions options_;
+    experiment::ExperimentSettings options_;
     std::string stopWhen_;
     std::uint32_t seed_ = 0;
-    runner::Experiment experiment_;
+    experiment::Experiment experiment_;
 };
 
 }  // namespace pelik::python

@@ -1,11 +1,10 @@
 #include "python/src/python_world.h"
 
+#include "experiment/world_state.h"
+#include "outputs/console.h"
+#include "outputs/output_target.h"
 #include "python/src/python_arguments.h"
 #include "python/src/without_gil.h"
-#include "runner/console.h"
-#include "runner/output_target.h"
-#include "runner/run_options.h"
-#include "runner/world_state.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 
@@ -59,7 +58,7 @@ SimParams ParamsOf(const py::kwargs& parameters)
 
 // The whole world, or a ValueError with the line at fault: "cannot load
 // 'a.state': line 9: expected 'random' and 625 numbers".
-runner::SavedRun ReadWorld(runner::StateReading reading, const std::string& what)
+experiment::SavedRun ReadWorld(experiment::StateReading reading, const std::string& what)
 {
     if (reading.problem) throw py::value_error("cannot load " + what + ": " + reading.problem->Describe());
     return std::move(reading.run);
@@ -69,12 +68,12 @@ runner::SavedRun ReadWorld(runner::StateReading reading, const std::string& what
 // only when whole. No stream is ever named, so the console is never written.
 void WriteWhole(const std::filesystem::path& path, const std::string& text)
 {
-    if (path.string() == runner::StandardOutputPath) {
+    if (path.string() == outputs::StandardOutputPath) {
         throw py::value_error("save_state(path) writes a file; '-' would be standard output");
     }
     std::ostringstream unused;
-    const runner::Console console{unused, unused};
-    runner::OutputTarget target("state", path.string(), console);
+    const outputs::Console console{unused, unused};
+    outputs::OutputTarget target("state", path.string(), console);
     if (!target.Open()) ThrowOsError(target.OpenProblem());
     target.Stream() << text;
     if (!target.Finish() || !target.Commit()) ThrowOsError(target.WriteProblem());
@@ -123,14 +122,14 @@ void PythonWorld::Step(py::handle generations)
     }
 }
 
-std::string PythonWorld::StateText() { return runner::StateText(World(), seed_); }
+std::string PythonWorld::StateText() { return experiment::StateText(World(), seed_); }
 
 void PythonWorld::SaveState(const std::filesystem::path& path) { WriteWhole(path, StateText()); }
 
 void PythonWorld::LoadStateText(const std::string& text)
 {
     World();
-    Replace(ReadWorld(runner::ReadStateText(text), "the state"));
+    Replace(ReadWorld(experiment::ReadStateText(text), "the state"));
 }
 
 void PythonWorld::LoadStateFile(const std::filesystem::path& path)
@@ -147,7 +146,7 @@ void PythonWorld::LoadStateFile(const std::filesystem::path& path)
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) ThrowErrno(path);
-    runner::SavedRun run = ReadWorld(runner::ReadState(file), "'" + path.string() + "'");
+    experiment::SavedRun run = ReadWorld(experiment::ReadSavedState(file), "'" + path.string() + "'");
     if (file.bad()) ThrowErrno(path);
     Replace(std::move(run));
 }
@@ -164,7 +163,7 @@ std::string PythonWorld::Describe()
     return text + ">";
 }
 
-void PythonWorld::Replace(runner::SavedRun&& run)
+void PythonWorld::Replace(experiment::SavedRun&& run)
 {
     world_ = std::move(run.world);
     seed_ = run.seed;

@@ -4,7 +4,7 @@
 // last Initialize used, and a mark that it is stepping with the GIL
 // released, during which other threads must leave it alone.
 
-#include "runner/world_state.h"
+#include "experiment/world_state.h"
 #include "sim/ocean_world.h"
 
 #include <pybind11/pybind11.h>
@@ -43,7 +43,7 @@ public:
     std::string Describe();
 
 private:
-    void Replace(runner::SavedRun&& run);
+    void Replace(experiment::SavedRun&& run);
 
     std::unique_ptr<OceanWorld> world_;
     std::uint32_t seed_ = 0;

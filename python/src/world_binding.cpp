@@ -5,15 +5,13 @@
 #include "python/src/python_world.h"
 #include "python/src/typed_object.h"
 #include "python/src/world_grids.h"
-#include "runner/ocean_image.h"
 #include "sim/ocean_commands.h"
 #include "sim/ocean_palette.h"
+#include "sim/ocean_pixels.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
-
-#include <QImage>
 
 namespace pelik::python {
 namespace {
@@ -22,17 +20,9 @@ namespace {
 // (300, 300, 3) uint8 RGB rows: y down, x across.
 py::array_t<std::uint8_t> Picture(const OceanWorld& world)
 {
-    const QImage image = runner::OceanImage(CurrentView(world));
-    py::array_t<std::uint8_t> pixels({PictureSide, PictureSide, 3});
-    auto out = pixels.mutable_unchecked<3>();
-    for (int y = 0; y < PictureSide; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < PictureSide; ++x) {
-            out(y, x, 0) = static_cast<std::uint8_t>(qRed(line[x]));
-            out(y, x, 1) = static_cast<std::uint8_t>(qGreen(line[x]));
-            out(y, x, 2) = static_cast<std::uint8_t>(qBlue(line[x]));
-        }
-    }
+    const std::vector<std::uint8_t> bytes = OceanPixels(CurrentView(world));
+    py::array_t<std::uint8_t> pixels({PictureSide, PictureSide, PixelBytes});
+    std::copy(bytes.begin(), bytes.end(), pixels.mutable_data());
     pixels.attr("flags").attr("writeable") = false;
     return pixels;
 }

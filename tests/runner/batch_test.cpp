@@ -1,7 +1,7 @@
 // Batches: the same bytes for any number of threads, each run equal to a
 // single run of its seed, and a stopped batch that really stops.
 
-#include "runner/batch_run.h"
+#include "experiment/batch_run.h"
 #include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 
 namespace pelik::runner {
 namespace {
+
+using namespace experiment;
+using namespace outputs;
 
 using testing::Lines;
 using testing::ReadFile;
@@ -176,7 +179,7 @@ TEST(Batch, AThreadThatCannotStartStopsTheOthersAndIsThrown)
     for (const std::int32_t failing : {0, 1, 3}) {
         SCOPED_TRACE(failing);
         std::int32_t started = 0;
-        const WorkerStart start = [&started, failing](std::function<void()> work) {
+        const ThreadLauncher start = [&started, failing](std::function<void()> work) {
             if (started == failing)
                 throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
             ++started;

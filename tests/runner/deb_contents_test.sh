@@ -56,9 +56,11 @@ fi
 
 if [ -n "$python_deb" ]; then
   depends=$(dpkg-deb -f "$python_deb" Depends)
-  for package in python3 python3-numpy python3-pandas libqt6gui6; do
+  for package in python3 python3-numpy python3-pandas; do
     case "$depends" in *"$package"*) ;; *) fail "python3-planet-pelik's Depends lacks $package: $depends" ;; esac
   done
+  # The module draws its picture without Qt.
+  case "$depends" in *libqt6*) fail "python3-planet-pelik depends on Qt: $depends" ;; esac
   dpkg-deb -x "$python_deb" "$scratch/root"
   site=$(dirname "$(find "$scratch/root/usr/lib" -type d -name planet_pelik)")
   PYTHONPATH=$site PYTHONDONTWRITEBYTECODE=1 "$python" -c \

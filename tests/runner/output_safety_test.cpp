@@ -20,6 +20,9 @@
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::ConsoleSetup;
 using testing::Lines;
 using testing::Listing;
@@ -178,7 +181,12 @@ TEST(OutputSafety, FailedWriteNamesItsReasonAndChangesNoFile)
          "could not write the dump to " + full + "the run is incomplete"},
         {{"--csv", rows, "--png", "/dev/full"},
          "could not write the picture to " + full + "the run is incomplete"},
+        {{"--csv", rows, "--svg", "/dev/full"},
+         "could not write the plot to " + full + "the run is incomplete"},
         {{"--csv", "/dev/full", "--dump", earlier / "ocean.txt"},
+         "could not write the CSV to " + full + "the run is incomplete"},
+        // A dump that would be a new file is not created either.
+        {{"--csv", "/dev/full", "--dump", earlier / "new-ocean.txt"},
          "could not write the CSV to " + full + "the run is incomplete"},
         {{"--csv", rows, "--runs", "3", "--svg", "/dev/full"},
          "could not write the plot to " + full + "the batch is incomplete"},

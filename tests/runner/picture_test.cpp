@@ -15,6 +15,9 @@
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::Lines;
 using testing::ReadFile;
 using testing::RunWith;

@@ -1,4 +1,5 @@
 #include "runner/run_options.h"
+#include "runner/usage_text.h"
 
 #include "tests/runner/runner_test_support.h"
 #include "version/version.h"
@@ -11,6 +12,9 @@
 
 namespace pelik::runner {
 namespace {
+
+using namespace experiment;
+using namespace outputs;
 
 using testing::Lines;
 using testing::RunWith;
@@ -25,6 +29,9 @@ struct GoodLine {
     std::vector<std::string> args;
     RunOptions expected;
     SimParams params{};
+    // The experiment's settings, which the designated options cannot name.
+    std::int32_t generations = Recording{}.generations;
+    std::int32_t runs = SweepPlan{}.repetitions;
 };
 
 TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
@@ -32,8 +39,8 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
     const GoodLine cases[] = {
         {{}, {}},
         {{"--seed", "0"}, {.seed = 0u}},
-        {{"--seed", "4294967295", "--generations", "0"}, {.seed = 4294967295u, .generations = 0}},
-        {{"--generations", "2147483647"}, {.generations = 2147483647}},
+        {{"--seed", "4294967295", "--generations", "0"}, {.seed = 4294967295u}, {}, 0},
+        {{"--generations", "2147483647"}, {}, {}, 2147483647},
         {{"--fish-pop", "-2147483648", "--fish-gestation", "2147483647", "--shark-pop", "-1",
           "--shark-gestation", "0", "--stomach-size", "-7"},
          {},
@@ -45,27 +52,34 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--seed", "1", "--seed", "2"}, {.seed = 2u}},
         {{"--csv", "rows.csv", "--dump", "-"}, {.csvPath = "rows.csv", .dumpPath = "-"}},
         {{"--csv", "-", "--dump", "ocean.txt"}, {.dumpPath = "ocean.txt"}},
-        {{"--runs", "64", "--jobs", "2"}, {.runs = 64, .jobs = 2}},
+        {{"--runs", "64", "--jobs", "2"}, {.threads = 2}, {}, 100, 64},
         {{"--runs", "2147483647", "--jobs", "1", "--svg", "plot.svg"},
-         {.runs = 2147483647, .jobs = 1, .svgPath = "plot.svg"}},
+         {.threads = 1, .svgPath = "plot.svg"},
+         {},
+         100,
+         2147483647},
         {{"--png", "ocean.png", "--dump", "ocean.txt", "--runs", "1"},
          {.dumpPath = "ocean.txt", .pngPath = "ocean.png"}},
-        {{"--runs", "3", "--dump", "x", "--help"}, {.dumpPath = "x", .runs = 3, .help = true}},
+        {{"--runs", "3", "--dump", "x", "--help"}, {.dumpPath = "x", .help = true}, {}, 100, 3},
         {{"--help"}, {.help = true}},
         {{"--seed", "3", "--help", "--bogus"}, {.seed = 3u, .help = true}},
-        {{"--runs", "2", "--png", "x", "--version", "--bogus"}, {.runs = 2, .pngPath = "x", .version = true}},
+        {{"--runs", "2", "--png", "x", "--version", "--bogus"},
+         {.pngPath = "x", .version = true},
+         {},
+         100,
+         2},
     };
-    for (const auto& [args, expected, params] : cases) {
+    for (const auto& [args, expected, params, generations, runs] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const ParsedOptions parsed = Parse(args);
         ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
         EXPECT_EQ(parsed.options->seed, expected.seed);
-        EXPECT_EQ(parsed.options->generations, expected.generations);
+        EXPECT_EQ(parsed.options->recording.generations, generations);
         EXPECT_EQ(parsed.options->Params(), params);
         EXPECT_EQ(parsed.options->csvPath, expected.csvPath);
         EXPECT_EQ(parsed.options->dumpPath, expected.dumpPath);
-        EXPECT_EQ(parsed.options->runs, expected.runs);
-        EXPECT_EQ(parsed.options->jobs, expected.jobs);
+        EXPECT_EQ(parsed.options->runs, runs);
+        EXPECT_EQ(parsed.options->threads, expected.threads);
         EXPECT_EQ(parsed.options->svgPath, expected.svgPath);
         EXPECT_EQ(parsed.options->pngPath, expected.pngPath);
         EXPECT_EQ(parsed.options->help, expected.help);
@@ -136,8 +150,8 @@ TEST(RunOptions, SweepsAndRecordingOptionsGiveTheirPlan)
     EXPECT_EQ(options.given, (std::array<bool, 5>{false, true, true, false, true}));
     EXPECT_EQ(options.Plan(0).RunCount(), 24);
     EXPECT_FALSE(options.IsSingleRun());
-    EXPECT_EQ(options.every, 10);
-    EXPECT_EQ(options.stop, StopWhen::EitherExtinct);
+    EXPECT_EQ(options.recording.every, 10);
+    EXPECT_EQ(options.recording.stop, StopWhen::EitherExtinct);
     EXPECT_EQ(options.firstRun, 7);
     EXPECT_EQ(options.summaryPath, "s.csv");
     EXPECT_EQ(options.loadStatePath, "drawn.txt");

@@ -16,6 +16,9 @@
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::FillingBuffer;
 using testing::Lines;
 using testing::ReadFile;
@@ -230,48 +233,6 @@ TEST(Runner, UnwritablePathStopsBeforeTheRun)
         const auto lines = Lines(outcome.err);
         ASSERT_EQ(lines.size(), 1u) << outcome.err;
         EXPECT_NE(lines[0].find("cannot open '" + path + "' for writing"), std::string::npos) << lines[0];
-    }
-}
-
-TEST(Runner, FullDeviceFailsTheRun)
-{
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const ScratchFolder folder;
-    const auto csvLost = RunWith({"--seed", "1", "--csv", "/dev/full", "--dump", folder / "ocean.txt"});
-    EXPECT_EQ(csvLost.status, ExitWriteFailed);
-    EXPECT_NE(csvLost.err.find("could not write the CSV to '/dev/full'"), std::string::npos) << csvLost.err;
-    EXPECT_EQ(ReadFile(folder / "ocean.txt"), "") << "a failed run left a dump behind";
-
-    const auto dumpLost = RunWith({"--seed", "1", "--csv", folder / "rows.csv", "--dump", "/dev/full"});
-    EXPECT_EQ(dumpLost.status, ExitWriteFailed);
-    EXPECT_NE(dumpLost.err.find("could not write the dump to '/dev/full'"), std::string::npos)
-        << dumpLost.err;
-}
-
-struct LostOutputCase {
-    std::vector<std::string> args;
-    std::string named;
-};
-
-// Whatever output fills the disk, the run says so and fails.
-TEST(Runner, FullDeviceFailsEveryKindOfOutput)
-{
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const ScratchFolder folder;
-    const std::string rows = folder / "rows.csv";
-    const LostOutputCase cases[] = {
-        {{"--csv", rows, "--svg", "/dev/full"}, "could not write the plot to '/dev/full'"},
-        {{"--csv", rows, "--png", "/dev/full"}, "could not write the picture to '/dev/full'"},
-        {{"--csv", rows, "--runs", "3", "--svg", "/dev/full"}, "could not write the plot to '/dev/full'"},
-        {{"--csv", "/dev/full", "--runs", "3", "--jobs", "2"}, "could not write the CSV to '/dev/full'"},
-    };
-    for (const auto& [args, named] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        std::vector<std::string> line{"--seed", "1", "--generations", "30"};
-        line.insert(line.end(), args.begin(), args.end());
-        const auto outcome = RunWith(line);
-        EXPECT_EQ(outcome.status, ExitWriteFailed);
-        EXPECT_NE(outcome.err.find(named), std::string::npos) << outcome.err;
     }
 }
 

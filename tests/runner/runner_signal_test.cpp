@@ -25,6 +25,9 @@ extern char** environ;
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::Listing;
 using testing::NumberAfter;
 using testing::ReadFile;

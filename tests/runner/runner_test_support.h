@@ -1,14 +1,11 @@
 #pragma once
 
 // Helpers shared by the runner's tests: a scratch folder per test, whole
-// files, running the runner's main with string streams as its console, and
-// a run stepped by hand.
+// files, and running the runner's main with string streams as its console;
+// the experiment core's helpers besides.
 
-#include "runner/experiment.h"
-#include "runner/run_record.h"
 #include "runner/runner_main.h"
-#include "sim/generation_step.h"
-#include "sim/ocean_commands.h"
+#include "tests/experiment/experiment_test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,6 +21,10 @@
 #include <vector>
 
 namespace pelik::runner::testing {
+
+using experiment::testing::FillingBuffer;
+using experiment::testing::Lines;
+using experiment::testing::SteppedByHand;
 
 // A fresh folder, removed with everything in it at the end of the test; the
 // process id keeps tests that ctest runs side by side apart.
@@ -75,14 +76,6 @@ inline std::vector<std::string> Listing(const std::string& folder)
     return names;
 }
 
-inline std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 // The decimal number that follows `before` in the text, or "" when there is
 // none: how far a stopped run says it got.
 inline std::string NumberAfter(const std::string& text, const std::string& before)
@@ -92,25 +85,6 @@ inline std::string NumberAfter(const std::string& text, const std::string& befor
     const auto start = at + before.size();
     return text.substr(start, text.find_first_not_of("0123456789", start) - start);
 }
-
-// A stream buffer that takes a given number of characters and refuses the
-// rest, like a disk that fills up part way through a run.
-class FillingBuffer : public std::streambuf {
-public:
-    explicit FillingBuffer(std::size_t room) : room_(room) {}
-
-protected:
-    int_type overflow(int_type ch) override
-    {
-        if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-        if (room_ == 0) return traits_type::eof();
-        --room_;
-        return ch;
-    }
-
-private:
-    std::size_t room_;
-};
 
 // What one call of RunMain left behind.
 struct Outcome {
@@ -126,7 +100,7 @@ inline Outcome RunWith(const std::vector<std::string>& args, bool outIsTerminal 
     std::ostringstream out;
     std::ostringstream err;
     Outcome outcome;
-    outcome.status = RunMain(views, Console{out, err, outIsTerminal, errIsTerminal});
+    outcome.status = RunMain(views, outputs::Console{out, err, outIsTerminal, errIsTerminal});
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
@@ -145,24 +119,10 @@ inline Outcome RunOn(const std::vector<std::string>& args, std::ostream& out, co
     const std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream err;
     Outcome outcome;
-    outcome.status =
-        RunMain(views, Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
+    outcome.status = RunMain(
+        views, outputs::Console{out, err, false, false, setup.outDescriptor, false, setup.stopSignal});
     outcome.err = err.str();
     return outcome;
-}
-
-// A world started as a run starts and stepped by hand, counted after every
-// step: what the recorded runs must agree with.
-inline std::vector<Sample> SteppedByHand(const SimParams& params, std::uint32_t seed,
-                                         std::int32_t generations)
-{
-    const auto world = StartWorld(params, seed);
-    std::vector<Sample> samples{{0, CountPopulation(*world)}};
-    for (std::int32_t g = 1; g <= generations; ++g) {
-        StepGeneration(*world);
-        samples.push_back({g, CountPopulation(*world)});
-    }
-    return samples;
 }
 
 }  // namespace pelik::runner::testing

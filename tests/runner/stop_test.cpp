@@ -19,6 +19,9 @@
 namespace pelik::runner {
 namespace {
 
+using namespace experiment;
+using namespace outputs;
+
 using testing::ConsoleSetup;
 using testing::Lines;
 using testing::Listing;

@@ -1,0 +1,50 @@
+#pragma once
+
+// Many independent runs of the ocean, one world each, spread over threads
+// and handed back in run order, so that what a batch writes does not
+// depend on how many threads computed it.
+
+#include "experiment/experiment.h"
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+namespace pelik::experiment {
+
+// Runs firstRun..endRun-1 of the experiment, on up to `threads` threads.
+struct BatchPlan {
+    std::int32_t firstRun = 0;
+    std::int32_t endRun = 1;
+    std::int32_t threads = 1;  // at most
+
+    std::int32_t Runs() const { return endRun - firstRun; }
+};
+
+// The cores this process may run on (its CPU affinity, as a batch system
+// sets it), at least 1.
+std::int32_t UsableCores();
+
+// The threads worth starting for a batch: as many as asked, but no more
+// than there are runs, nor than four per core, beyond which threads only
+// take turns on the cores, each holding a stack and a world.
+std::int32_t BatchThreads(std::int32_t asked, std::int32_t runs, std::int32_t cores);
+
+// Told each finished run, in run order, on the calling thread; returning
+// false stops the batch.
+using RunTaken = std::function<bool(RecordedRun&& run)>;
+
+// Starts one worker thread. The batch's own starts a std::jthread; tests
+// put in one that fails as a process limit would.
+using ThreadLauncher = std::function<std::jthread(std::function<void()> work)>;
+
+// Computes the plan's runs on BatchThreads(plan.threads, plan.Runs(),
+// UsableCores()) threads, holding only the runs that wait for their turn.
+// Returns false when take or stop stopped the batch: the runs still in
+// progress are abandoned, and no run is handed over once stop says so.
+// A thread that cannot be started, or a run that fails, stops every worker
+// and is thrown from here.
+bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
+              const StopRequested& stop = {}, const ThreadLauncher& launch = {});
+
+}  // namespace pelik::experiment

@@ -1,0 +1,160 @@
+#include "experiment/csv_rows.h"
+
+#include <ostream>
+
+namespace pelik::experiment {
+namespace {
+
+// The columns that name the run, first in both files.
+struct RunColumn {
+    std::string name;
+    std::function<std::int64_t(const PlannedRun& run)> value;
+};
+
+std::vector<RunColumn> RunColumnTable()
+{
+    std::vector<RunColumn> columns{{"run", [](const PlannedRun& run) { return std::int64_t{run.run}; }},
+                                   {"seed", [](const PlannedRun& run) { return std::int64_t{run.seed}; }}};
+    for (const ParameterInfo& parameter : Parameters) {
+        const auto field = parameter.field;
+        columns.push_back({ParameterColumn(parameter),
+                           [field](const PlannedRun& run) { return std::int64_t{run.params.*field}; }});
+    }
+    return columns;
+}
+
+std::vector<RowColumn> MakeRowColumns()
+{
+    std::vector<RowColumn> columns;
+    for (RunColumn& column : RunColumnTable()) {
+        columns.push_back(
+            {std::move(column.name),
+             [value = std::move(column.value)](const PlannedRun& run, const Sample&) { return value(run); }});
+    }
+    columns.insert(
+        columns.end(),
+        {{"generation",
+          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.generation}; }},
+         {"fish", [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.fish}; }},
+         {"sharks",
+          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.sharks}; }}});
+    return columns;
+}
+
+std::string Text(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : ""; }
+
+// The summary's own columns, each a function of the summary alone.
+using SummaryValue = std::function<std::string(const RunSummary& summary)>;
+
+std::vector<std::pair<std::string, SummaryValue>> SummaryValues()
+{
+    return {
+        {"generations", [](const RunSummary& s) { return std::to_string(s.generationsRun); }},
+        {"fish_extinct", [](const RunSummary& s) { return Text(s.fishExtinct); }},
+        {"sharks_extinct", [](const RunSummary& s) { return Text(s.sharksExtinct); }},
+        {"fish_min", [](const RunSummary& s) { return std::to_string(s.least.fish); }},
+        {"fish_max", [](const RunSummary& s) { return std::to_string(s.most.fish); }},
+        {"fish_mean", [](const RunSummary& s) { return ExactMean(s.fishSum, s.generationsCounted); }},
+        {"sharks_min", [](const RunSummary& s) { return std::to_string(s.least.sharks); }},
+        {"sharks_max", [](const RunSummary& s) { return std::to_string(s.most.sharks); }},
+        {"sharks_mean", [](const RunSummary& s) { return ExactMean(s.sharksSum, s.generationsCounted); }},
+    };
+}
+
+std::vector<SummaryColumn> MakeSummaryColumns()
+{
+    std::vector<SummaryColumn> columns;
+    for (RunColumn& column : RunColumnTable()) {
+        columns.push_back({std::move(column.name),
+                           [value = std::move(column.value)](const PlannedRun& run, const RunSummary&) {
+                               return std::to_string(value(run));
+                           }});
+    }
+    for (auto& [name, value] : SummaryValues()) {
+        columns.push_back({name, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) {
+                               return value(summary);
+                           }});
+    }
+    return columns;
+}
+
+template <typename Column>
+std::vector<std::string> NamesOf(const std::vector<Column>& columns)
+{
+    std::vector<std::string> names;
+    for (const Column& column : columns) names.push_back(column.name);
+    return names;
+}
+
+void WriteHeader(std::ostream& csv, const std::vector<std::string>& columns)
+{
+    for (std::size_t k = 0; k < columns.size(); ++k) csv << (k == 0 ? "" : ",") << columns[k];
+    csv << '\n';
+}
+
+}  // namespace
+
+std::string ParameterColumn(const ParameterInfo& parameter)
+{
+    std::string name(parameter.option);
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name;
+}
+
+const std::vector<RowColumn>& RowColumnTable()
+{
+    static const std::vector<RowColumn> table = MakeRowColumns();
+    return table;
+}
+
+const std::vector<SummaryColumn>& SummaryColumnTable()
+{
+    static const std::vector<SummaryColumn> table = MakeSummaryColumns();
+    return table;
+}
+
+std::vector<std::string> RowColumns() { return NamesOf(RowColumnTable()); }
+
+std::vector<std::string> SummaryColumns() { return NamesOf(SummaryColumnTable()); }
+
+void WriteRowsHeader(std::ostream& csv) { WriteHeader(csv, RowColumns()); }
+
+void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample)
+{
+    const char* separator = "";
+    for (const RowColumn& column : RowColumnTable()) {
+        csv << separator << column.value(run, sample);
+        separator = ",";
+    }
+    csv << '\n';
+}
+
+void WriteSummaryHeader(std::ostream& csv) { WriteHeader(csv, SummaryColumns()); }
+
+void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary)
+{
+    const char* separator = "";
+    for (const SummaryColumn& column : SummaryColumnTable()) {
+        csv << separator << column.text(run, summary);
+        separator = ",";
+    }
+    csv << '\n';
+}
+
+std::string ExactMean(std::int64_t sum, std::int64_t count)
+{
+    constexpr std::int64_t Scale = 1'000'000;
+    if (count <= 0) return "0.000000";
+    std::int64_t whole = sum / count;
+    std::int64_t fraction = (sum % count * Scale + count / 2) / count;
+    if (fraction == Scale) {
+        ++whole;
+        fraction = 0;
+    }
+    std::string digits = std::to_string(fraction);
+    return std::to_string(whole) + "." + std::string(6 - digits.size(), '0') + digits;
+}
+
+}  // namespace pelik::experiment

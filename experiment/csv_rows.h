@@ -1,0 +1,58 @@
+#pragma once
+
+// The CSV an experiment writes: every row names its run, its seed and its
+// five parameter values, so that rows from single runs, batches, sweeps and
+// continued batches all read the same way. Integers only: the files are
+// byte for byte the same on every machine. Each file's columns are one
+// table of names and values, which the header, the rows and Python's
+// column list all read.
+
+#include "experiment/run_record.h"
+#include "experiment/sweep_plan.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pelik::experiment {
+
+// A parameter's column: its option with '_' for '-', "fish_pop".
+std::string ParameterColumn(const ParameterInfo& parameter);
+
+// A column of the rows: its name, and its value on the row of one sample.
+struct RowColumn {
+    std::string name;
+    std::function<std::int64_t(const PlannedRun& run, const Sample& sample)> value;
+};
+
+// run, seed, the parameters (fish_pop, ...), generation, fish, sharks.
+const std::vector<RowColumn>& RowColumnTable();
+
+// A column of the summary: its name, and its text on the row of one run
+// ("" when it has no value).
+struct SummaryColumn {
+    std::string name;
+    std::function<std::string(const PlannedRun& run, const RunSummary& summary)> text;
+};
+
+// One row per run: those naming the run, then how many generations it ran,
+// the generation each kind died out (empty when it did not), and the least,
+// most and mean count of each kind over all its generations.
+const std::vector<SummaryColumn>& SummaryColumnTable();
+
+// The tables' names, in order.
+std::vector<std::string> RowColumns();
+std::vector<std::string> SummaryColumns();
+
+void WriteRowsHeader(std::ostream& csv);
+void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample);
+
+void WriteSummaryHeader(std::ostream& csv);
+void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary);
+
+// sum / count with six decimals, rounded half up, without floating point.
+std::string ExactMean(std::int64_t sum, std::int64_t count);
+
+}  // namespace pelik::experiment

@@ -1,0 +1,24 @@
+#pragma once
+
+// A file that gives the ocean a run begins with: a whole saved state, to go
+// on from exactly, or the cells of an ocean drawn by hand, to start every
+// run from. It is told apart by its first line.
+
+#include "experiment/world_state.h"
+
+#include <memory>
+#include <string>
+
+namespace pelik::experiment {
+
+struct LoadedOcean {
+    SavedRun saved;                          // a whole state, or no world
+    std::shared_ptr<const OceanGrid> drawn;  // the cells drawn by hand, or none
+    std::string problem;                     // why the file cannot be read, or ""
+};
+
+// Reads the file at the path, whole, once: "cannot read 'x': ..." when it
+// cannot be read, "cannot load 'x': line 3: ..." when it holds neither.
+LoadedOcean LoadOceanFile(const std::string& path);
+
+}  // namespace pelik::experiment

@@ -1,0 +1,364 @@
+#include "experiment/world_state.h"
+
+#include "sim/parameter_table.h"
+#include "text/quoted.h"
+#include "text/seed_text.h"
+#include "text/strict_decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <vector>
+
+namespace pelik::experiment {
+namespace {
+
+constexpr int EngineWords = static_cast<int>(std::mt19937::state_size);
+
+// The whole text gathered in one string reserved up front and written in one
+// go: formatting thousands of numbers through a stream one by one, or
+// letting the string grow by copies, costs several times more.
+class TextBuffer {
+public:
+    void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+
+    void Text(std::string_view text) { text_.append(text); }
+
+    // One line: the numbers separated by spaces.
+    void Numbers(std::span<const std::int32_t> numbers)
+    {
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            char digits[12];
+            const auto end = std::to_chars(digits, digits + sizeof digits, numbers[k]).ptr;
+            text_.append(digits, end).push_back(k + 1 < numbers.size() ? ' ' : '\n');
+        }
+    }
+
+    void Numbers(std::initializer_list<std::int32_t> numbers)
+    {
+        Numbers(std::span(numbers.begin(), numbers.size()));
+    }
+
+    std::string Take() && { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// The longest line of one cell: two coordinates, a kind and two 32-bit numbers.
+constexpr std::size_t CellLineBytes = 2 + 1 + 2 + 1 + 1 + 1 + 11 + 1 + 11 + 1;
+
+// Thrown inside the reader only; the public functions turn it into a problem.
+struct Damaged {
+    StateProblem problem;
+};
+
+// The text line by line, each split into its words.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : rest_(text) {}
+
+    // The next line's words, valid until the next call; a missing line is damage.
+    std::span<const std::string_view> Next(std::string_view expected)
+    {
+        ++line_;
+        if (rest_.empty()) Fail("the file ends where " + std::string(expected) + " should be");
+        const auto end = rest_.find('\n');
+        std::string_view line = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        SplitWords(line);
+        return words_;
+    }
+
+    // The next line, which must be the keyword followed by `count` numbers.
+    std::span<const std::string_view> Keyword(std::string_view keyword, std::size_t count)
+    {
+        const auto words = Next(std::string("'") + std::string(keyword) + "'");
+        if (words.empty() || words[0] != keyword || words.size() != count + 1) {
+            Fail("expected '" + std::string(keyword) + "' and " + std::to_string(count) + " number" +
+                 (count == 1 ? "" : "s"));
+        }
+        return words.subspan(1);
+    }
+
+    bool AtEnd() const { return rest_.empty(); }
+
+    [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
+
+private:
+    void SplitWords(std::string_view text)
+    {
+        words_.clear();
+        while (!text.empty()) {
+            const auto start = text.find_first_not_of(" \t");
+            if (start == std::string_view::npos) break;
+            text.remove_prefix(start);
+            const auto end = text.find_first_of(" \t");
+            words_.push_back(text.substr(0, end));
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+        }
+    }
+
+    std::string_view rest_;
+    std::vector<std::string_view> words_;
+    int line_ = 0;
+};
+
+// Far more than any state or list of cells (a full state is about 300 KB):
+// a wrong file named by mistake, even an endless one, is refused rather than
+// read into memory whole.
+constexpr std::size_t LargestText = std::size_t{64} << 20;
+
+// A stream's whole text, read before anything in it is used, or nothing
+// when it is larger than LargestText.
+std::optional<std::string> WholeText(std::istream& in)
+{
+    std::string text;
+    std::array<char, 1 << 16> chunk;
+    do {
+        in.read(chunk.data(), chunk.size());
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (text.size() + got > LargestText) return std::nullopt;
+        text.append(chunk.data(), got);
+    } while (in);
+    return text;
+}
+
+StateProblem TooLarge()
+{
+    return {0, "the file holds more than " + std::to_string(LargestText >> 20) +
+                   " MiB, more than any state or list of cells"};
+}
+
+std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
+{
+    const auto value = ParseInt32(word);
+    if (!value) reader.Fail(std::string(what) + " must be a 32-bit integer, got " + Quoted(word));
+    return *value;
+}
+
+std::int32_t InRange(const LineReader& reader, std::string_view word, std::string_view what, std::int32_t low,
+                     std::int32_t high)
+{
+    const std::int32_t value = Int32(reader, word, what);
+    if (value < low || value > high) {
+        reader.Fail(std::string(what) + " must lie in " + std::to_string(low) + ".." + std::to_string(high) +
+                    ", got " + std::to_string(value));
+    }
+    return value;
+}
+
+std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::string_view what)
+{
+    const auto value = ParseUint32(word);
+    if (!value)
+        reader.Fail(std::string(what) + " must be an integer in " + std::string(kSeedRange) + ", got " +
+                    Quoted(word));
+    return *value;
+}
+
+void AddCellLines(const OceanView& grid, TextBuffer& text)
+{
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) {
+            const Cell cell = grid.At(x, y);
+            if (cell == Cell{}) continue;
+            text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
+        }
+    }
+}
+
+// The section's name and how many cells follow, then the cells.
+void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer& text)
+{
+    int count = 0;
+    for (int x = 0; x < OceanSize; ++x) {
+        for (int y = 0; y < OceanSize; ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
+    }
+    text.Reserve(section.size() + 8 + static_cast<std::size_t>(count) * CellLineBytes);
+    text.Text(section);
+    text.Text(" ");
+    text.Numbers({count});
+    AddCellLines(grid, text);
+}
+
+// One "x y kind breedTimer stomach" line onto the grid; a cell may be listed once.
+void ReadCell(const LineReader& reader, std::span<const std::string_view> words, OceanGrid& grid,
+              std::vector<bool>& listed)
+{
+    if (words.size() != 5) reader.Fail("expected a cell: 'x y kind breedTimer stomach'");
+    const int x = InRange(reader, words[0], "x", 0, OceanSize - 1);
+    const int y = InRange(reader, words[1], "y", 0, OceanSize - 1);
+    const auto seen = listed.begin() + x * OceanSize + y;
+    if (*seen) reader.Fail("cell " + std::to_string(x) + " " + std::to_string(y) + " is listed twice");
+    *seen = true;
+    grid[x][y] = Cell{InRange(reader, words[2], "kind", Empty, Shark), Int32(reader, words[3], "breedTimer"),
+                      Int32(reader, words[4], "stomach")};
+}
+
+void ReadCellSection(LineReader& reader, std::string_view section, OceanGrid& grid)
+{
+    const auto count =
+        InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0, OceanSize * OceanSize);
+    std::vector<bool> listed(OceanSize * OceanSize, false);
+    for (int k = 0; k < count; ++k) ReadCell(reader, reader.Next("a cell"), grid, listed);
+}
+
+void ReadHeader(LineReader& reader)
+{
+    const auto words = reader.Next("the header");
+    if (words.size() != 2 || words[0] != StateMagic) {
+        reader.Fail("not a state file: expected '" + std::string(StateMagic) + " " +
+                    std::to_string(StateVersion) + "'");
+    }
+    if (words[1] != std::to_string(StateVersion)) {
+        reader.Fail("state version " + std::string(words[1]) + " is not one this program reads (" +
+                    std::to_string(StateVersion) + ")");
+    }
+}
+
+void ReadParameters(LineReader& reader, SimParams& params)
+{
+    for (const ParameterInfo& parameter : Parameters) {
+        const auto value = reader.Keyword(parameter.option, 1)[0];
+        params.*parameter.field = Int32(reader, value, parameter.option);
+    }
+}
+
+// The engine's own text: its 624 words, then its place among them.
+void ReadEngine(LineReader& reader, std::mt19937& engine)
+{
+    const auto words = reader.Keyword("random", EngineWords + 1);
+    std::ostringstream text;
+    for (int k = 0; k < EngineWords; ++k) text << Uint32(reader, words[k], "an engine word") << ' ';
+    text << InRange(reader, words[EngineWords], "the engine's position", 0, EngineWords);
+    std::istringstream parsed(text.str());
+    parsed >> engine;
+}
+
+void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
+{
+    reader.Keyword("priorities", 0);
+    for (auto& column : priorities) {
+        const auto words = reader.Next("a column of priorities");
+        if (words.size() != OceanSize) reader.Fail("expected " + std::to_string(OceanSize) + " priorities");
+        for (int y = 0; y < OceanSize; ++y)
+            column[y] = InRange(reader, words[y], "a priority", 0, PriorityRange - 1);
+    }
+}
+
+SavedRun ReadWholeState(LineReader& reader)
+{
+    SavedRun run{std::make_unique<OceanWorld>(), 0};
+    OceanWorld& world = *run.world;
+    ReadHeader(reader);
+    run.seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
+    ReadParameters(reader, world.params);
+    world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
+    ReadEngine(reader, world.random);
+    ReadPriorities(reader, world.priorities);
+    auto cells = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "current", *cells);
+    SetCurrentGrid(world.grids, *cells);
+    auto next = std::make_unique<OceanGrid>();
+    ReadCellSection(reader, "next", *next);
+    if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    reader.Keyword("end", 0);
+    if (!reader.AtEnd()) reader.Fail("nothing may follow 'end'");
+    return run;
+}
+
+}  // namespace
+
+void WriteCellLines(const OceanView& grid, std::ostream& out)
+{
+    TextBuffer text;
+    AddCellLines(grid, text);
+    const std::string lines = std::move(text).Take();
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+}
+
+std::string StateProblem::Describe() const
+{
+    return line == 0 ? what : "line " + std::to_string(line) + ": " + what;
+}
+
+std::string StateText(const OceanWorld& world, std::uint32_t seed)
+{
+    std::ostringstream head;
+    head << StateMagic << ' ' << StateVersion << '\n' << "seed " << seed << '\n';
+    for (const ParameterInfo& parameter : Parameters) {
+        head << parameter.option << ' ' << world.params.*parameter.field << '\n';
+    }
+    head << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
+    TextBuffer text;
+    // A priority has at most five digits and its space.
+    text.Reserve(head.view().size() + OceanSize * OceanSize * 6);
+    text.Text(head.view());
+    for (const auto& column : world.priorities) text.Numbers(column);
+    AddCellSection(world.grids.CurrentView(), "current", text);
+    AddCellSection(world.grids.NextView(), "next", text);
+    text.Text("end\n");
+    return std::move(text).Take();
+}
+
+void WriteSavedState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
+{
+    const std::string text = StateText(world, seed);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+StateReading ReadStateText(std::string_view text)
+{
+    LineReader reader(text);
+    try {
+        return {ReadWholeState(reader), std::nullopt};
+    } catch (const Damaged& damage) {
+        return {{}, damage.problem};
+    }
+}
+
+StateReading ReadSavedState(std::istream& in)
+{
+    const auto text = WholeText(in);
+    if (!text) return {{}, TooLarge()};
+    return ReadStateText(*text);
+}
+
+bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
+
+CellsReading ReadCellsText(std::string_view text)
+{
+    LineReader reader(text);
+    auto grid = std::make_unique<OceanGrid>();
+    std::vector<bool> listed(OceanSize * OceanSize, false);
+    try {
+        while (!reader.AtEnd()) {
+            const auto words = reader.Next("a cell");
+            if (!words.empty()) ReadCell(reader, words, *grid, listed);
+        }
+        return {std::move(grid), std::nullopt};
+    } catch (const Damaged& damage) {
+        return {nullptr, damage.problem};
+    }
+}
+
+OceanFileReading ReadOceanFile(std::istream& in)
+{
+    const auto text = WholeText(in);
+    if (!text) return {.problem = TooLarge()};
+    if (OpensState(*text)) {
+        StateReading state = ReadStateText(*text);
+        return {.run = std::move(state.run), .problem = std::move(state.problem)};
+    }
+    CellsReading cells = ReadCellsText(*text);
+    return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
+}
+
+}  // namespace pelik::experiment

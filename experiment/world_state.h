@@ -1,0 +1,82 @@
+#pragma once
+
+// The whole world as versioned text, to stop a run and go on later exactly
+// where it stopped: both grids, the priorities, the parameters, Iterations
+// and the random engine's state, with the seed the run's rows name. And a
+// plain list of cells, as the dump writes them, to start from an ocean drawn
+// by hand. The README's "State files" section describes both.
+
+#include "sim/ocean_world.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelik::experiment {
+
+inline constexpr std::string_view StateMagic = "planet-pelik-state";
+inline constexpr int StateVersion = 1;
+
+// What is wrong with a file, and on which line (counted from 1).
+struct StateProblem {
+    int line = 0;  // 0: the file as a whole
+    std::string what;
+
+    // "line 12: expected ...", or what alone for the whole file
+    std::string Describe() const;
+};
+
+// A world with the seed its run began from.
+struct SavedRun {
+    std::unique_ptr<OceanWorld> world;
+    std::uint32_t seed = 0;
+};
+
+// The state's whole text, and the same written to a stream.
+std::string StateText(const OceanWorld& world, std::uint32_t seed);
+void WriteSavedState(const OceanWorld& world, std::uint32_t seed, std::ostream& out);
+
+// Exactly one of the two is set: the whole world, or the first problem. A
+// file is read to its end before anything is handed out, so a damaged one
+// is never half-loaded.
+struct StateReading {
+    SavedRun run;
+    std::optional<StateProblem> problem;
+};
+
+StateReading ReadStateText(std::string_view text);
+StateReading ReadSavedState(std::istream& in);
+
+// Whether a file's first line opens a state rather than a list of cells.
+bool OpensState(std::string_view firstLine);
+
+// One "x y kind breedTimer stomach" line per cell whose fields are not all
+// zero, x outer and y inner: the dump's format, and the cells of a state.
+void WriteCellLines(const OceanView& grid, std::ostream& out);
+
+// "x y kind breedTimer stomach" lines, as the dump writes them, as a grid;
+// cells not listed are empty water. Each cell may be listed once, and its
+// kind must be 0, 1 or 2.
+struct CellsReading {
+    std::unique_ptr<OceanGrid> grid;
+    std::optional<StateProblem> problem;
+};
+
+CellsReading ReadCellsText(std::string_view text);
+
+// An ocean file (ocean_file.h), told apart by its first line: a whole state, or
+// the cells of an ocean drawn by hand. Exactly one of the three is set.
+struct OceanFileReading {
+    SavedRun run;
+    std::unique_ptr<OceanGrid> cells;
+    std::optional<StateProblem> problem;
+};
+
+// The readers of streams read the whole stream first, once, so a pipe
+// works as a file does; one larger than any state is refused.
+OceanFileReading ReadOceanFile(std::istream& in);
+
+}  // namespace pelik::experiment

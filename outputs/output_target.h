@@ -1,0 +1,91 @@
+#pragma once
+
+// Where one output of a run goes. Standard output, and a path that names a
+// stream (a FIFO, a terminal, /dev/null), are written as the run goes. Any
+// other path is written to a temporary file beside it and renamed into place
+// once the whole output is written: a run that fails or is stopped never
+// leaves a half file under the name, nor touches the file it would replace.
+
+#include "outputs/console.h"
+#include "outputs/descriptor_stream.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelik::outputs {
+
+// The path that stands for standard output.
+inline constexpr std::string_view StandardOutputPath = "-";
+
+class OutputTarget {
+public:
+    enum class Kind { StandardOutput, Stream, File };
+
+    // Which file a path or descriptor reaches, whatever it is called.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool isNullDevice = false;
+        bool operator==(const Identity&) const = default;
+    };
+
+    // Looks at the path without changing anything. `what` names the output
+    // in messages: "CSV", "dump".
+    OutputTarget(std::string_view what, std::string_view path, const Console& console);
+    // Removes the temporary file of an output that was not put in place.
+    ~OutputTarget();
+    OutputTarget(const OutputTarget&) = delete;
+    OutputTarget& operator=(const OutputTarget&) = delete;
+
+    Kind GetKind() const { return kind_; }
+    const std::string& What() const { return what_; }
+    // "standard output" or the quoted path, for messages.
+    std::string Name() const;
+
+    // Whether writing both would mix two outputs in one file. /dev/null
+    // takes any number.
+    bool SameFileAs(const OutputTarget& other) const;
+
+    // Creates the temporary file, or opens the stream. Nothing that exists is
+    // changed; false when the output cannot be written, with OpenProblem().
+    bool Open();
+    std::string OpenProblem() const;
+
+    std::ostream& Stream();
+
+    // Flushes, and forces a file to disk and closes it: a full disk can
+    // show only here. The output is whole only when this returns true.
+    bool Finish();
+    // Renames a finished file into place; nothing to do for a stream.
+    bool Commit();
+    // What went wrong in Finish or Commit, as one line without the program's
+    // name: "could not write the CSV to 'x': No space left on device".
+    std::string WriteProblem() const;
+
+private:
+    void Inspect();
+    bool OpenTemporary();
+    bool OpenStream();
+    bool CloseDescriptor();
+    void Discard();
+
+    std::string what_;
+    std::string path_;
+    const Console& console_;
+    Kind kind_ = Kind::File;
+    std::optional<Identity> identity_;
+    std::filesystem::path place_;         // where a file goes, links followed
+    std::optional<mode_t> replacedMode_;  // of the file it replaces
+    std::string openProblem_;
+    std::string writeReason_;
+    std::filesystem::path temporary_;
+    int descriptor_ = -1;
+    std::optional<DescriptorStream> stream_;
+    bool committed_ = false;
+};
+
+}  // namespace pelik::outputs

@@ -1,0 +1,45 @@
+#include "runner/run_outputs.h"
+
+#include <vector>
+
+namespace pelik::runner {
+namespace {
+
+struct OptionalOutput {
+    std::optional<std::string> RunOptions::*path;
+    const char* what;
+};
+
+// After the CSV, in this order: the order in which two outputs sharing a
+// file are named. The constructor's slots follow the same order.
+constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summary"},
+                                              {&RunOptions::dumpPath, "dump"},
+                                              {&RunOptions::svgPath, "plot"},
+                                              {&RunOptions::pngPath, "picture"},
+                                              {&RunOptions::saveStatePath, "state"}};
+
+std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
+{
+    std::vector<outputs::OutputRequest> requests{{"CSV", options.csvPath}};
+    for (const OptionalOutput& output : OptionalOutputs) {
+        if (options.*output.path) requests.push_back({output.what, *(options.*output.path)});
+    }
+    return requests;
+}
+
+}  // namespace
+
+RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& console)
+    : set_(Requests(options), console)
+{
+    static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
+        &RunOutputs::summary_, &RunOutputs::dump_, &RunOutputs::svg_, &RunOutputs::png_, &RunOutputs::state_};
+    static_assert(std::size(slots) == std::size(OptionalOutputs));
+    csv_ = &set_.At(0);
+    std::size_t next = 1;
+    for (std::size_t k = 0; k < std::size(OptionalOutputs); ++k) {
+        if (options.*OptionalOutputs[k].path) this->*slots[k] = &set_.At(next++);
+    }
+}
+
+}  // namespace pelik::runner

@@ -1,0 +1,45 @@
+#pragma once
+
+// The outputs a command line names, by what each holds: the CSV always, the
+// others when their option is given.
+
+#include "outputs/console.h"
+#include "outputs/output_set.h"
+#include "outputs/output_target.h"
+#include "runner/run_options.h"
+
+namespace pelik::runner {
+
+class RunOutputs {
+public:
+    // Looks at the paths; changes nothing yet.
+    RunOutputs(const RunOptions& options, const outputs::Console& console);
+
+    // See outputs::OutputSet::Open.
+    std::string Open() { return set_.Open(); }
+
+    outputs::OutputTarget& Csv() { return *csv_; }
+    outputs::OutputTarget* Dump() { return dump_; }
+    outputs::OutputTarget* Svg() { return svg_; }
+    outputs::OutputTarget* Png() { return png_; }
+    outputs::OutputTarget* Summary() { return summary_; }
+    outputs::OutputTarget* SavedState() { return state_; }
+
+    // Every output, all of them or none.
+    std::string FinishAll() { return set_.FinishAll(); }
+
+    // Just the rows: the CSV and the summary. For a batch stopped part way,
+    // whose rows are those of whole runs.
+    std::string FinishRows() { return set_.FinishOnly({csv_, summary_}); }
+
+private:
+    outputs::OutputSet set_;
+    outputs::OutputTarget* csv_ = nullptr;
+    outputs::OutputTarget* dump_ = nullptr;
+    outputs::OutputTarget* svg_ = nullptr;
+    outputs::OutputTarget* png_ = nullptr;
+    outputs::OutputTarget* summary_ = nullptr;
+    outputs::OutputTarget* state_ = nullptr;
+};
+
+}  // namespace pelik::runner

@@ -1,0 +1,252 @@
+#include "experiment/world_state.h"
+
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "tests/experiment/experiment_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelik::experiment {
+namespace {
+
+using testing::Lines;
+
+std::unique_ptr<OceanWorld> RunFor(const SimParams& params, std::uint32_t seed, int generations)
+{
+    auto world = std::make_unique<OceanWorld>();
+    world->params = params;
+    InitializeOcean(*world, seed);
+    PutInFish(*world);
+    PutInSharks(*world);
+    for (int k = 0; k < generations; ++k) StepGeneration(*world);
+    return world;
+}
+
+std::string StateOf(const OceanWorld& world, std::uint32_t seed)
+{
+    std::ostringstream text;
+    WriteSavedState(world, seed, text);
+    return text.str();
+}
+
+StateReading Read(const std::string& text)
+{
+    std::istringstream in(text);
+    return ReadSavedState(in);
+}
+
+void ExpectSameWorld(const OceanWorld& a, const OceanWorld& b)
+{
+    EXPECT_TRUE(ToGrid(a.grids.CurrentView()) == ToGrid(b.grids.CurrentView()));
+    EXPECT_TRUE(ToGrid(a.grids.NextView()) == ToGrid(b.grids.NextView()));
+    EXPECT_TRUE(a.priorities == b.priorities);
+    EXPECT_EQ(a.params, b.params);
+    EXPECT_EQ(a.Iterations, b.Iterations);
+    EXPECT_TRUE(a.random == b.random);
+}
+
+// Saving after G1 generations, loading and running G2 more is one run of
+// G1 + G2: grids, counters and the engine's following draws.
+TEST(WorldState, SavedAndLoadedWorldGoesOnAsIfNeverStopped)
+{
+    const SimParams extreme{
+        .FishGestation = -2147483647 - 1, .SharksGestation = 2147483647, .SharksStomachSize = 1073741824};
+    for (const auto& [params, seed] : {std::pair{SimParams{}, 7u}, std::pair{extreme, 4294967295u}}) {
+        auto whole = RunFor(params, seed, 70);
+        auto first = RunFor(params, seed, 30);
+        const StateReading loaded = Read(StateOf(*first, seed));
+        ASSERT_FALSE(loaded.problem) << loaded.problem->Describe();
+        EXPECT_EQ(loaded.run.seed, seed);
+        ExpectSameWorld(*loaded.run.world, *first);
+        for (int k = 0; k < 40; ++k) StepGeneration(*loaded.run.world);
+        ExpectSameWorld(*loaded.run.world, *whole);
+        EXPECT_EQ(StateOf(*loaded.run.world, seed), StateOf(*whole, seed));
+    }
+}
+
+TEST(WorldState, EngineMidBlockAndLeftoversInWaterSurviveTheTrip)
+{
+    auto world = std::make_unique<OceanWorld>();
+    InitializeOcean(*world, 3);
+    for (int k = 0; k < 500; ++k) world->random();  // part-way through a block of 624
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});
+    world->grids.SetCurrent(99, 99, {Shark, -2147483647 - 1, 2147483647});
+    const StateReading loaded = Read(StateOf(*world, 3));
+    ASSERT_FALSE(loaded.problem) << loaded.problem->Describe();
+    ExpectSameWorld(*loaded.run.world, *world);
+    EXPECT_EQ(loaded.run.world->random(), world->random());
+}
+
+struct Damage {
+    const char* name;
+    int line;             // of the original text that is changed
+    std::string replace;  // what the line becomes; "" removes it
+    int reported;         // the line the problem must name
+    const char* named;    // a fragment of the message
+};
+
+// A column of priorities whose first is the given text, the others 0.
+std::string PriorityRow(const std::string& first)
+{
+    std::string row = first;
+    for (int y = 1; y < OceanSize; ++y) row += " 0";
+    return row;
+}
+
+// Line numbers of a state: 1 header, 2 seed, 3-7 parameters, 8 iterations,
+// 9 random, 10 "priorities", 11-110 priorities, 111 "current N", cells...
+const Damage Damages[] = {
+    {"foreign", 1, "<?xml version=\"1.0\"?>", 1, "not a state file"},
+    {"later version", 1, "planet-pelik-state 2", 1, "version 2"},
+    {"negative seed", 2, "seed -1", 2, "seed"},
+    {"parameter misnamed", 4, "fish-gestatio 5", 4, "'fish-gestation'"},
+    {"parameter too big", 5, "shark-pop 2147483648", 5, "32-bit"},
+    {"parameter missing", 7, "", 7, "'stomach-size'"},
+    {"iterations not a number", 8, "iterations 1e3", 8, "iterations"},
+    {"engine short", 9, "random 1 2 3", 9, "625 numbers"},
+    {"priority row missing", 11, "", 110, "100 priorities"},
+    {"priority out of range", 12, PriorityRow("1000"), 12, "priority"},
+    {"priorities end early", 110, "priorities", 110, "100 priorities"},
+};
+
+TEST(WorldState, DamagedFileNamesItsLineAndLoadsNothing)
+{
+    const auto world = RunFor({}, 5, 3);
+    const std::vector<std::string> lines = Lines(StateOf(*world, 5));
+    for (const Damage& damage : Damages) {
+        SCOPED_TRACE(damage.name);
+        std::string text;
+        for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+            if (k + 1 != damage.line) {
+                text += lines[k] + "\n";
+            } else if (!damage.replace.empty()) {
+                text += damage.replace + "\n";
+            }
+        }
+        const StateReading loaded = Read(text);
+        ASSERT_TRUE(loaded.problem);
+        EXPECT_EQ(loaded.run.world, nullptr);
+        EXPECT_EQ(loaded.problem->line, damage.reported) << loaded.problem->Describe();
+        EXPECT_NE(loaded.problem->what.find(damage.named), std::string::npos) << loaded.problem->what;
+    }
+}
+
+// Hand-made states around the cell sections, each with the line at fault.
+TEST(WorldState, DamagedCellsAndEndingsNameTheirLine)
+{
+    const auto world = std::make_unique<OceanWorld>();
+    const std::vector<std::string> lines = Lines(StateOf(*world, 0));
+    ASSERT_EQ(lines.size(), 113u);  // empty grids: "current 0", "next 0", "end"
+    std::string head;
+    for (int k = 0; k < 110; ++k) head += lines[k] + "\n";
+    const struct {
+        const char* tail;
+        int line;
+        const char* named;
+    } cases[] = {
+        {"current 1\n4 5 3 0 0\nnext 0\nend\n", 112, "kind"},
+        {"current 1\n100 5 1 0 0\nnext 0\nend\n", 112, "x"},
+        {"current 2\n4 5 1 0 0\n4 5 2 0 0\nnext 0\nend\n", 113, "listed twice"},
+        {"current 2\n4 5 1 0 0\n", 113, "ends"},
+        {"current 0\nnext 1\n1 1 1 0 0\nend\n", 113, "empty between generations"},
+        {"current 0\nnext 0\n", 113, "'end'"},
+        {"current 0\nnext 0\nend\nmore\n", 113, "follow"},
+        {"current -1\nnext 0\nend\n", 111, "number of cells"},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.tail);
+        const StateReading loaded = Read(head + damage.tail);
+        ASSERT_TRUE(loaded.problem);
+        EXPECT_EQ(loaded.problem->line, damage.line) << loaded.problem->Describe();
+        EXPECT_NE(loaded.problem->what.find(damage.named), std::string::npos) << loaded.problem->what;
+    }
+    EXPECT_FALSE(Read(head + "current 0\nnext 0\nend\n").problem);
+}
+
+TEST(WorldState, EngineWordsAndPositionMustBeTheEnginesOwn)
+{
+    const auto world = std::make_unique<OceanWorld>();
+    std::vector<std::string> lines = Lines(StateOf(*world, 0));
+    const std::string random = lines[8];
+    for (const auto& [from, to, named] :
+         {std::tuple{std::string(" 624"), std::string(" 625"), "position"},
+          std::tuple{std::string("random 5489 "), std::string("random 4294967296 "), "engine word"}}) {
+        ASSERT_NE(random.find(from), std::string::npos);
+        lines[8] = random;
+        lines[8].replace(lines[8].rfind(from), from.size(), to);
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        const StateReading loaded = Read(text);
+        ASSERT_TRUE(loaded.problem) << to;
+        EXPECT_EQ(loaded.problem->line, 9);
+        EXPECT_NE(loaded.problem->what.find(named), std::string::npos) << loaded.problem->what;
+    }
+}
+
+TEST(WorldState, CellLinesListEveryCellWithAnyFieldSetInScanOrder)
+{
+    auto world = std::make_unique<OceanWorld>();
+    world->grids.SetCurrent(99, 0, {Shark, 3, -4});
+    world->grids.SetCurrent(0, 99, {Fish, 7, 0});
+    world->grids.SetCurrent(0, 5, {Empty, 0, 2});  // left behind by a newborn shark's stomach draw
+    world->grids.SetCurrent(42, 17, {Fish, 0, 0});
+    world->grids.SetCurrent(42, 18, {Shark, std::numeric_limits<std::int32_t>::min(), 2147483647});
+    std::ostringstream dump;
+    WriteCellLines(world->grids.CurrentView(), dump);
+    EXPECT_EQ(dump.str(),
+              "0 5 0 0 2\n"
+              "0 99 1 7 0\n"
+              "42 17 1 0 0\n"
+              "42 18 2 -2147483648 2147483647\n"
+              "99 0 2 3 -4\n");
+}
+
+TEST(WorldState, EmptyOceanHasNoCellLines)
+{
+    const auto world = std::make_unique<OceanWorld>();
+    std::ostringstream dump;
+    WriteCellLines(world->grids.CurrentView(), dump);
+    EXPECT_EQ(dump.str(), "");
+}
+
+TEST(WorldState, CellsAsTheDumpWritesThemReadBackAsTheGrid)
+{
+    const auto world = RunFor({}, 11, 25);
+    std::ostringstream dump;
+    WriteCellLines(world->grids.CurrentView(), dump);
+    const CellsReading cells = ReadCellsText(dump.str());
+    ASSERT_FALSE(cells.problem) << cells.problem->Describe();
+    EXPECT_TRUE(*cells.grid == ToGrid(world->grids.CurrentView()));
+    EXPECT_FALSE(OpensState(dump.str()));
+    EXPECT_TRUE(OpensState(StateOf(*world, 11)));
+}
+
+TEST(WorldState, HandDrawnCellsWithAFaultNameTheirLine)
+{
+    const struct {
+        const char* text;
+        int line;
+        const char* named;
+    } cases[] = {
+        {"1 1 1 0 0\n\n2 2 7 0 0\n", 3, "kind"},           {"1 1 1 0\n", 1, "x y kind breedTimer stomach"},
+        {"1 1 1 0 0\r\n1 1 2 0 0\r\n", 2, "listed twice"}, {"-1 0 1 0 0\n", 1, "x"},
+        {"0 0 1 0 99999999999\n", 1, "stomach"},
+    };
+    for (const auto& drawn : cases) {
+        SCOPED_TRACE(drawn.text);
+        const CellsReading cells = ReadCellsText(drawn.text);
+        ASSERT_TRUE(cells.problem);
+        EXPECT_EQ(cells.grid, nullptr);
+        EXPECT_EQ(cells.problem->line, drawn.line);
+        EXPECT_NE(cells.problem->what.find(drawn.named), std::string::npos) << cells.problem->what;
+    }
+}
+
+}  // namespace
+}  // namespace pelik::experiment
