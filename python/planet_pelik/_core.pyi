@@ -2,12 +2,23 @@
 
 import os
 from collections.abc import Callable, Iterable
-from typing import Any, NamedTuple, overload
+from typing import Any, NamedTuple, TypedDict, overload
 
 import numpy as np
 import numpy.typing as npt
 
 __version__: str
+
+class _Defaults(TypedDict):
+    runs: int
+    generations: int
+    every: int
+    stop_when: str
+
+DEFAULTS: _Defaults
+"""The recording defaults of run() and sweep(), as the runner has them."""
+STOP_WHEN_WORDS: tuple[str, ...]
+"""The words stop_when takes, in the runner's order."""
 
 class Population(NamedTuple):
     """The fish and the sharks counted in an ocean, as World.count() returns them."""

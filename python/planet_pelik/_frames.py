@@ -10,8 +10,14 @@ from planet_pelik import _core
 
 Progress = Callable[[int, int], None]
 
+# The runner's recording defaults, read from the core rather than repeated.
+_GENERATIONS = _core.DEFAULTS["generations"]
+_EVERY = _core.DEFAULTS["every"]
+_RUNS = _core.DEFAULTS["runs"]
+_STOP_WHEN = _core.DEFAULTS["stop_when"]
 
-def run(*, seed: int | None = None, generations: int = 100, every: int = 1, stop_when: str = "never",
+
+def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int = _EVERY, stop_when: str = _STOP_WHEN,
         **parameters: int) -> pd.DataFrame:
     """One run: the rows of ``planet-pelik-sim --seed SEED --generations G ...``.
 
@@ -30,16 +36,16 @@ def run(*, seed: int | None = None, generations: int = 100, every: int = 1, stop
     return frame_of(experiment, experiment.rows())
 
 
-def sweep(*, seed: int | None = None, runs: int = 1, generations: int = 100, every: int = 1,
-          stop_when: str = "never", jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
+          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
           timeout: float | None = None, progress: Progress | None = None,
           **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one
     integer or a list, tuple, range or array of them (``fish_gestation=[3, 6]``,
-    ``shark_pop=range(10, 31, 10)``); ``every``; ``stop_when`` ('never',
-    'fish_extinct', 'sharks_extinct', 'either_extinct'; the runner's
+    ``shark_pop=range(10, 31, 10)``); ``every``; ``stop_when`` (one of
+    ``planet_pelik._core.STOP_WHEN_WORDS``: 'never', 'fish_extinct', ...; the runner's
     hyphenated words still work, with a DeprecationWarning). Repetition k of
     every point uses the seed ``seed + k``. The DataFrame holds the runner's
     columns, as int64, in its run order: ``frame.to_csv(index=False)`` writes
