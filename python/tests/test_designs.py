@@ -130,7 +130,8 @@ def test_a_sobol_design_of_a_power_of_two_is_balanced(seed):
 
 
 def test_a_sobol_design_of_another_size_warns_at_the_callers_line_and_stays_in_bounds():
-    with pytest.warns(UserWarning, match="^a Sobol' design is balanced only when n is a power of two, got n=10$") as caught:
+    message = "^a Sobol' design is balanced only when n is a power of two, got n=10$"
+    with pytest.warns(UserWarning, match=message) as caught:
         frame = designs.sobol(10, {"shark_pop": (5, 8), "fish_pop": (-3, 1000)}, 2)
     assert len(caught) == 1 and caught[0].filename == __file__
     assert len(frame) == 10
