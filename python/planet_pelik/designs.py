@@ -190,7 +190,7 @@ def sobol(n: int, bounds: Bounds, seed: int) -> pd.DataFrame:
 
 def _named_parameters(names: Iterable[str]) -> list[str]:
     """The names, checked, in the runner's parameter order."""
-    named = set(names)
+    named = list(names)
     for name in named:
         if name not in _NAMES:
             raise TypeError(f"unknown parameter {name!r}; the parameters are {', '.join(_NAMES)}")
@@ -270,14 +270,15 @@ def _stratified(unit: npt.NDArray[np.float64], low: int, high: int) -> npt.NDArr
     """
     n = len(unit)
     width = high - low + 1
-    scaled = unit * n
-    stratum = np.minimum(np.floor(scaled).astype(np.int64), n - 1)
+    # The hypercube holds one point per stratum, so a point's rank is its
+    # stratum, free of the rounding in floor(u * n).
+    stratum = np.argsort(np.argsort(unit, kind="stable"), kind="stable").astype(np.int64)
     if width < n:
         # Strata narrower than one integer: integer t takes the strata that
         # floor(i * width / n) maps to it, n / width of them give or take one.
         spread: npt.NDArray[np.int64] = low + stratum * width // n
         return spread
-    within = np.clip(scaled - stratum, 0.0, math.nextafter(1.0, 0.0))
+    within = np.clip(unit * n - stratum, 0.0, math.nextafter(1.0, 0.0))
     # i * width stays below 2**31 * 2**32, inside int64.
     start = -((-stratum * width) // n)
     end = -((-(stratum + 1) * width) // n)
