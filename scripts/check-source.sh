@@ -22,7 +22,7 @@ declare -A allowed=(
   [ui]="ui forms sim text version"
   [runner]="runner sim text version"
   [app]="ui forms runner"
-  [python]="python runner sim"
+  [python]="python runner sim version"
 )
 for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do

@@ -6,10 +6,28 @@ rows as a pandas DataFrame, on this machine's cores or, given a
 ``dask.distributed`` client, spread over a cluster. Both run the same C++ core
 as ``planet-pelik-sim``: the same arguments give the same numbers.
 
+Names: the parameters and the DataFrame's columns are the runner's CSV
+columns (``fish_pop``, ``shark_pop``, ..., ``fish``, ``sharks``); everything
+else is spelled as Python spells it, with underscores (``stop_when="fish_extinct"``),
+and a count of generations is ``generations`` wherever it is given.
+
 The plotting helpers live in ``planet_pelik.plotting`` and need matplotlib.
 """
 
-from planet_pelik._core import Experiment, Population, World, palette, parameter_names, row_columns
+import warnings
+from typing import Any
+
+from planet_pelik import _core
+from planet_pelik._core import Population, World, __version__, palette, parameter_names, row_columns
 from planet_pelik._frames import run, sweep
 
-__all__ = ["Experiment", "Population", "World", "palette", "parameter_names", "row_columns", "run", "sweep"]
+__all__ = ["Population", "World", "__version__", "palette", "parameter_names", "row_columns", "run", "sweep"]
+
+
+def __getattr__(name: str) -> Any:
+    """The experiment class, once exported, is private now: still found, with a warning."""
+    if name == "Experiment":
+        warnings.warn("planet_pelik.Experiment is private; run() and sweep() make the runs",
+                      DeprecationWarning, stacklevel=2)
+        return _core.Experiment
+    raise AttributeError(f"module 'planet_pelik' has no attribute {name!r}")

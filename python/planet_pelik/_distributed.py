@@ -8,6 +8,8 @@ pure: one lost with its worker is computed again, with the same result.
 import math
 import operator
 import time
+from collections.abc import Callable
+from typing import Any
 
 import numpy as np
 
@@ -18,21 +20,25 @@ from planet_pelik import _core
 CHUNKS_PER_THREAD = 4
 
 
-def chunk_rows(experiment, first, end):
+def chunk_rows(experiment: _core.Experiment, first: int, end: int) -> dict[str, Any]:
     """On a worker: one thread per chunk, since the cluster's threads are the parallelism."""
     return experiment.rows(first, end, jobs=1)
 
 
-def chunk_bounds(runs, chunk_runs):
+def chunk_bounds(runs: int, chunk_runs: int) -> list[tuple[int, int]]:
+    """[first, end) of each chunk, in run order."""
     return [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]
 
 
-def default_chunk_runs(client, runs):
+def default_chunk_runs(client: Any, runs: int) -> int:
+    """About CHUNKS_PER_THREAD chunks for each of the cluster's threads."""
     threads = max(1, sum(client.nthreads().values()))
     return max(1, math.ceil(runs / (CHUNKS_PER_THREAD * threads)))
 
 
-def rows_on_cluster(client, experiment, chunk_runs, timeout, progress):
+def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
+                    progress: Callable[[int, int], None] | None) -> dict[str, Any]:
+    """The experiment's columns, computed in chunks on the cluster and joined in run order."""
     runs = experiment.run_count
     size = default_chunk_runs(client, runs) if chunk_runs is None else _positive("chunk_runs", chunk_runs)
     if timeout is not None and not timeout > 0:
@@ -48,7 +54,7 @@ def rows_on_cluster(client, experiment, chunk_runs, timeout, progress):
     return {name: np.concatenate([chunk[name] for chunk in chunks]) for name in _core.row_columns()}
 
 
-def _positive(name, value):
+def _positive(name: str, value: Any) -> int:
     if isinstance(value, bool) or not hasattr(type(value), "__index__"):
         raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
     if operator.index(value) < 1:
@@ -56,7 +62,8 @@ def _positive(name, value):
     return operator.index(value)
 
 
-def _wait_for(futures, bounds, runs, timeout, progress):
+def _wait_for(futures: list[Any], bounds: list[tuple[int, int]], runs: int, timeout: float | None,
+              progress: Callable[[int, int], None] | None) -> None:
     from distributed import wait
 
     size_of = {future.key: end - first for future, (first, end) in zip(futures, bounds)}

@@ -1,38 +1,49 @@
 """run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
 
-from collections.abc import Iterable
+import warnings
+from collections.abc import Callable, Iterable
+from typing import Any
 
 import pandas as pd
 
 from planet_pelik import _core
 
+Progress = Callable[[int, int], None]
 
-def run(*, seed=None, generations=100, every=1, stop_when="never", **parameters):
+
+def run(*, seed: int | None = None, generations: int = 100, every: int = 1, stop_when: str = "never",
+        **parameters: int) -> pd.DataFrame:
     """One run: the rows of ``planet-pelik-sim --seed SEED --generations G ...``.
 
     Parameters are keywords named like the runner's columns (``fish_pop``,
     ``fish_gestation``, ``shark_pop``, ``shark_gestation``, ``stomach_size``),
     one integer each; the others keep their defaults. ``seed=None`` draws a
-    fresh seed, which the ``seed`` column reports.
+    fresh seed, which the ``seed`` column reports. ``every`` and
+    ``stop_when`` are sweep()'s.
     """
     for name, value in parameters.items():
         if isinstance(value, Iterable) and not isinstance(value, (str, bytes)):
             raise TypeError(f"run() takes one integer for {name}, not {type(value).__name__}; "
                             "sweep() takes lists and ranges")
-    return sweep(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when, **parameters)
+    experiment = _experiment(dict(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when),
+                             parameters)
+    return frame_of(experiment, experiment.rows())
 
 
-def sweep(*, seed=None, runs=1, generations=100, every=1, stop_when="never", jobs=None,
-          client=None, chunk_runs=None, timeout=None, progress=None, **parameters):
+def sweep(*, seed: int | None = None, runs: int = 1, generations: int = 100, every: int = 1,
+          stop_when: str = "never", jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | None = None,
+          **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one
     integer or a list, tuple, range or array of them (``fish_gestation=[3, 6]``,
     ``shark_pop=range(10, 31, 10)``); ``every``; ``stop_when`` ('never',
-    'fish-extinct', 'sharks-extinct', 'either-extinct'). Repetition k of every
-    point uses the seed ``seed + k``. The DataFrame holds the runner's columns,
-    as int64, in its run order: ``frame.to_csv(index=False)`` writes the bytes
-    ``planet-pelik-sim --csv`` writes.
+    'fish_extinct', 'sharks_extinct', 'either_extinct'; the runner's
+    hyphenated words still work, with a DeprecationWarning). Repetition k of
+    every point uses the seed ``seed + k``. The DataFrame holds the runner's
+    columns, as int64, in its run order: ``frame.to_csv(index=False)`` writes
+    the bytes ``planet-pelik-sim --csv`` writes.
 
     Without ``client``, the runs go to ``jobs`` threads (default: one per
     usable core). With a ``dask.distributed`` client they are spread over the
@@ -41,8 +52,8 @@ def sweep(*, seed=None, runs=1, generations=100, every=1, stop_when="never", job
     ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
     called as runs (or chunks) finish.
     """
-    experiment = _core.Experiment(seed=seed, runs=runs, generations=generations, every=every,
-                                  stop_when=stop_when, **parameters)
+    experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
+                                  stop_when=stop_when), parameters)
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
@@ -55,7 +66,17 @@ def sweep(*, seed=None, runs=1, generations=100, every=1, stop_when="never", job
     return frame_of(experiment, columns)
 
 
-def frame_of(experiment, columns):
+def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:
+    """The checked experiment; a hyphenated stop word, once checked, is warned of at the caller's line."""
+    experiment = _core.Experiment(**options, **parameters)
+    stop_when = options["stop_when"]
+    if "-" in stop_when:
+        warnings.warn(f"stop_when={stop_when!r} is deprecated; use {stop_when.replace('-', '_')!r}",
+                      DeprecationWarning, stacklevel=3)
+    return experiment
+
+
+def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFrame:
     """The rows as a DataFrame, carrying the runner's plot title for the plotting helper."""
     frame = pd.DataFrame(columns, copy=False)
     frame.attrs["title"] = experiment.title

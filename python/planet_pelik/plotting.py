@@ -3,20 +3,23 @@ window paints it, and the population curves as the runner's --svg plot
 draws them (every run faint and each point's mean bold when there are
 several runs, one run bold alone)."""
 
+from typing import Any
+
 import matplotlib.pyplot as plt
+import pandas as pd
 
 from planet_pelik import _core
 
 KINDS = ("fish", "sharks")
 
 
-def _color(kind):
+def _color(kind: str) -> str:
     red, green, blue = _core.palette()[kind]
     return f"#{red:02x}{green:02x}{blue:02x}"
 
 
-def draw_ocean(world, ax=None):
-    """The world's picture, x across and y down, titled with its generation."""
+def draw_ocean(world: _core.World, ax: Any = None) -> Any:
+    """The world's picture, x across and y down, titled with its generation; returns the image."""
     ax = plt.gca() if ax is None else ax
     image = ax.imshow(world.picture(), interpolation="nearest")
     ax.set_title(f"generation {world.iterations}")
@@ -24,8 +27,8 @@ def draw_ocean(world, ax=None):
     return image
 
 
-def plot_populations(frame, ax=None):
-    """Fish and sharks against generations, from the rows of run() or sweep()."""
+def plot_populations(frame: pd.DataFrame, ax: Any = None) -> Any:
+    """Fish and sharks against generations, from the rows of run() or sweep(); returns the axes."""
     ax = plt.gca() if ax is None else ax
     several = frame["run"].nunique() > 1
     for _, rows in frame.groupby("run", sort=False):
@@ -42,7 +45,7 @@ def plot_populations(frame, ax=None):
     return ax
 
 
-def _plot_means(frame, ax):
+def _plot_means(frame: pd.DataFrame, ax: Any) -> None:
     """The mean of each point's runs at every generation any of them recorded, over those that did."""
     parameters = _core.parameter_names()
     swept = [name for name in parameters if frame[name].nunique() > 1]

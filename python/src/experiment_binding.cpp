@@ -1,11 +1,16 @@
 #include "python/src/experiment_binding.h"
 
+#include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
+#include "python/src/typed_object.h"
 #include "runner/csv_rows.h"
 #include "sim/ocean_palette.h"
 
 #include <pybind11/stl.h>
+
+#include <string>
+#include <utility>
 
 namespace pelik::python {
 namespace {
@@ -23,13 +28,45 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
                                               py::kwargs(std::move(parameters)));
 }
 
-py::dict Palette()
+Typed<PaletteType> Palette()
 {
     py::dict colors;
     for (const auto& [name, color] :
          {std::pair{"water", WaterColor}, {"fish", FishColor}, {"sharks", SharkColor}})
         colors[name] = py::make_tuple(color.red, color.green, color.blue);
-    return colors;
+    return {std::move(colors)};
+}
+
+void BindConstruction(py::class_<PythonExperiment>& experiment)
+{
+    experiment.def(
+        "__init__",
+        [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
+           const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
+           const py::kwargs& parameters) {
+            Install<PythonExperiment>(self.object, "__init__", [&] {
+                return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
+                                                          every.object, stopWhen.object, parameters);
+            });
+        },
+        py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("generations") = 100,
+        py::arg("every") = 1, py::arg("stop_when") = "never",
+        "The runs of sweep(): the same keywords, parameters included, checked here.");
+    experiment.def(
+        "__getstate__", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
+        "The keyword arguments, for pickle.");
+    experiment.def(
+        "__setstate__",
+        [](const Typed<ExperimentType>& self, const Typed<ArgumentsType>& arguments) {
+            Install<PythonExperiment>(self.object, "__setstate__", [&] {
+                if (!py::isinstance<py::dict>(arguments.object))
+                    throw py::type_error("Experiment.__setstate__ takes the dict of its keyword arguments");
+                return FromArguments(py::dict(arguments.object.attr("copy")()));
+            });
+        },
+        "Made again from pickle's keyword arguments.");
+    AsOrdinaryMethod(experiment, "__init__");
+    AsOrdinaryMethod(experiment, "__setstate__");
 }
 
 }  // namespace
@@ -38,18 +75,32 @@ void BindExperiment(py::module_& module)
 {
     py::class_<PythonExperiment> experiment(
         module, "Experiment",
-        "The runs of one run() or sweep() call, numbered and seeded as the "
-        "runner numbers and seeds them.");
-    experiment.def(py::init<py::handle, py::handle, py::handle, py::handle, py::handle, const py::kwargs&>(),
-                   py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = 1,
-                   py::arg("generations") = 100, py::arg("every") = 1, py::arg("stop_when") = "never");
-    experiment.def_property_readonly("seed", &PythonExperiment::Seed);
-    experiment.def_property_readonly("run_count", &PythonExperiment::RunCount);
-    experiment.def_property_readonly("title", &PythonExperiment::Title);
-    experiment.def("arguments", &PythonExperiment::Arguments);
-    experiment.def("rows", &PythonExperiment::Rows, py::arg("first_run") = 0, py::arg("end_run") = py::none(),
-                   py::arg("jobs") = py::none(), py::arg("progress") = py::none());
-    experiment.def(py::pickle([](const PythonExperiment& self) { return self.Arguments(); }, &FromArguments));
+        "The runs of one run() or sweep() call, numbered and seeded as the runner numbers and "
+        "seeds them. Private to the package: it pickles to a Dask worker, which computes its "
+        "chunk of the rows.");
+    BindConstruction(experiment);
+    experiment.def_property_readonly("seed", &PythonExperiment::Seed,
+                                     "The first run's seed (drawn once when None was given).");
+    experiment.def_property_readonly("run_count", &PythonExperiment::RunCount,
+                                     "The runs in all: every point of the sweep times runs.");
+    experiment.def_property_readonly(
+        "title",
+        [](const PythonExperiment& self) { return self.Title().cast<std::pair<std::string, std::string>>(); },
+        "The runner's plot title: (heading, parameters).");
+    experiment.def(
+        "arguments", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
+        "The keyword arguments that make this experiment again, its seed included.");
+    experiment.def(
+        "rows",
+        [](const PythonExperiment& self, const Int& first, const OptionalInt& end, const OptionalInt& jobs,
+           const Typed<ProgressType>& progress) {
+            return Typed<ColumnsType>{self.Rows(first.object, end.object, jobs.object, progress.object)};
+        },
+        py::arg("first_run") = 0, py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = py::none(),
+        "Runs first_run..end_run-1 (None: to the last) on `jobs` threads (None: one per usable core), "
+        "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
+        "is called as runs finish.");
     module.def("row_columns", &runner::RowColumns, "The runner's CSV columns, in order.");
     module.def(
         "parameter_names",

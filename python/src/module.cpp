@@ -3,12 +3,14 @@
 
 #include "python/src/experiment_binding.h"
 #include "python/src/world_binding.h"
+#include "version/version.h"
 
 #include <pybind11/pybind11.h>
 
 PYBIND11_MODULE(_core, module)
 {
     module.doc() = "Planet Pelik's ocean and the headless runner's experiments.";
+    module.attr("__version__") = PELIK_VERSION;
     pelik::python::BindWorld(module);
     pelik::python::BindExperiment(module);
 }

@@ -11,11 +11,21 @@ namespace {
 
 std::string TypeNameOf(py::handle value) { return py::str(py::type::handle_of(value).attr("__name__")); }
 
+// Python's bool, or numpy's, which is no int to numpy but still has an
+// __index__. numpy is looked for only where it is already imported: a
+// numpy.bool_ cannot exist otherwise.
+bool IsBoolean(py::handle value)
+{
+    if (py::isinstance<py::bool_>(value)) return true;
+    const py::dict modules = py::module_::import("sys").attr("modules");
+    return modules.contains("numpy") && py::isinstance(value, modules["numpy"].attr("bool_"));
+}
+
 // The value as a Python int, or nothing when it is not an integer at all.
 // A bool is an int to Python, but fish_pop=True is a slip, not a count.
 std::optional<py::int_> IntegerOf(py::handle value)
 {
-    if (py::isinstance<py::bool_>(value)) return std::nullopt;
+    if (IsBoolean(value)) return std::nullopt;
     PyObject* index = PyNumber_Index(value.ptr());
     if (index == nullptr) {
         PyErr_Clear();
@@ -86,8 +96,10 @@ std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least
 std::vector<std::int32_t> ValuesOf(py::handle value, std::string_view name)
 {
     if (IntegerOf(value)) return {Int32Of(value, name)};
+    // A dict iterates over its keys, which are no sweep's values.
+    const py::object mapping = py::module_::import("collections.abc").attr("Mapping");
     if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) ||
-        !py::isinstance<py::iterable>(value)) {
+        py::isinstance(value, mapping) || !py::isinstance<py::iterable>(value)) {
         throw py::type_error(std::string(name) + " takes an integer, or a list or range of integers, not " +
                              TypeNameOf(value));
     }

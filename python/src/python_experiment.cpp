@@ -2,11 +2,15 @@
 
 #include "python/src/python_arguments.h"
 #include "python/src/row_columns.h"
+#include "python/src/without_gil.h"
 #include "runner/batch_run.h"
 #include "runner/run_report.h"
 
 #include <pybind11/stl.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
@@ -18,17 +22,23 @@ namespace {
 
 using namespace pybind11::literals;
 
-runner::StopWhen StopOf(py::handle value)
+// The words as the module spells them, "fish_extinct"; the runner's own
+// "fish-extinct" is taken too. `word` is set to the module's spelling.
+runner::StopWhen StopOf(py::handle value, std::string& word)
 {
     if (!py::isinstance<py::str>(value))
         throw py::type_error("stop_when must be a string, not " +
                              std::string(py::str(py::type::handle_of(value).attr("__name__"))));
     const std::string name = py::str(value);
-    const auto stop = runner::StopWhenNamed(name);
+    std::string runnerWord = name;
+    std::replace(runnerWord.begin(), runnerWord.end(), '_', '-');
+    const auto stop = runner::StopWhenNamed(runnerWord);
     if (!stop)
         throw py::value_error(
-            "stop_when takes 'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct', got '" + name +
+            "stop_when takes 'never', 'fish_extinct', 'sharks_extinct' or 'either_extinct', got '" + name +
             "'");
+    word = runnerWord;
+    std::replace(word.begin(), word.end(), '-', '_');
     return *stop;
 }
 
@@ -61,8 +71,7 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
     options_.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
     options_.every = CountOf(every, "every", 1);
-    options_.stop = StopOf(stopWhen);
-    stopWhen_ = py::str(stopWhen);
+    options_.stop = StopOf(stopWhen, stopWhen_);
     for (const auto& [key, value] : parameters) {
         const std::string name = py::str(key);
         const auto index = static_cast<std::size_t>(&ParameterNamed(name) - Parameters.data());
@@ -97,23 +106,23 @@ py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle job
     RowColumns columns;
     std::exception_ptr failure;
     // On this thread, run by run: the moment to let Ctrl-C and the progress
-    // callback in.
+    // callback in. An exiting interpreter stops the batch instead.
     const auto take = [&](runner::RecordedRun&& run) {
         columns.Add(run);
+        if (InterpreterExiting()) return false;
         const py::gil_scoped_acquire gil;
         try {
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             if (!progress.is_none()) progress(run.start.run + 1 - plan.firstRun, plan.Runs());
+        } catch (abi::__forced_unwind&) {
+            throw;  // Python ending this thread: it may not be stopped here
         } catch (...) {
             failure = std::current_exception();
             return false;
         }
         return true;
     };
-    {
-        const py::gil_scoped_release release;
-        runner::RunBatch(experiment_, plan, take);
-    }
+    WithoutGil([&] { runner::RunBatch(experiment_, plan, take); });
     if (failure) std::rethrow_exception(failure);
     py::dict rows;
     for (auto& [name, values] : columns.Take()) rows[py::str(name)] = ToArray(std::move(values));

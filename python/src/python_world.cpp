@@ -1,6 +1,7 @@
 #include "python/src/python_world.h"
 
 #include "python/src/python_arguments.h"
+#include "python/src/without_gil.h"
 #include "runner/console.h"
 #include "runner/output_target.h"
 #include "runner/run_options.h"
@@ -44,6 +45,7 @@ SimParams ParamsOf(const py::kwargs& parameters)
 // errno as the OSError subclass Python would raise: FileNotFoundError, ...
 [[noreturn]] void ThrowErrno(const std::filesystem::path& path)
 {
+    if (errno == 0) errno = EIO;
     const py::str name(path.string());
     PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
     throw py::error_already_set();
@@ -104,19 +106,18 @@ std::uint32_t PythonWorld::Initialize(py::handle seed)
     return seed_;
 }
 
-// Runs without the GIL, giving it back between slices to let Ctrl-C stop
+// Runs without the GIL, taking it back between slices to let Ctrl-C stop
 // the steps: the world is then whole, at the generation Iterations names.
 void PythonWorld::Step(py::handle generations)
 {
-    const std::int32_t count = CountOf(generations, "n", 0);
+    const std::int32_t count = CountOf(generations, "generations", 0);
     OceanWorld& world = World();
     const SteppingMark mark(stepping_);
     for (std::int32_t done = 0; done < count;) {
         const std::int32_t slice = std::min(count - done, StepsBetweenSignalChecks);
-        {
-            const py::gil_scoped_release release;
+        WithoutGil([&] {
             for (std::int32_t k = 0; k < slice; ++k) StepGeneration(world);
-        }
+        });
         done += slice;
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
@@ -137,13 +138,30 @@ void PythonWorld::LoadStateFile(const std::filesystem::path& path)
     World();
     // A folder opens as a file and reads as nothing.
     std::error_code unused;
-    if (std::filesystem::is_directory(path, unused)) errno = EISDIR;
-    std::ifstream file;
-    if (errno != EISDIR) file.open(path, std::ios::binary);
+    if (std::filesystem::is_directory(path, unused)) {
+        errno = EISDIR;
+        ThrowErrno(path);
+    }
+    // errno is read only just after the call that failed: a value left by an
+    // earlier failure must not stand for this one.
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) ThrowErrno(path);
     runner::SavedRun run = ReadWorld(runner::ReadState(file), "'" + path.string() + "'");
     if (file.bad()) ThrowErrno(path);
     Replace(std::move(run));
+}
+
+std::string PythonWorld::Describe()
+{
+    if (stepping_) return "<planet_pelik.World stepping in another thread>";
+    const PopulationCount count = CountPopulation(*world_);
+    std::string text = "<planet_pelik.World seed=" + std::to_string(seed_) +
+                       " iterations=" + std::to_string(world_->Iterations) +
+                       " fish=" + std::to_string(count.fish) + " sharks=" + std::to_string(count.sharks);
+    for (const ParameterInfo& parameter : Parameters)
+        text += " " + ParameterName(parameter) + "=" + std::to_string(world_->params.*parameter.field);
+    return text + ">";
 }
 
 void PythonWorld::Replace(runner::SavedRun&& run)

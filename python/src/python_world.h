@@ -38,6 +38,10 @@ public:
     void LoadStateText(const std::string& text);
     void LoadStateFile(const std::filesystem::path& path);
 
+    // "<planet_pelik.World seed=7 iterations=40 fish=812 sharks=96 fish_pop=150 ...>",
+    // which a thread may ask for while another steps the world.
+    std::string Describe();
+
 private:
     void Replace(runner::SavedRun&& run);
 

@@ -2,9 +2,12 @@
 PELIK_RUNNER, and small worlds and states to compare against."""
 
 import os
+import re
 import subprocess
 
 import pytest
+
+import planet_pelik
 
 
 @pytest.fixture(scope="session")
@@ -34,3 +37,18 @@ def with_cells(state_text, cells):
     tail = rest.split("\n", int(count))[-1]
     lines = [f"{x} {y} {kind} {timer} {stomach}" for x, y, kind, timer, stomach in cells]
     return "\n".join([head, f"current {len(cells)}", *lines, tail])
+
+
+@pytest.fixture
+def stepped_world():
+    """A world five generations after its fish and sharks went in."""
+    world = planet_pelik.World(seed=3)
+    world.put_in_fish()
+    world.put_in_sharks()
+    world.step(5)
+    return world
+
+
+def raises_exactly(error, message):
+    """pytest.raises for the exception with exactly this message."""
+    return pytest.raises(error, match="^" + re.escape(message) + r"\Z")

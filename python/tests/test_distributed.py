@@ -6,6 +6,7 @@ import os
 import signal
 import threading
 import time
+from typing import Any
 
 import pandas as pd
 import pytest
@@ -14,7 +15,7 @@ import planet_pelik
 
 distributed = pytest.importorskip("distributed")
 
-SWEEP = dict(seed=2, runs=3, generations=120, every=4, stop_when="sharks-extinct",
+SWEEP: dict[str, Any] = dict(seed=2, runs=3, generations=120, every=4, stop_when="sharks_extinct",
              fish_gestation=[3, 6], stomach_size=[2, 10])
 
 
@@ -53,10 +54,10 @@ def test_a_sweep_that_takes_too_long_times_out(client):
 
 
 def test_a_worker_killed_mid_sweep_changes_nothing(client):
-    long_sweep = dict(seed=9, runs=16, generations=1500, fish_gestation=[3, 6])
+    long_sweep: dict[str, Any] = dict(seed=9, runs=16, generations=1500, fish_gestation=[3, 6])
     expected = planet_pelik.sweep(**long_sweep)
     pids = client.run(os.getpid)
-    result = {}
+    result: dict[str, pd.DataFrame] = {}
     sweeping = threading.Thread(target=lambda: result.update(
         frame=planet_pelik.sweep(client=client, chunk_runs=2, timeout=120, **long_sweep)))
     sweeping.start()

@@ -39,7 +39,7 @@ def colors_of(lines):
 
 
 def test_a_sweep_is_drawn_faint_per_run_and_bold_per_point_mean():
-    frame = planet_pelik.sweep(seed=4, runs=2, generations=30, every=3, stop_when="sharks-extinct",
+    frame = planet_pelik.sweep(seed=4, runs=2, generations=30, every=3, stop_when="sharks_extinct",
                                fish_gestation=[2, 7], stomach_size=1, shark_pop=5)
     figure, ax = plt.subplots()
     plotting.plot_populations(frame, ax)

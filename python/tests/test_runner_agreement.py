@@ -15,7 +15,7 @@ SWEEPS = [
                  ["--seed", 11, "--runs", 2, "--generations", 60, "--every", 7, "--fish-gestation", "3,6",
                   "--shark-pop", "10:10:30"],
                  id="sweep-list-and-range"),
-    pytest.param(dict(seed=5, runs=2, generations=300, every=10, stop_when="either-extinct", shark_pop=[0, 400],
+    pytest.param(dict(seed=5, runs=2, generations=300, every=10, stop_when="either_extinct", shark_pop=[0, 400],
                       stomach_size=1),
                  ["--seed", 5, "--runs", 2, "--generations", 300, "--every", 10, "--stop-when", "either-extinct",
                   "--shark-pop", "0,400", "--stomach-size", 1],
@@ -51,14 +51,20 @@ def test_world_stepped_by_hand_saves_the_runners_state(run_runner, tmp_path, par
     world.put_in_sharks()
     world.step(40)
     run_runner("--seed", 7, "--generations", 40, "--save-state", "ocean.state", "--csv", "/dev/null", *options)
-    assert world.save_state().encode() == (tmp_path / "ocean.state").read_bytes()
+    assert world.state_text().encode() == (tmp_path / "ocean.state").read_bytes()
+    world.save_state(tmp_path / "python.state")
+    assert (tmp_path / "python.state").read_bytes() == (tmp_path / "ocean.state").read_bytes()
 
 
 def test_world_goes_on_from_a_runners_state_as_the_runner_does(run_runner, tmp_path):
     run_runner("--seed", 21, "--generations", 30, "--save-state", "a.state", "--csv", "/dev/null")
     run_runner("--load-state", "a.state", "--generations", 15, "--save-state", "b.state", "--csv", "/dev/null")
     world = planet_pelik.World()
-    world.load_state(path=tmp_path / "a.state")
+    world.load_state(tmp_path / "a.state")
     assert (world.seed, world.iterations) == (21, 30)
     world.step(15)
-    assert world.save_state().encode() == (tmp_path / "b.state").read_bytes()
+    assert world.state_text().encode() == (tmp_path / "b.state").read_bytes()
+
+
+def test_the_module_has_the_runners_version(run_runner):
+    assert run_runner("--version").decode().split()[-1] == planet_pelik.__version__

@@ -1,10 +1,15 @@
 """World: the ocean from Python, its arrays, its commands, its threads."""
 
 import copy
+import inspect
 import os
 import pickle
+import re
 import signal
+import subprocess
+import sys
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -16,19 +21,10 @@ GRIDS = ["kinds", "breed_timers", "stomachs", "priorities"]
 
 
 @pytest.fixture
-def stepped_world():
-    world = planet_pelik.World(seed=3)
-    world.put_in_fish()
-    world.put_in_sharks()
-    world.step(5)
-    return world
-
-
-@pytest.fixture
 def drawn_world():
     """An otherwise empty ocean with a fish at (3, 70) and a shark at (50, 2)."""
     world = planet_pelik.World(seed=1)
-    world.load_state(with_cells(world.save_state(), [(3, 70, 1, 4, 0), (50, 2, 2, 6, 9)]))
+    world.load_state_text(with_cells(world.state_text(), [(3, 70, 1, 4, 0), (50, 2, 2, 6, 9)]))
     return world
 
 
@@ -62,7 +58,7 @@ def test_grids_and_picture_are_indexed_x_then_y(drawn_world):
 
 
 def test_priorities_are_the_saved_lines_one_column_x_per_line(stepped_world):
-    lines = stepped_world.save_state().split("\npriorities\n", 1)[1].split("\n")
+    lines = stepped_world.state_text().split("\npriorities\n", 1)[1].split("\n")
     for x in (0, 37, 99):
         assert stepped_world.priorities[x].tolist() == [int(word) for word in lines[x].split()]
 
@@ -98,7 +94,7 @@ def test_count_agrees_with_the_kinds(stepped_world):
 def test_parameters_are_attributes_named_like_the_runners_columns():
     world = planet_pelik.World(seed=1, shark_pop=0)
     assert [getattr(world, name) for name in planet_pelik.parameter_names()] == [150, 5, 0, 10, 10]
-    world.fish_pop = np.int64(12)
+    world.fish_pop = np.int64(12)  # type: ignore[assignment]  # numpy's integers are taken too
     world.put_in_fish()
     world.put_in_sharks()
     assert 0 < world.count().fish <= 12 and world.count().sharks == 0
@@ -107,10 +103,10 @@ def test_parameters_are_attributes_named_like_the_runners_columns():
 @pytest.mark.parametrize("duplicate", [lambda world: pickle.loads(pickle.dumps(world)), copy.copy, copy.deepcopy])
 def test_pickle_and_copy_carry_the_whole_world(stepped_world, duplicate):
     twin = duplicate(stepped_world)
-    assert twin.save_state() == stepped_world.save_state()
+    assert twin.state_text() == stepped_world.state_text()
     twin.step(7)
     stepped_world.step(7)
-    assert twin.save_state() == stepped_world.save_state()
+    assert twin.state_text() == stepped_world.state_text()
 
 
 def test_step_releases_the_gil_and_keeps_other_threads_off_the_world():
@@ -149,10 +145,141 @@ def test_ctrl_c_stops_a_step_between_generations():
     again.put_in_fish()
     again.put_in_sharks()
     again.step(done)
-    assert again.save_state() == world.save_state()
+    assert again.state_text() == world.state_text()
 
 
 def test_ctrl_c_stops_a_local_sweep():
     interrupt_soon()
     with pytest.raises(KeyboardInterrupt):
         planet_pelik.sweep(seed=1, runs=100_000, generations=1000, jobs=2)
+
+
+def test_repr_names_the_seed_generation_counts_and_parameters(stepped_world):
+    fish, sharks = stepped_world.count()
+    assert repr(stepped_world) == (
+        f"<planet_pelik.World seed=3 iterations=5 fish={fish} sharks={sharks} "
+        "fish_pop=150 fish_gestation=5 shark_pop=90 shark_gestation=10 stomach_size=10>")
+    stepped_world.stomach_size = 4
+    assert repr(stepped_world).endswith(" stomach_size=4>")
+
+
+# (old spelling, the new one it stands for, whether the old one is
+# deprecated): both must give the same world.
+OLD_SPELLINGS = [
+    ("step(n=...)", lambda world, tmp: world.step(n=4), lambda world, tmp: world.step(4), True),
+    ("save_state()", lambda world, tmp: world.load_state_text(world.save_state()),
+     lambda world, tmp: world.load_state_text(world.state_text()), True),
+    ("load_state(text)", lambda world, tmp: world.load_state(planet_pelik.World(seed=9).state_text()),
+     lambda world, tmp: world.load_state_text(planet_pelik.World(seed=9).state_text()), True),
+    ("load_state(text=...)", lambda world, tmp: world.load_state(text=planet_pelik.World(seed=9).state_text()),
+     lambda world, tmp: world.load_state_text(planet_pelik.World(seed=9).state_text()), True),
+    ("load_state(path=...)", lambda world, tmp: world.load_state(path=tmp),
+     lambda world, tmp: world.load_state(tmp), False),
+    ("save_state(path=...)", lambda world, tmp: world.load_state_text(world.save_state(path=tmp) or tmp.read_text()),
+     lambda world, tmp: world.load_state_text(world.save_state(tmp) or tmp.read_text()), False),
+]
+
+
+@pytest.mark.parametrize("old, new, deprecated", [case[1:] for case in OLD_SPELLINGS],
+                         ids=[case[0] for case in OLD_SPELLINGS])
+def test_old_spellings_still_work(old, new, deprecated, tmp_path):
+    saved = tmp_path / "saved.state"
+    planet_pelik.World(seed=11).save_state(saved)
+    worlds = [planet_pelik.World(seed=3, shark_pop=20) for _ in range(2)]
+    for world in worlds:
+        world.put_in_fish()
+        world.put_in_sharks()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        old(worlds[0], saved)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        new(worlds[1], saved)
+    assert worlds[0].state_text() == worlds[1].state_text()
+    assert [warning.category for warning in caught] == ([DeprecationWarning] if deprecated else [])
+
+
+def test_the_runners_stop_words_and_the_experiment_class_still_work_with_a_warning():
+    message = "stop_when='sharks-extinct' is deprecated; use 'sharks_extinct'"
+    with pytest.warns(DeprecationWarning, match="^" + re.escape(message)):
+        old = planet_pelik.run(seed=2, generations=20, stop_when="sharks-extinct", shark_pop=0)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        new = planet_pelik.run(seed=2, generations=20, stop_when="sharks_extinct", shark_pop=0)
+    assert old.equals(new) and list(new.generation) == [0]
+    with pytest.warns(DeprecationWarning, match="Experiment is private"):
+        assert planet_pelik.Experiment is planet_pelik._core.Experiment
+
+
+def public_callables():
+    """Every public function, class and method of the package, with its name."""
+    for name in planet_pelik.__all__:
+        value = getattr(planet_pelik, name)
+        if callable(value):
+            yield name, value
+        if isinstance(value, type):
+            for attribute, member in vars(value).items():
+                if not attribute.startswith("_") or attribute in ("__init__", "__setstate__", "__getstate__"):
+                    yield f"{name}.{attribute}", member
+
+
+@pytest.mark.parametrize("name, value", list(public_callables()), ids=lambda value: value if isinstance(value, str) else "")
+def test_every_public_name_has_a_docstring_and_typed_signatures(name, value):
+    doc = (value.fget if isinstance(value, property) else value).__doc__ or ""
+    assert doc.strip(), f"{name} has no docstring"
+    signatures = [line for line in doc.splitlines() if re.match(r"\s*(\d+\. )?\w+\(", line)]
+    if callable(value) and not isinstance(value, type) and not inspect.isfunction(value):
+        assert signatures, f"{name} shows no signature"
+    for signature in signatures:
+        assert not re.search(r"(: |-> )object\b", signature), signature
+
+
+def test_the_package_carries_its_version_and_type_stub():
+    assert re.fullmatch(r"\d+\.\d+\.\d+", planet_pelik.__version__)
+    package = os.path.dirname(planet_pelik.__file__)
+    assert {"_core.pyi", "py.typed"} <= set(os.listdir(package))
+
+
+# A thread busy in C++ while the interpreter exits: the main thread leaves,
+# or Ctrl-C ends it. The process must end as Python ends, not abort.
+EXITING = """
+import os, signal, sys, threading
+import planet_pelik
+
+what, how = sys.argv[1:]
+busy = threading.Event()
+if what == "step":
+    world = planet_pelik.World(seed=1)
+    world.put_in_fish()
+    world.put_in_sharks()
+    threading.Thread(target=world.step, args=(10**6,), daemon=True).start()
+    while not busy.is_set():
+        try:
+            world.count()
+        except RuntimeError:
+            busy.set()
+else:
+    threading.Thread(target=planet_pelik.sweep, kwargs=dict(
+        seed=1, runs=100_000, generations=2000, jobs=2, progress=lambda done, runs: busy.set()), daemon=True).start()
+    busy.wait()
+print("busy", flush=True)
+if how == "ctrl-c":
+    threading.Event().wait()
+"""
+
+
+@pytest.mark.parametrize("what", ["step", "sweep"])
+@pytest.mark.parametrize("how, status", [("leave", 0), ("ctrl-c", -signal.SIGINT)])
+def test_exiting_while_a_thread_is_busy_ends_the_process_cleanly(what, how, status):
+    process = subprocess.Popen([sys.executable, "-c", EXITING, what, how], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        assert process.stdout is not None
+        assert process.stdout.readline() == "busy\n"
+        if how == "ctrl-c":
+            process.send_signal(signal.SIGINT)
+        _, errors = process.communicate(timeout=60)
+    finally:
+        process.kill()
+    assert "terminate called" not in errors
+    assert process.returncode == status, errors
