@@ -5,6 +5,7 @@ import io
 import itertools
 import re
 import warnings
+from typing import Any
 
 import numpy as np
 import pandas as pd
@@ -31,7 +32,7 @@ def test_a_grid_lists_points_like_an_odometer_in_table_order():
 
 
 def test_a_grid_holds_every_combination_once():
-    lists = {"fish_pop": range(0, 40, 4), "fish_gestation": [9, 1, 5], "shark_pop": np.arange(7),
+    lists: dict[str, Any] = {"fish_pop": range(0, 40, 4), "fish_gestation": [9, 1, 5], "shark_pop": np.arange(7),
              "shark_gestation": (n for n in [2, 4]), "stomach_size": np.int32(-3)}
     frame = designs.grid(**lists)
     assert len(frame) == 10 * 3 * 7 * 2 * 1
@@ -41,7 +42,7 @@ def test_a_grid_holds_every_combination_once():
 
 
 def test_a_grid_run_point_by_point_gives_the_sweeps_runs():
-    lists = {"fish_gestation": [3, 12], "shark_pop": [40, 10, 70], "stomach_size": [4, 9]}
+    lists: dict[str, Any] = {"fish_gestation": [3, 12], "shark_pop": [40, 10, 70], "stomach_size": [4, 9]}
     swept = planet_pelik.sweep(seed=11, runs=1, generations=6, **lists)
     points = designs.grid(**lists)
     one_by_one = []
