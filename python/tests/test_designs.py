@@ -33,7 +33,7 @@ def test_a_grid_lists_points_like_an_odometer_in_table_order():
 
 def test_a_grid_holds_every_combination_once():
     lists: dict[str, Any] = {"fish_pop": range(0, 40, 4), "fish_gestation": [9, 1, 5], "shark_pop": np.arange(7),
-             "shark_gestation": (n for n in [2, 4]), "stomach_size": np.int32(-3)}
+                             "shark_gestation": (n for n in [2, 4]), "stomach_size": np.int32(-3)}
     frame = designs.grid(**lists)
     assert len(frame) == 10 * 3 * 7 * 2 * 1
     assert (frame.dtypes == np.int64).all()
