@@ -67,5 +67,7 @@ if [ -n "$python_deb" ]; then
     "import planet_pelik; print(planet_pelik.run(seed=1, generations=3).to_csv(index=False), end='')" \
     >"$scratch/module.csv" || fail "Debian's python3 could not import the packaged module"
   cmp -s "$scratch/rows.csv" "$scratch/module.csv" || fail "the packaged module's rows differ from the runner's"
+  PYTHONPATH=$site PYTHONDONTWRITEBYTECODE=1 "$python" -c "from planet_pelik import designs; designs.grid(fish_pop=1)" ||
+    fail "the packaged module lacks its designs"
 fi
 exit "$failed"
