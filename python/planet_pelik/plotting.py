@@ -1,12 +1,16 @@
 """Pictures with matplotlib, which only this module needs: the ocean as the
-window paints it, and the population curves as the runner's --svg plot
-draws them (every run faint and each point's mean bold when there are
-several runs, one run bold alone)."""
+window paints it, an animation of it over the generations, and the
+population curves as the runner's --svg plot draws them (every run faint and
+each point's mean bold when there are several runs, one run bold alone)."""
 
+import copy
+import operator
 from typing import Any
 
 import matplotlib.pyplot as plt
+import numpy as np
 import pandas as pd
+from matplotlib.animation import FuncAnimation
 
 from planet_pelik import _core
 
@@ -25,6 +29,80 @@ def draw_ocean(world: _core.World, ax: Any = None) -> Any:
     ax.set_title(f"generation {world.iterations}")
     ax.set_axis_off()
     return image
+
+
+def animate(world: _core.World, generations: int, every: int = 1) -> FuncAnimation:
+    """The ocean over the next generations of a copy of the world, one frame per recorded generation.
+
+    Parameters
+    ----------
+    world : planet_pelik.World
+        The ocean to start from. It is copied (``copy.deepcopy``): the
+        caller's world stays at its generation.
+    generations : int
+        How many generations the copy steps, 0 or more.
+    every : int, optional
+        Record every ``every``-th generation, 1 or more; 1 records them all.
+
+    Returns
+    -------
+    matplotlib.animation.FuncAnimation
+        On a figure of its own, each frame ``World.picture()`` of its
+        generation pixel for pixel (``interpolation="nearest"``, no axes),
+        titled with the world's generation. The frames are the world as
+        given, then the world after each ``every`` generations, and after the
+        last generation when ``every`` does not divide ``generations`` (as
+        ``run()`` records them): ``1 + ceil(generations / every)`` frames.
+        ``anim.save("ocean.gif", writer="pillow")`` writes a GIF, and
+        ``IPython.display.HTML(anim.to_jshtml())`` shows it in a notebook.
+
+    Raises
+    ------
+    TypeError
+        If ``world`` is not a ``planet_pelik.World``, or ``generations`` or
+        ``every`` is not an integer.
+    ValueError
+        If ``generations`` is negative or ``every`` is less than 1.
+
+    Notes
+    -----
+    Every picture is made before this returns, the steps running in C++,
+    so that showing a frame only swaps the image's pixels; each picture
+    holds 270 kB.
+    """
+    if not isinstance(world, _core.World):
+        raise TypeError(f"world must be a planet_pelik.World, not {type(world).__name__}")
+    steps = _count("generations", generations, 0)
+    stride = _count("every", every, 1)
+    ocean = copy.deepcopy(world)
+    frames = [(ocean.iterations, ocean.picture())]
+    for done in range(0, steps, stride):
+        ocean.step(min(stride, steps - done))
+        frames.append((ocean.iterations, ocean.picture()))
+    figure, ax = plt.subplots()
+    image = draw_ocean(ocean, ax)
+
+    def show(index: int) -> list[Any]:
+        generation, picture = frames[index]
+        image.set_data(picture)
+        ax.set_title(f"generation {generation}")
+        return [image]
+
+    show(0)
+    # The figure belongs to the animation alone: closed here, pyplot neither
+    # shows it again as a still nor keeps it after the animation goes.
+    plt.close(figure)
+    return FuncAnimation(figure, show, frames=len(frames), interval=100, blit=False)
+
+
+def _count(name: str, value: Any, least: int) -> int:
+    """An integer argument, bools refused, at least ``least``."""
+    if isinstance(value, (bool, np.bool_)) or not hasattr(type(value), "__index__"):
+        raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
+    number = operator.index(value)
+    if number < least:
+        raise ValueError(f"{name} must be at least {least}, got {number}")
+    return number
 
 
 def plot_populations(frame: pd.DataFrame, ax: Any = None) -> Any:

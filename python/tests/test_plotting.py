@@ -14,6 +14,7 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 from planet_pelik import plotting  # noqa: E402
+from conftest import raises_exactly  # noqa: E402
 
 
 def test_importing_the_module_does_not_import_matplotlib():
@@ -68,3 +69,84 @@ def test_a_single_run_is_drawn_bold_alone():
     plotting.plot_populations(planet_pelik.run(seed=1, generations=10), ax)
     assert [line.get_linewidth() for line in ax.get_lines()] == [2, 2] and not ax.texts
     plt.close(figure)
+
+
+def started_world():
+    world = planet_pelik.World(seed=11, fish_gestation=4, shark_pop=300)
+    world.put_in_fish()
+    world.put_in_sharks()
+    world.step(1)
+    return world
+
+
+def nearest_kinds(pixels):
+    """Each pixel's nearest palette colour, by its name."""
+    names = list(planet_pelik.palette())
+    colours = np.array([planet_pelik.palette()[name] for name in names], dtype=np.int64)
+    distances = ((pixels[..., np.newaxis, :].astype(np.int64) - colours) ** 2).sum(axis=-1)
+    return np.array(names)[distances.argmin(axis=-1)], distances.min(axis=-1)
+
+
+def cells_of_frame(frame):
+    """The kind in each cell of the ocean drawn in a rendered frame, [y, x].
+
+    The ocean is the one large region of palette colours; its rows and
+    columns are those holding many of them, which the title's thin strokes
+    never do."""
+    pixels = np.asarray(frame.convert("RGB"))
+    kinds, distances = nearest_kinds(pixels)
+    close = distances < 30 ** 2
+    rows = np.flatnonzero(close.sum(axis=1) > 100)
+    columns = np.flatnonzero(close.sum(axis=0) > 100)
+    top, height = rows[0], rows[-1] + 1 - rows[0]
+    left, width = columns[0], columns[-1] + 1 - columns[0]
+    assert abs(height - width) <= 1, "the ocean is drawn square"
+    centres = (np.arange(100) + 0.5) / 100
+    ys = (top + centres * height).astype(int)
+    xs = (left + centres * width).astype(int)
+    assert close[np.ix_(ys, xs)].all()
+    return kinds[np.ix_(ys, xs)]
+
+
+@pytest.mark.parametrize("generations, every, recorded", [
+    (6, 2, [0, 2, 4, 6]),
+    (7, 3, [0, 3, 6, 7]),  # the last generation recorded though 3 does not divide 7
+    (0, 5, [0]),
+])
+def test_an_animation_saved_as_gif_shows_each_recorded_generation(tmp_path, generations, every, recorded):
+    world = started_world()
+    before = world.state_text()
+    path = tmp_path / "ocean.gif"
+    plotting.animate(world, generations, every).save(path, writer="pillow")
+    assert world.state_text() == before, "the caller's world is left as it was"
+
+    from PIL import Image, ImageSequence
+    with Image.open(path) as gif:
+        frames = [cells_of_frame(frame) for frame in ImageSequence.Iterator(gif)]
+    assert len(frames) == len(recorded)
+    reference = started_world()
+    for frame, generation in zip(frames, recorded):
+        reference.step(generation - (reference.iterations - 1))
+        expected, _ = nearest_kinds(reference.picture()[1::3, 1::3])
+        assert set(np.unique(expected)) == {"water", "fish", "sharks"}
+        mismatched = np.argwhere(frame != expected)
+        assert len(mismatched) == 0, f"generation {generation}: cells [y, x] {mismatched[:5].tolist()} differ"
+
+
+def test_an_animation_shows_inline_as_html():
+    html = plotting.animate(started_world(), 2).to_jshtml()
+    assert html.count("data:image/png;base64") == 3
+
+
+@pytest.mark.parametrize("world, generations, every, error, message", [
+    (None, 6, 1, TypeError, "world must be a planet_pelik.World, not NoneType"),
+    ("world", 6, 1, TypeError, "world must be a planet_pelik.World, not str"),
+    (started_world, 2.0, 1, TypeError, "generations must be an integer, not float"),
+    (started_world, 6, True, TypeError, "every must be an integer, not bool"),
+    (started_world, -1, 1, ValueError, "generations must be at least 0, got -1"),
+    (started_world, 6, 0, ValueError, "every must be at least 1, got 0"),
+])
+def test_animate_refuses_what_it_cannot_show(world, generations, every, error, message):
+    given = world() if callable(world) else world
+    with raises_exactly(error, message):
+        plotting.animate(given, generations, every)
