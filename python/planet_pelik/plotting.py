@@ -15,6 +15,9 @@ from matplotlib.animation import FuncAnimation
 from planet_pelik import _core
 
 KINDS = ("fish", "sharks")
+_PICTURE_SIDE = 300  # pixels, as World.picture() makes it
+_DPI = 100
+_TITLE_INCHES = 0.35
 
 
 def _color(kind: str) -> str:
@@ -48,7 +51,8 @@ def animate(world: _core.World, generations: int, every: int = 1) -> FuncAnimati
     -------
     matplotlib.animation.FuncAnimation
         On a figure of its own, each frame ``World.picture()`` of its
-        generation pixel for pixel (``interpolation="nearest"``, no axes),
+        generation pixel for pixel (``interpolation="nearest"``, no axes,
+        300 x 300 pixels at the figure's 100 dpi),
         titled with the world's generation. The frames are the world as
         given, then the world after each ``every`` generations, and after the
         last generation when ``every`` does not divide ``generations`` (as
@@ -79,7 +83,11 @@ def animate(world: _core.World, generations: int, every: int = 1) -> FuncAnimati
     for done in range(0, steps, stride):
         ocean.step(min(stride, steps - done))
         frames.append((ocean.iterations, ocean.picture()))
-    figure, ax = plt.subplots()
+    # One pixel of the figure for each pixel of the picture at the figure's
+    # own 100 dpi, which saving and to_jshtml() keep, with room for the title.
+    size = _PICTURE_SIDE / _DPI
+    figure = plt.figure(figsize=(size, size + _TITLE_INCHES), dpi=_DPI)
+    ax = figure.add_axes((0.0, 0.0, 1.0, size / (size + _TITLE_INCHES)))
     image = draw_ocean(ocean, ax)
 
     def show(index: int) -> list[Any]:

@@ -1,5 +1,6 @@
-"""The plotting helper: the ocean as the window paints it, and the curves as
-the runner's plot draws them. matplotlib stays optional for the module."""
+"""The plotting helper: the ocean as the window paints it, its animation as a
+GIF shows it, and the curves as the runner's plot draws them. matplotlib
+stays optional for the module."""
 
 import subprocess
 import sys
@@ -87,8 +88,9 @@ def nearest_kinds(pixels):
     return np.array(names)[distances.argmin(axis=-1)], distances.min(axis=-1)
 
 
-def cells_of_frame(frame):
-    """The kind in each cell of the ocean drawn in a rendered frame, [y, x].
+def ocean_of_frame(frame):
+    """The kind each pixel of the ocean drawn in a rendered frame shows, [row, column],
+    and the pixels above it, where the title is.
 
     The ocean is the one large region of palette colours; its rows and
     columns are those holding many of them, which the title's thin strokes
@@ -98,14 +100,11 @@ def cells_of_frame(frame):
     close = distances < 30 ** 2
     rows = np.flatnonzero(close.sum(axis=1) > 100)
     columns = np.flatnonzero(close.sum(axis=0) > 100)
-    top, height = rows[0], rows[-1] + 1 - rows[0]
-    left, width = columns[0], columns[-1] + 1 - columns[0]
-    assert abs(height - width) <= 1, "the ocean is drawn square"
-    centres = (np.arange(100) + 0.5) / 100
-    ys = (top + centres * height).astype(int)
-    xs = (left + centres * width).astype(int)
-    assert close[np.ix_(ys, xs)].all()
-    return kinds[np.ix_(ys, xs)]
+    top, left = rows[0], columns[0]
+    assert (len(rows), len(columns)) == (rows[-1] + 1 - top, columns[-1] + 1 - left) == (300, 300), \
+        "the picture is drawn pixel for pixel"
+    assert close[top:top + 300, left:left + 300].all()
+    return kinds[top:top + 300, left:left + 300], pixels[:top]
 
 
 @pytest.mark.parametrize("generations, every, recorded", [
@@ -122,15 +121,17 @@ def test_an_animation_saved_as_gif_shows_each_recorded_generation(tmp_path, gene
 
     from PIL import Image, ImageSequence
     with Image.open(path) as gif:
-        frames = [cells_of_frame(frame) for frame in ImageSequence.Iterator(gif)]
+        frames, titles = zip(*(ocean_of_frame(frame) for frame in ImageSequence.Iterator(gif)))
     assert len(frames) == len(recorded)
+    # Each frame's title names its own generation, so no two look alike.
+    assert len({title.tobytes() for title in titles}) == len(recorded)
     reference = started_world()
     for frame, generation in zip(frames, recorded):
         reference.step(generation - (reference.iterations - 1))
-        expected, _ = nearest_kinds(reference.picture()[1::3, 1::3])
+        expected, _ = nearest_kinds(reference.picture())
         assert set(np.unique(expected)) == {"water", "fish", "sharks"}
         mismatched = np.argwhere(frame != expected)
-        assert len(mismatched) == 0, f"generation {generation}: cells [y, x] {mismatched[:5].tolist()} differ"
+        assert len(mismatched) == 0, f"generation {generation}: pixels {mismatched[:5].tolist()} differ"
 
 
 def test_an_animation_shows_inline_as_html():
