@@ -18,6 +18,7 @@ KINDS = ("fish", "sharks")
 _PICTURE_SIDE = 300  # pixels, as World.picture() makes it
 _DPI = 100
 _TITLE_INCHES = 0.35
+_FRAMES_PER_SECOND = 10
 
 
 def _color(kind: str) -> str:
@@ -57,8 +58,10 @@ def animate(world: _core.World, generations: int, every: int = 1) -> FuncAnimati
         given, then the world after each ``every`` generations, and after the
         last generation when ``every`` does not divide ``generations`` (as
         ``run()`` records them): ``1 + ceil(generations / every)`` frames.
-        ``anim.save("ocean.gif", writer="pillow")`` writes a GIF, and
-        ``IPython.display.HTML(anim.to_jshtml())`` shows it in a notebook.
+        Ten frames a second. ``anim.save("ocean.gif", writer="pillow")``
+        writes a GIF, and ``IPython.display.HTML(anim.to_jshtml())`` shows
+        it in a notebook. Its figure is closed, so that a notebook does not
+        show it again as a still: ``pyplot.show()`` does not show it.
 
     Raises
     ------
@@ -100,7 +103,7 @@ def animate(world: _core.World, generations: int, every: int = 1) -> FuncAnimati
     # The figure belongs to the animation alone: closed here, pyplot neither
     # shows it again as a still nor keeps it after the animation goes.
     plt.close(figure)
-    return FuncAnimation(figure, show, frames=len(frames), interval=100, blit=False)
+    return FuncAnimation(figure, show, frames=len(frames), interval=1000 // _FRAMES_PER_SECOND, blit=False)
 
 
 def _count(name: str, value: Any, least: int) -> int:
