@@ -36,6 +36,17 @@ QPoint CloseButton(const Placement& placement)
 
 QStringList Seed7() { return {"--seed", "7"}; }
 
+const QString PopulationsTitle = QStringLiteral("Populations");
+
+int PixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) | 0xFF000000u) == colour;
+    }
+    return count;
+}
+
 }  // namespace
 
 class WindowManagerCheck : public QObject {
@@ -146,6 +157,44 @@ private slots:
         QVERIFY2(window.Process().waitForFinished(20000), "the program did not end at Stop");
         QCOMPARE(window.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(window.Process().exitCode(), 0);
+        QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
+    }
+
+    void populationsIsAWindowOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("byOption");
+        QTest::newRow("--chart") << true;
+        QTest::newRow("F2") << false;
+    }
+
+    // Opened by the option or by its key, the chart is a second framed
+    // window of the program, beside the main one, and draws each Step.
+    void populationsIsAWindowOfItsOwn()
+    {
+        QFETCH(bool, byOption);
+        WatchedWindow window;
+        QVERIFY(window.Start(Seed7() + (byOption ? QStringList{"--chart"} : QStringList{})));
+        QTRY_COMPARE(ActiveWindow(), std::optional(window.Id()));
+        if (!byOption) {
+            QVERIFY(WindowsTitled(PopulationsTitle).isEmpty());
+            QVERIFY(PressKeys({"F2"}));
+        }
+        QTRY_COMPARE(WindowsTitled(PopulationsTitle).size(), 1);
+        const XWindow chart = WindowsTitled(PopulationsTitle).front();
+        QVERIFY(chart != window.Id());
+        QVERIFY(WindowsOfProcess(window.Process().processId()).contains(chart));
+        QTRY_VERIFY(IsViewable(chart));
+        const auto placement = PlacementOf(chart);
+        QVERIFY(placement);
+        qInfo() << "chart client" << placement->client << "frame" << placement->frame;
+        QVERIFY2(placement->frame.top() > placement->frame.bottom(), "no caption bar above the chart");
+        QVERIFY2(!placement->Outer().intersects(PlacementOf(window.Id())->Outer()),
+                 "the chart covers the window");
+
+        QCOMPARE(PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)), 0);
+        QVERIFY(window.Click("ButtonFillOceanFish"));
+        QVERIFY(window.Click("ButtonStep"));
+        QTRY_VERIFY_WITH_TIMEOUT(PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)) > 20, 10000);
         QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
     }
 };
