@@ -163,8 +163,13 @@ void TStripChart::PaintBand(QPainter& painter, std::size_t series, const QRect& 
     const QString last = values.empty() ? QString() : QStringLiteral("  %1").arg(values.back(), 0, 'g', 12);
     DrawFrameAndLabels(painter, scale, series_[series].Name + last);
     if (values.empty()) return;
-    painter.setPen(QPen(color, 2));
-    painter.drawPolyline(Trace(xs_, values, scale));
+    // Two one-pixel lines, one below the other, rather than one pen two
+    // pixels wide: Qt draws thin lines directly but strokes wide ones into
+    // outlines first, which for a long run costs more than the generation.
+    const QPolygon trace = Trace(xs_, values, scale);
+    painter.setPen(QPen(color, 0));
+    painter.drawPolyline(trace);
+    painter.drawPolyline(trace.translated(0, 1));
     const QPoint end = scale.At(xs_.back(), values.back());
     painter.fillRect(QRect(end - QPoint(MarkerSide / 2, MarkerSide / 2), QSize(MarkerSide, MarkerSide)),
                      color);
