@@ -116,6 +116,9 @@ void TForm1::ShowPopulations()
         ChartOcean();
     }
     populations_->show();
+    // Asked for from this window, it comes to the front; opened with the
+    // program, before this window shows, it leaves the focus to this one.
+    if (!isVisible()) return;
     populations_->raise();
     populations_->activateWindow();
 }

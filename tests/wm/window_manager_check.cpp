@@ -174,6 +174,7 @@ private slots:
         QFETCH(bool, byOption);
         WatchedWindow window;
         QVERIFY(window.Start(Seed7() + (byOption ? QStringList{"--chart"} : QStringList{})));
+        // Opened with the program, the chart leaves the focus to the main window.
         QTRY_COMPARE(ActiveWindow(), std::optional(window.Id()));
         if (!byOption) {
             QVERIFY(WindowsTitled(PopulationsTitle).isEmpty());
@@ -191,10 +192,13 @@ private slots:
         QVERIFY2(!placement->Outer().intersects(PlacementOf(window.Id())->Outer()),
                  "the chart covers the window");
 
-        QCOMPARE(PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)), 0);
+        // At most the square on the one point of an empty ocean, until a
+        // Step draws the fish's line across the chart.
+        const auto bluePixels = [&] { return PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)); };
+        QVERIFY(bluePixels() <= 25);
         QVERIFY(window.Click("ButtonFillOceanFish"));
         QVERIFY(window.Click("ButtonStep"));
-        QTRY_VERIFY_WITH_TIMEOUT(PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)) > 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bluePixels() > 400, 10000);
         QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
     }
 };
