@@ -40,15 +40,6 @@ void CompareLastPointWithCounters(TForm1& form)
 
 QImage ChartPicture(TForm1& form) { return form.Populations()->grab().toImage(); }
 
-int PixelsOf(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) | 0xFF000000u) == colour;
-    }
-    return count;
-}
-
 }  // namespace
 
 class PopulationsWindowTest : public QObject {
@@ -121,8 +112,8 @@ private slots:
         CompareLastPointWithCounters(*form);
 
         const QImage picture = ChartPicture(*form);
-        QVERIFY2(PixelsOf(picture, Blue) > 20, "no fish line in the picture's blue");
-        QVERIFY2(PixelsOf(picture, Red) > 20, "no shark line in the picture's red");
+        QVERIFY2(PixelsOfColour(picture, Blue) > 400, "no fish line across the chart in the picture's blue");
+        QVERIFY2(PixelsOfColour(picture, Red) > 400, "no shark line across the chart in the picture's red");
     }
 
     // Changes between generations replace the point of the generation the
@@ -148,13 +139,13 @@ private slots:
         Click(form->ButtonFillOceanFish);
         Click(form->ButtonFillOceanSharks);
         Click(form->ButtonStep, 3);
-        QVERIFY(PixelsOf(ChartPicture(*form), Blue) > 0);
+        QVERIFY(PixelsOfColour(ChartPicture(*form), Blue) > 0);
 
         Click(form->ButtonInitialize);
         QCOMPARE(form->Populations()->ChartPopulations->PointCount(), 0u);
         const QImage picture = ChartPicture(*form);
-        QCOMPARE(PixelsOf(picture, Blue), 0);
-        QCOMPARE(PixelsOf(picture, Red), 0);
+        QCOMPARE(PixelsOfColour(picture, Blue), 0);
+        QCOMPARE(PixelsOfColour(picture, Red), 0);
 
         Click(form->ButtonFillOceanFish);
         QCOMPARE(form->Populations()->ChartPopulations->PointCount(), 1u);
@@ -176,8 +167,8 @@ private slots:
             pointsDuringRun.push_back(form->Populations()->ChartPopulations->PointCount());
             iterationsDuringRun.push_back(form->World().Iterations);
         };
-        DuringRun(*form,
-                  {look, look, [&] { bluePixelsDuringRun = PixelsOf(ChartPicture(*form), Blue); }, look});
+        DuringRun(*form, {look, look,
+                          [&] { bluePixelsDuringRun = PixelsOfColour(ChartPicture(*form), Blue); }, look});
         QVERIFY(bluePixelsDuringRun > 0);
         for (std::size_t i = 0; i < pointsDuringRun.size(); ++i) {
             QCOMPARE(pointsDuringRun[i], static_cast<std::size_t>(iterationsDuringRun[i] + 1));

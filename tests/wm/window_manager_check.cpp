@@ -2,6 +2,7 @@
 // real pointer and key input through the X server. under_openbox.sh sets the
 // display up; every check starts planet-pelik afresh.
 
+#include "tests/support/pixel_count.h"
 #include "tests/support/runner_picture.h"
 #include "tests/wm/watched_window.h"
 #include "tests/wm/x_tools.h"
@@ -37,15 +38,6 @@ QPoint CloseButton(const Placement& placement)
 QStringList Seed7() { return {"--seed", "7"}; }
 
 const QString PopulationsTitle = QStringLiteral("Populations");
-
-int PixelsOf(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) | 0xFF000000u) == colour;
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -194,7 +186,9 @@ private slots:
 
         // At most the square on the one point of an empty ocean, until a
         // Step draws the fish's line across the chart.
-        const auto bluePixels = [&] { return PixelsOf(ScreenPixels(placement->client), qRgb(0, 0, 255)); };
+        const auto bluePixels = [&] {
+            return PixelsOfColour(ScreenPixels(placement->client), qRgb(0, 0, 255));
+        };
         QVERIFY(bluePixels() <= 25);
         QVERIFY(window.Click("ButtonFillOceanFish"));
         QVERIFY(window.Click("ButtonStep"));
