@@ -39,39 +39,51 @@ struct BandScale {
     std::int64_t span = 1;
     double top = 1.0;
 
-    QPoint At(std::int64_t x, double value) const
+    int Column(std::int64_t x) const { return static_cast<int>((x - x0) * (band.width() - 1) / span); }
+    // The smallest x that falls in the column or after it.
+    std::int64_t FirstXOf(int column) const
     {
-        const auto column = static_cast<int>((x - x0) * (band.width() - 1) / span);
-        const auto row = static_cast<int>(std::lround(value / top * (band.height() - 1)));
-        return {band.left() + column, band.bottom() - row};
+        return x0 + (column * span + band.width() - 2) / (band.width() - 1);
     }
+    int Row(double value) const
+    {
+        return band.bottom() - static_cast<int>(std::lround(value / top * (band.height() - 1)));
+    }
+    QPoint At(std::int64_t x, double value) const { return {band.left() + Column(x), Row(value)}; }
 };
 
+// Values looked at per column of pixels: drawing costs the same for a run of
+// a million generations as for one of a thousand.
+constexpr std::size_t SamplesPerColumn = 8;
+
 // The series as a line through at most four points per column of pixels:
-// the first, lowest, highest and last value that fall in it.
+// the first, lowest, highest and last value that fall in it, the lowest and
+// highest among evenly spread samples once a column holds many points.
 QPolygon Trace(const std::vector<std::int64_t>& xs, const std::vector<double>& values, const BandScale& scale)
 {
     QPolygon trace;
     const auto add = [&trace](QPoint point) {
         if (trace.isEmpty() || trace.back() != point) trace << point;
     };
-    std::size_t i = 0;
-    while (i < xs.size()) {
-        const QPoint first = scale.At(xs[i], values[i]);
-        int high = first.y();
-        int low = first.y();
-        QPoint last = first;
-        for (++i; i < xs.size(); ++i) {
-            const QPoint next = scale.At(xs[i], values[i]);
-            if (next.x() != first.x()) break;
-            high = std::min(high, next.y());
-            low = std::max(low, next.y());
-            last = next;
+    std::size_t first = 0;
+    while (first < xs.size()) {
+        const int column = scale.Column(xs[first]);
+        const auto next = std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(first), xs.end(),
+                                           scale.FirstXOf(column + 1));
+        const auto end = static_cast<std::size_t>(next - xs.begin());
+        const std::size_t stride = std::max<std::size_t>(1, (end - first) / SamplesPerColumn);
+        int high = scale.Row(values[first]);
+        int low = high;
+        for (std::size_t i = first; i < end; i += stride) {
+            high = std::min(high, scale.Row(values[i]));
+            low = std::max(low, scale.Row(values[i]));
         }
-        add(first);
-        add({first.x(), low});
-        add({first.x(), high});
-        add(last);
+        const int x = scale.band.left() + column;
+        add({x, scale.Row(values[first])});
+        add({x, low});
+        add({x, high});
+        add({x, scale.Row(values[end - 1])});
+        first = end;
     }
     return trace;
 }
