@@ -28,6 +28,8 @@ int RunWindow(int argc, char* argv[], const pelik::WindowOptions& options)
         application.Initialize(argc, argv, pelik::WindowExitFailed);
         pelik::TForm1* form1 = nullptr;
         application.CreateForm(form1, options.seed);
+        // Shown before the main window, which then opens on top with the focus.
+        if (options.chart) form1->ShowPopulations();
         application.Run();
     } catch (const forms::Exception& error) {
         application.ShowException(error);

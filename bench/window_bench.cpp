@@ -1,5 +1,6 @@
 // The window's speed: generations per second of a "Go" run through the real
-// form, painting every generation, and the cost of painting one ocean.
+// form, painting every generation, with the Populations chart closed (chart:0)
+// and open (chart:1), and the cost of painting one ocean.
 // Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
 
 #include "sim/generation_step.h"
@@ -47,6 +48,10 @@ void RunGenerations(TForm1& form, int generations)
 void BM_GoRunPaintingEveryGeneration(benchmark::State& state)
 {
     auto form = ShownForm();
+    if (state.range(0) != 0) {
+        form->ShowPopulations();
+        if (!QTest::qWaitForWindowExposed(form->Populations())) qWarning("the chart was not exposed");
+    }
     constexpr int GenerationsPerRun = 500;
     const int before = form->World().Iterations;
     for (auto _ : state) RunGenerations(*form, GenerationsPerRun);
@@ -54,7 +59,12 @@ void BM_GoRunPaintingEveryGeneration(benchmark::State& state)
     state.counters["generations_per_second"] =
         benchmark::Counter(form->World().Iterations - before, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GoRunPaintingEveryGeneration)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoRunPaintingEveryGeneration)
+    ->ArgName("chart")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_DrawOcean(benchmark::State& state)
 {

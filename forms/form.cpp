@@ -6,6 +6,7 @@
 #include "forms/form_builder.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -76,6 +77,17 @@ void TForm::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     Canvas.PaintOnto(painter, event->rect());
+}
+
+// A key with a modifier is another key: Ctrl+F2 does not run F2's handler.
+void TForm::BindKey(int key, TNotifyEvent handler) { keys_[key] = std::move(handler); }
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const auto bound = keys_.find(event->key());
+    if (bound == keys_.end() || event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    event->accept();
+    CallGuarded(bound->second, this);
 }
 
 }  // namespace forms

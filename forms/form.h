@@ -22,6 +22,10 @@ public:
     TCanvas Canvas;
     TNotifyEvent OnShow;
 
+    // Runs the handler when the key reaches the form: pressed on the form or
+    // on any of its controls that has no use for that key.
+    void BindKey(int key, TNotifyEvent handler);
+
     // Handlers by the names a layout binds events to.
     using EventHandlers = std::map<QString, TNotifyEvent>;
     // A form's member functions as handlers, by name.
@@ -68,11 +72,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     [[noreturn]] static void FailMissing(const char* what, const QString& name);
 
     const FormLayout& layout_;
+    std::map<int, TNotifyEvent> keys_;
 };
 
 }  // namespace forms

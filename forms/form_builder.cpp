@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/exception.h"
+#include "forms/strip_chart.h"
 
 #include <algorithm>
 #include <map>
@@ -17,6 +18,7 @@ QWidget* CreateControl(const ControlLayout& control, QWidget* parent)
         case ControlClass::Button: return new TButton(parent);
         case ControlClass::Edit: return new TEdit(parent);
         case ControlClass::TrackBar: return new TTrackBar(parent);
+        case ControlClass::StripChart: return new TStripChart(parent);
     }
     throw Exception(QStringLiteral("Unknown control class for %1").arg(QString::fromStdString(control.Name)));
 }

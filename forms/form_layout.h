@@ -12,7 +12,7 @@
 
 namespace forms {
 
-enum class ControlClass { Panel, Label, Button, Edit, TrackBar };
+enum class ControlClass { Panel, Label, Button, Edit, TrackBar, StripChart };
 
 struct TrackBarRange {
     int Min = 0;

@@ -21,6 +21,10 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args)
             (arg == "--help" ? options.help : options.version) = true;
             break;
         }
+        if (arg == "--chart") {
+            options.chart = true;
+            continue;
+        }
         if (arg != "--seed") return Failure("unknown option " + Quoted(arg));
         if (i + 1 == args.size()) return Failure("option --seed needs a value");
         options.seed = ParseSeed(args[++i]);
@@ -46,6 +50,9 @@ std::string WindowUsageText()
            "  --seed S   seed of the first Initialize, 0..4294967295; each later Initialize\n"
            "             takes the next number, S+1, S+2, ... (wrapping after 4294967295)\n"
            "             (default: the clock at each Initialize)\n"
+           "  --chart    open the Populations window too: fish and sharks over the\n"
+           "             generations since the last Initialize, drawn as the ocean\n"
+           "             changes (F2 in the main window opens it at any time)\n"
            "  --help     print this text and stop\n"
            "  --version  print the version and stop\n"
            "\n"

@@ -20,6 +20,7 @@ inline constexpr int WindowExitBadCommandLine = 2;
 struct WindowOptions {
     bool help = false;
     bool version = false;
+    bool chart = false;                   // open the "Populations" window with the main one
     std::optional<std::uint32_t> seed{};  // none: every Initialize seeds from the clock
 };
 

@@ -34,6 +34,7 @@ const forms::TForm::HandlerTable<TForm1> Handlers = {
 TForm1::TForm1(std::optional<std::uint32_t> firstSeed) : TForm(Form1Layout()), seeds_(firstSeed)
 {
     BindHandlers();
+    BindKey(PopulationsKey, [this](TObject*) { ShowPopulations(); });
 }
 
 std::vector<ParameterControls> TForm1::FindParameterRows() const
@@ -67,6 +68,7 @@ void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 void TForm1::InitializeSequence()
 {
     std::cerr << "seed " << seeds_.Initialize(world_) << '\n' << std::flush;
+    if (populations_) populations_->Clear();
     EditIterations->SetText(IntToStr(world_.Iterations));
     SyncParameterControls();
 }
@@ -99,13 +101,43 @@ void TForm1::ParameterSlid(const ParameterControls& row)
 
 void TForm1::DrawOcean(const OceanView& grid) { pelik::DrawOcean(Canvas, grid); }
 
-void TForm1::ButtonRenderOceanClick(TObject*) { DrawOcean(world_.grids.CurrentView()); }
+void TForm1::ButtonRenderOceanClick(TObject*)
+{
+    DrawOcean(world_.grids.CurrentView());
+    ChartOcean();
+}
+
+// A separate top-level window, not a child of this one: the window manager
+// places and raises each on its own, and this window's picture stays as it was.
+void TForm1::ShowPopulations()
+{
+    if (!populations_) {
+        populations_ = std::make_unique<TFormPopulations>();
+        ChartOcean();
+    }
+    populations_->show();
+    // Asked for from this window, it comes to the front; opened with the
+    // program, before this window shows, it leaves the focus to this one.
+    if (!isVisible()) return;
+    populations_->raise();
+    populations_->activateWindow();
+}
+
+// Every change of the ocean a user can see reaches the chart: each new
+// generation, and at the generation it stands at, what Empty, Put in Fish,
+// Put in Sharks and Render show; so Put in after Initialize charts
+// generation 0.
+void TForm1::ChartOcean()
+{
+    if (populations_) populations_->Record(world_);
+}
 
 // Pending events are handled after each generation: that is where any button
 // pressed during a run, "Stop" included, gets its turn.
 void TForm1::RunOneGeneration()
 {
     StepGeneration(world_, [this](const OceanView& next) { DrawOcean(next); });
+    ChartOcean();
     EditIterations->SetText(IntToStr(world_.Iterations));
     forms::Application().ProcessMessages();
 }
@@ -130,11 +162,23 @@ void TForm1::ButtonGoStopClick(TObject*)
     RunUntilStopped();
 }
 
-void TForm1::ButtonEmptyClick(TObject*) { ClearOcean(world_); }
+void TForm1::ButtonEmptyClick(TObject*)
+{
+    ClearOcean(world_);
+    ChartOcean();
+}
 
-void TForm1::ButtonFillOceanFishClick(TObject*) { PutInFish(world_); }
+void TForm1::ButtonFillOceanFishClick(TObject*)
+{
+    PutInFish(world_);
+    ChartOcean();
+}
 
-void TForm1::ButtonFillOceanSharksClick(TObject*) { PutInSharks(world_); }
+void TForm1::ButtonFillOceanSharksClick(TObject*)
+{
+    PutInSharks(world_);
+    ChartOcean();
+}
 
 void TForm1::ButtonCountFishSharksClick(TObject*)
 {

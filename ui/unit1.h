@@ -7,9 +7,11 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "sim/ocean_world.h"
+#include "ui/populations_window.h"
 #include "ui/seed_sequence.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,15 @@ public:
     // True while a "Go" run is in progress.
     bool Running() const { return running_; }
 
+    // The key that opens the "Populations" window; none of the window's
+    // controls has a use for it.
+    static constexpr int PopulationsKey = Qt::Key_F2;
+    // Opens the "Populations" window, made at the first call, and brings it
+    // to the front. Once made, it follows the ocean even while closed.
+    void ShowPopulations();
+    // The "Populations" window, or none until it is first opened.
+    TFormPopulations* Populations() const { return populations_.get(); }
+
 private:
     std::vector<ParameterControls> FindParameterRows() const;
     void BindHandlers();
@@ -78,12 +89,14 @@ private:
     void DrawOcean(const OceanView& grid);
     void RunOneGeneration();
     void RunUntilStopped();
+    void ChartOcean();
 
     OceanWorld world_;
     // In the order the Initialize sequence fills them.
     const std::vector<ParameterControls> parameterRows_ = FindParameterRows();
     SeedSequence seeds_;
     bool running_ = false;
+    std::unique_ptr<TFormPopulations> populations_;
 };
 
 }  // namespace pelik

@@ -4,6 +4,7 @@
 // of default parameters, and readers for what a user sees.
 
 #include "sim/ocean_commands.h"
+#include "tests/support/pixel_count.h"
 #include "ui/unit1.h"
 
 #include <QtTest>
@@ -51,12 +52,7 @@ inline QRgb ClientPixel(QWidget& form, int x, int y)
 // How many pixels of a client rectangle have the given colour.
 inline int PixelsOfColour(QWidget& form, const QRect& area, QRgb colour)
 {
-    const QImage image = form.grab(area).toImage();
-    int count = 0;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) count += (image.pixel(x, y) | 0xFF000000u) == colour;
-    }
-    return count;
+    return PixelsOfColour(form.grab(area).toImage(), colour);
 }
 
 inline bool AllPixels(QWidget& form, const QRect& area, QRgb colour)

@@ -68,19 +68,26 @@ private slots:
         QTest::addColumn<std::optional<std::uint32_t>>("seed");
         QTest::addColumn<bool>("help");
         QTest::addColumn<bool>("version");
+        QTest::addColumn<bool>("chart");
         const std::optional<std::uint32_t> clock;
-        QTest::newRow("nothing: the clock") << QStringList{} << clock << false << false;
+        QTest::newRow("nothing: the clock") << QStringList{} << clock << false << false << false;
         QTest::newRow("a seed") << QStringList{"--seed", "7"} << std::optional<std::uint32_t>(7) << false
-                                << false;
-        QTest::newRow("the largest seed") << QStringList{"--seed", "4294967295"}
-                                          << std::optional<std::uint32_t>(4294967295u) << false << false;
+                                << false << false;
+        QTest::newRow("the largest seed")
+            << QStringList{"--seed", "4294967295"} << std::optional<std::uint32_t>(4294967295u) << false
+            << false << false;
         QTest::newRow("Qt's options left for Qt")
             << QStringList{"-platform", "offscreen", "--seed", "0", "-style", "fusion"}
-            << std::optional<std::uint32_t>(0) << false << false;
-        QTest::newRow("the last seed counts")
-            << QStringList{"--seed", "1", "--seed", "2"} << std::optional<std::uint32_t>(2) << false << false;
-        QTest::newRow("help stops the reading") << QStringList{"--help", "--bogus"} << clock << true << false;
-        QTest::newRow("version") << QStringList{"-platform", "xcb", "--version"} << clock << false << true;
+            << std::optional<std::uint32_t>(0) << false << false << false;
+        QTest::newRow("the last seed counts") << QStringList{"--seed", "1", "--seed", "2"}
+                                              << std::optional<std::uint32_t>(2) << false << false << false;
+        QTest::newRow("help stops the reading")
+            << QStringList{"--help", "--bogus"} << clock << true << false << false;
+        QTest::newRow("the chart") << QStringList{"--chart"} << clock << false << false << true;
+        QTest::newRow("the chart and a seed") << QStringList{"--seed", "3", "--chart", "-platform", "xcb"}
+                                              << std::optional<std::uint32_t>(3) << false << false << true;
+        QTest::newRow("version") << QStringList{"-platform", "xcb", "--version"} << clock << false << true
+                                 << false;
     }
 
     void acceptedCommandLines()
@@ -89,11 +96,13 @@ private slots:
         QFETCH(std::optional<std::uint32_t>, seed);
         QFETCH(bool, help);
         QFETCH(bool, version);
+        QFETCH(bool, chart);
         const ParsedWindowOptions parsed = Parse(words);
         QVERIFY2(parsed.options.has_value(), parsed.error.c_str());
         QCOMPARE(parsed.options->seed, seed);
         QCOMPARE(parsed.options->help, help);
         QCOMPARE(parsed.options->version, version);
+        QCOMPARE(parsed.options->chart, chart);
     }
 
     void refusedCommandLines_data()
@@ -173,12 +182,16 @@ private slots:
                  QByteArray("planet-pelik: could not write to standard output\n"));
     }
 
+    // With its chart as without, the window starts and initialises its world.
     void programSaysTheSeedOfItsFirstInitialize()
     {
-        QProcess window;
-        QCOMPARE(FirstSeedLine(window, {"--seed", "4294967295"}), QStringLiteral("seed 4294967295"));
-        window.kill();
-        window.waitForFinished(30000);
+        for (const QStringList& chart : {QStringList{}, QStringList{"--chart"}}) {
+            QProcess window;
+            QCOMPARE(FirstSeedLine(window, chart + QStringList{"--seed", "4294967295"}),
+                     QStringLiteral("seed 4294967295"));
+            window.kill();
+            window.waitForFinished(30000);
+        }
     }
 
     void programSaysTheClockSeedWithoutOne()

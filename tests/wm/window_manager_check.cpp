@@ -2,6 +2,7 @@
 // real pointer and key input through the X server. under_openbox.sh sets the
 // display up; every check starts planet-pelik afresh.
 
+#include "tests/support/pixel_count.h"
 #include "tests/support/runner_picture.h"
 #include "tests/wm/watched_window.h"
 #include "tests/wm/x_tools.h"
@@ -35,6 +36,8 @@ QPoint CloseButton(const Placement& placement)
 }
 
 QStringList Seed7() { return {"--seed", "7"}; }
+
+const QString PopulationsTitle = QStringLiteral("Populations");
 
 }  // namespace
 
@@ -146,6 +149,50 @@ private slots:
         QVERIFY2(window.Process().waitForFinished(20000), "the program did not end at Stop");
         QCOMPARE(window.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(window.Process().exitCode(), 0);
+        QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
+    }
+
+    void populationsIsAWindowOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("byOption");
+        QTest::newRow("--chart") << true;
+        QTest::newRow("F2") << false;
+    }
+
+    // Opened by the option or by its key, the chart is a second framed
+    // window of the program, beside the main one, and draws each Step.
+    void populationsIsAWindowOfItsOwn()
+    {
+        QFETCH(bool, byOption);
+        WatchedWindow window;
+        QVERIFY(window.Start(Seed7() + (byOption ? QStringList{"--chart"} : QStringList{})));
+        // Opened with the program, the chart leaves the focus to the main window.
+        QTRY_COMPARE(ActiveWindow(), std::optional(window.Id()));
+        if (!byOption) {
+            QVERIFY(WindowsTitled(PopulationsTitle).isEmpty());
+            QVERIFY(PressKeys({"F2"}));
+        }
+        QTRY_COMPARE(WindowsTitled(PopulationsTitle).size(), 1);
+        const XWindow chart = WindowsTitled(PopulationsTitle).front();
+        QVERIFY(chart != window.Id());
+        QVERIFY(WindowsOfProcess(window.Process().processId()).contains(chart));
+        QTRY_VERIFY(IsViewable(chart));
+        const auto placement = PlacementOf(chart);
+        QVERIFY(placement);
+        qInfo() << "chart client" << placement->client << "frame" << placement->frame;
+        QVERIFY2(placement->frame.top() > placement->frame.bottom(), "no caption bar above the chart");
+        QVERIFY2(!placement->Outer().intersects(PlacementOf(window.Id())->Outer()),
+                 "the chart covers the window");
+
+        // At most the square on the one point of an empty ocean, until a
+        // Step draws the fish's line across the chart.
+        const auto bluePixels = [&] {
+            return PixelsOfColour(ScreenPixels(placement->client), qRgb(0, 0, 255));
+        };
+        QVERIFY(bluePixels() <= 25);
+        QVERIFY(window.Click("ButtonFillOceanFish"));
+        QVERIFY(window.Click("ButtonStep"));
+        QTRY_VERIFY_WITH_TIMEOUT(bluePixels() > 400, 10000);
         QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
     }
 };

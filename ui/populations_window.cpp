@@ -1,0 +1,52 @@
+#include "ui/populations_window.h"
+
+#include "sim/ocean_commands.h"
+#include "sim/ocean_palette.h"
+
+namespace pelik {
+namespace {
+
+forms::TColor ToTColor(Rgb color) { return forms::RGB(color.red, color.green, color.blue); }
+
+// Left of the main window, whose frame starts at x 548, so both fit side by
+// side on a screen 1280 pixels wide.
+const forms::FormLayout PopulationsLayout{
+    .Name = "FormPopulations",
+    .Caption = "Populations",
+    .Left = 40,
+    .Top = 361,
+    .ClientWidth = 480,
+    .ClientHeight = 320,
+    .Color = forms::RGB(255, 255, 255),
+    .Controls =
+        {{.Name = "ChartPopulations", .Class = forms::ControlClass::StripChart, .Width = 480, .Height = 320}},
+};
+
+}  // namespace
+
+TFormPopulations::TFormPopulations() : TForm(PopulationsLayout)
+{
+    // The picture's colours, so that a kind looks the same in both windows.
+    ChartPopulations->SetSeries(
+        {{QStringLiteral("Fish"), ToTColor(FishColor)}, {QStringLiteral("Sharks"), ToTColor(SharkColor)}});
+    ChartPopulations->SetAxisTitle(QStringLiteral("Generation"));
+}
+
+// Counting the grid costs a small part of a generation, and a count made
+// afresh each time cannot drift from the ocean as a kept tally could.
+void TFormPopulations::Record(const OceanWorld& world)
+{
+    const PopulationCount count = CountPopulation(world);
+    ChartPopulations->Plot(world.Iterations,
+                           {static_cast<double>(count.fish), static_cast<double>(count.sharks)});
+}
+
+void TFormPopulations::Clear() { ChartPopulations->Clear(); }
+
+void TFormPopulations::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    ChartPopulations->setGeometry(rect());
+}
+
+}  // namespace pelik
