@@ -87,8 +87,11 @@ int RunMany(Job& job, OutputSet& outputs, const Console& console)
     };
     bool complete = false;
     try {
-        complete =
-            csv && RunBatch(job.experiment, plan, take, [&console] { return console.StopSignal() != 0; });
+        const auto stop = [&console] { return console.StopSignal() != 0; };
+        // Fewer threads than asked only make the batch slower; the user
+        // hears why.
+        const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
+        complete = csv && RunBatch(job.experiment, plan, take, stop, {}, shortOf);
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);

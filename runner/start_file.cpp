@@ -2,9 +2,12 @@
 
 #include "text/quoted.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace pelik::runner {
 namespace {
@@ -22,16 +25,54 @@ std::string StateConflict(const RunOptions& options)
     return {};
 }
 
+// A file's whole text, up to one byte more than any state, or the error
+// that ended the reading: errno's value, EINTR when a stop signal did.
+struct FileText {
+    std::string text;
+    int error = 0;
+};
+
+// Read by descriptor, since std::ifstream restarts a read that a signal
+// interrupted: a pipe whose writer is open but silent, or a FIFO nobody
+// opens, would hold the program deaf to Ctrl-C for ever. The stop is asked
+// before every wait, so a signal that came just before is not missed.
+FileText ReadWhole(const std::string& path, const std::function<bool()>& stopped)
+{
+    const auto stop = [&stopped] { return stopped && stopped(); };
+    int descriptor = -1;
+    do {
+        if (stop()) return {{}, EINTR};
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return {{}, errno};
+    FileText file;
+    std::array<char, 1 << 16> chunk;
+    while (file.text.size() <= LargestStateText) {
+        if (stop()) {
+            file.error = EINTR;
+            break;
+        }
+        const ssize_t got = ::read(descriptor, chunk.data(), chunk.size());
+        if (got == 0) break;
+        if (got < 0 && errno != EINTR) {
+            file.error = errno;
+            break;
+        }
+        if (got > 0) file.text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return file;
+}
+
 }  // namespace
 
-LoadedStart LoadStart(const RunOptions& options)
+LoadedStart LoadStart(const RunOptions& options, const std::function<bool()>& stopped)
 {
     if (!options.loadStatePath) return {};
     const std::string name = Quoted(*options.loadStatePath);
-    std::ifstream file(*options.loadStatePath, std::ios::binary);
-    if (!file) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
-    StartReading reading = ReadStart(file);
-    if (file.bad()) return {.problem = "cannot read " + name + ": " + std::strerror(errno)};
+    const FileText file = ReadWhole(*options.loadStatePath, stopped);
+    if (file.error != 0) return {.problem = "cannot read " + name + ": " + std::strerror(file.error)};
+    StartReading reading = ReadStartText(file.text);
     if (reading.problem) return {.problem = "cannot load " + name + ": " + reading.problem->Describe()};
     LoadedStart start{.saved = std::move(reading.run), .drawn = std::move(reading.cells)};
     if (start.saved.world) {

@@ -6,6 +6,7 @@
 #include "runner/run_options.h"
 #include "runner/world_state.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct LoadedStart {
 
 // Nothing when the options name no file. A saved state starts one run and
 // brings its own parameters and seed, so options that set them are refused.
-LoadedStart LoadStart(const RunOptions& options);
+// Waiting for a pipe or a FIFO ends once `stopped` says so, after a signal
+// interrupted the wait, with a problem that the caller reports as the stop.
+LoadedStart LoadStart(const RunOptions& options, const std::function<bool()>& stopped = {});
 
 }  // namespace pelik::runner
