@@ -46,6 +46,8 @@ public:
         Numbers(std::span(numbers.begin(), numbers.size()));
     }
 
+    std::string_view View() const { return text_; }
+
     std::string Take() && { return std::move(text_); }
 
 private:
@@ -64,6 +66,15 @@ std::uint32_t AddToChecksum(std::uint32_t checksum, std::string_view bytes)
 }
 
 constexpr std::string_view ChecksumKeyword = "crc32";
+
+// Eight lowercase hexadecimal digits.
+std::string ChecksumText(std::uint32_t checksum)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int k = 7; k >= 0; --k, checksum >>= 4) text[static_cast<std::size_t>(k)] = Digits[checksum & 0xfu];
+    return text;
+}
 
 // Thrown inside the reader only; the public functions turn it into a problem.
 struct Damaged {
@@ -204,6 +215,19 @@ void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer&
     AddCellLines(grid, text);
 }
 
+// "end", then the checksum of everything before the checksum's own line.
+void AddEnd(TextBuffer& text)
+{
+    constexpr std::string_view End = "end\n";
+    text.Reserve(End.size() + ChecksumKeyword.size() + 10);
+    text.Text(End);
+    const std::string checksum = ChecksumText(AddToChecksum(0, text.View()));
+    text.Text(ChecksumKeyword);
+    text.Text(" ");
+    text.Text(checksum);
+    text.Text("\n");
+}
+
 // One "x y kind breedTimer stomach" line onto the grid; a cell may be listed once.
 void ReadCell(const LineReader& reader, std::span<const std::string_view> words, OceanGrid& grid,
               std::vector<bool>& listed)
@@ -239,14 +263,6 @@ int ReadHeader(LineReader& reader)
     }
     reader.Fail("state version " + std::string(words[1]) + " is not one this program reads (" +
                 std::to_string(OldestStateVersion) + " to " + std::to_string(StateVersion) + ")");
-}
-
-std::string ChecksumText(std::uint32_t checksum)
-{
-    constexpr char Digits[] = "0123456789abcdef";
-    std::string text(8, '0');
-    for (int k = 7; k >= 0; --k, checksum >>= 4) text[static_cast<std::size_t>(k)] = Digits[checksum & 0xfu];
-    return text;
 }
 
 // The last line of a version 2 state: the checksum of every line before it.
@@ -351,10 +367,8 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     for (const auto& column : world.priorities) text.Numbers(column);
     AddCellSection(world.grids.CurrentView(), "current", text);
     AddCellSection(world.grids.NextView(), "next", text);
-    text.Text("end\n");
-    std::string whole = std::move(text).Take();
-    whole += std::string(ChecksumKeyword) + " " + ChecksumText(AddToChecksum(0, whole)) + "\n";
-    return whole;
+    AddEnd(text);
+    return std::move(text).Take();
 }
 
 void WriteState(const OceanWorld& world, std::uint32_t seed, std::ostream& out)
