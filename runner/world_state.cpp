@@ -84,7 +84,7 @@ struct Damaged {
 // The text line by line, each split into its words.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : rest_(text) {}
+    explicit LineReader(std::string_view text) : rest_(text), unsummed_(text.data()) {}
 
     // The next line's words, valid until the next call; a missing line is damage.
     std::span<const std::string_view> Next(std::string_view expected)
@@ -94,10 +94,15 @@ public:
         const auto end = rest_.find('\n');
         std::string_view line = rest_.substr(0, end);
         rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        // Line by line, so that a file whose line ends were made CRLF on the
-        // way still matches its checksum.
-        checksum_ = AddToChecksum(AddToChecksum(checksum_, line), "\n");
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+            // The checksum takes the line as if it ended in LF alone, so
+            // that a file whose line ends were made CRLF on the way still
+            // matches it.
+            checksum_ = AddToChecksum(checksum_, {unsummed_, line.data() + line.size()});
+            checksum_ = AddToChecksum(checksum_, "\n");
+            unsummed_ = rest_.data();
+        }
         SplitWords(line);
         return words_;
     }
@@ -118,7 +123,7 @@ public:
     int LineNumber() const { return line_; }
 
     // The checksum of the lines read so far, each ending in a newline.
-    std::uint32_t Checksum() const { return checksum_; }
+    std::uint32_t Checksum() const { return AddToChecksum(checksum_, {unsummed_, rest_.data()}); }
 
     [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
 
@@ -139,7 +144,10 @@ private:
     std::string_view rest_;
     std::vector<std::string_view> words_;
     int line_ = 0;
+    // The text up to unsummed_, with LF line ends, is in checksum_; what
+    // follows is added in one go when asked for.
     std::uint32_t checksum_ = 0;  // zlib's for no bytes
+    const char* unsummed_;
 };
 
 // A stream's whole text, read before anything in it is used, or nothing
