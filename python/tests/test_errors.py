@@ -107,7 +107,9 @@ def damaged(text):
     lines = text.split("\n")
     return {
         "truncated": ("\n".join(lines[:200]), "line 201: the file ends where"),
-        "other version": (text.replace("planet-pelik-state 1", "planet-pelik-state 2", 1), "line 1:"),
+        "other version": (text.replace("planet-pelik-state 2", "planet-pelik-state 3", 1), "line 1:"),
+        "changed after saving": (text.replace("\niterations 5\n", "\niterations 6\n", 1),
+                                 "the contents do not match the checksum"),
         "short random line": ("\n".join(lines[:8] + ["random 5"] + lines[9:]),
                               "line 9: expected 'random' and 625 numbers"),
         "unknown kind": (with_cells(text, [(1, 1, 7, 0, 0)]), "line 112: kind must lie in 0..2, got 7"),
@@ -116,8 +118,8 @@ def damaged(text):
     }
 
 
-@pytest.mark.parametrize("damage", ["truncated", "other version", "short random line", "unknown kind",
-                                    "cell off the ocean", "not a state"])
+@pytest.mark.parametrize("damage", ["truncated", "other version", "changed after saving", "short random line",
+                                    "unknown kind", "cell off the ocean", "not a state"])
 def test_a_damaged_state_is_refused_with_its_line_and_changes_nothing(stepped_world, tmp_path, damage):
     before = stepped_world.state_text()
     text, where = damaged(before)[damage]
