@@ -100,7 +100,8 @@ private:
 bool TemporaryHoldsRows(const std::string& folder, const std::string& final)
 {
     for (const auto& name : Listing(folder)) {
-        if (name.rfind(final + ".tmp-", 0) == 0 && std::filesystem::file_size(folder + "/" + name) > 0)
+        if (name.starts_with("." + final + ".planet-pelik-") && name.ends_with(".tmp") &&
+            std::filesystem::file_size(folder + "/" + name) > 0)
             return true;
     }
     return false;
