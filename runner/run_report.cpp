@@ -3,15 +3,20 @@
 #include "runner/runner_main.h"
 #include "runner/stop_signal.h"
 #include "sim/parameter_table.h"
+#include "text/quoted.h"
 
 #include <new>
 #include <ostream>
 
 namespace pelik::runner {
 
+// Echoed words are quoted where they are put in a message; escaping the
+// whole line as well keeps any byte that slipped through from splitting it
+// or reaching the terminal as a command. Escaping escaped text changes
+// nothing.
 int Complain(const Console& console, const std::string& problem, int status)
 {
-    console.err << "planet-pelik-sim: " << problem << '\n' << std::flush;
+    console.err << "planet-pelik-sim: " << Escaped(problem) << '\n' << std::flush;
     return status;
 }
 
