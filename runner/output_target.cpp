@@ -322,6 +322,8 @@ void OutputTarget::Discard()
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     if (!temporary_.empty() && !committed_) ::unlink(temporary_.c_str());
+    // Once the target goes, its commit can no longer be undone.
+    DropOld();
 }
 
 }  // namespace pelik::runner

@@ -41,7 +41,8 @@ public:
     // Looks at the path without changing anything. `what` names the output
     // in messages: "CSV", "dump".
     OutputTarget(std::string_view what, std::string_view path, const Console& console);
-    // Removes the temporary file of an output that was not put in place.
+    // Removes the temporary file of an output that was not put in place,
+    // and the replaced file kept for one that was.
     ~OutputTarget();
     OutputTarget(const OutputTarget&) = delete;
     OutputTarget& operator=(const OutputTarget&) = delete;
@@ -72,7 +73,8 @@ public:
     // Undoes a Commit: the replaced file back under its name, or no file
     // where there was none.
     void RollBack();
-    // Lets go of the replaced file once the whole set is in place.
+    // Lets go of the replaced file once the whole set is in place; done
+    // too when the target goes.
     void DropOld();
     // What went wrong in Finish or Commit, as one line without the program's
     // name: "could not write the CSV to 'x': No space left on device".

@@ -27,8 +27,8 @@ runner::StopWhen StopOf(py::handle value)
     const auto stop = runner::StopWhenNamed(name);
     if (!stop)
         throw py::value_error(
-            "stop_when takes 'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct', got '" + name +
-            "'");
+            "stop_when takes 'never', 'fish-extinct', 'sharks-extinct' or 'either-extinct', got " +
+            Repr(name));
     return *stop;
 }
 

@@ -141,7 +141,7 @@ void PythonWorld::LoadStateFile(const std::filesystem::path& path)
     std::ifstream file;
     if (errno != EISDIR) file.open(path, std::ios::binary);
     if (!file.is_open()) ThrowErrno(path);
-    runner::SavedRun run = ReadWorld(runner::ReadState(file), "'" + path.string() + "'");
+    runner::SavedRun run = ReadWorld(runner::ReadState(file), Repr(path.string()));
     if (file.bad()) ThrowErrno(path);
     Replace(std::move(run));
 }

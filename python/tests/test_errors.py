@@ -137,3 +137,22 @@ def test_save_state_replaces_a_file_whole_or_not_at_all(world, tmp_path):
     reloaded = planet_pelik.World()
     reloaded.load_state(path=str(target))
     assert reloaded.save_state() == world.save_state()
+
+
+HOSTILE = "x\n\x1b[2J"
+ECHOES = {
+    "parameter name": lambda world, bad: planet_pelik.World(**{HOSTILE: 1}),
+    "stop_when": lambda world, bad: planet_pelik.sweep(generations=1, stop_when=HOSTILE),
+    "state path": lambda world, bad: world.load_state(path=bad),
+}
+
+
+@pytest.mark.parametrize("echo", ECHOES)
+def test_a_word_echoed_in_an_error_is_escaped(world, tmp_path, echo):
+    bad = tmp_path / f"bad{HOSTILE}.state"
+    bad.write_text("50 50 2 0 20\n")
+    with pytest.raises((TypeError, ValueError)) as caught:
+        ECHOES[echo](world, bad)
+    message = str(caught.value)
+    assert repr(HOSTILE)[1:-1] in message
+    assert message.isprintable(), message
