@@ -274,7 +274,9 @@ bool OutputTarget::Commit()
 bool OutputTarget::KeepOld(bool& movedAside)
 {
     struct stat status {};
-    if (::lstat(place_.c_str(), &status) != 0) return true;  // a new file: nothing to keep
+    // A new file has nothing to keep. Neither has a name that something else
+    // took during the run: a directory there makes the rename fail anyway.
+    if (::lstat(place_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
     const std::filesystem::path kept = KeptName(temporary_);
     if (::link(place_.c_str(), kept.c_str()) != 0) {
         // A file system without hard links: the file is moved aside, which
