@@ -226,3 +226,22 @@ def test_the_private_experiment_refuses_the_same_misuse(use):
     experiment = _core.Experiment.__new__(_core.Experiment)
     with pytest.raises(TypeError, match="^" + re.escape("planet_pelik._core.Experiment")):
         use(experiment)
+
+
+HOSTILE = "x\n\x1b[2J"
+ECHOES = {
+    "parameter name": lambda world, bad: planet_pelik.World(**{HOSTILE: 1}),
+    "stop_when": lambda world, bad: planet_pelik.sweep(generations=1, stop_when=HOSTILE),
+    "state path": lambda world, bad: world.load_state(bad),
+}
+
+
+@pytest.mark.parametrize("echo", ECHOES)
+def test_a_word_echoed_in_an_error_is_escaped(stepped_world, tmp_path, echo):
+    bad = tmp_path / f"bad{HOSTILE}.state"
+    bad.write_text("50 50 2 0 20\n")
+    with pytest.raises((TypeError, ValueError)) as caught:
+        ECHOES[echo](stepped_world, bad)
+    message = str(caught.value)
+    assert repr(HOSTILE)[1:-1] in message
+    assert message.isprintable(), message

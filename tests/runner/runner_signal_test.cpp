@@ -149,7 +149,8 @@ private:
 std::uintmax_t TemporarySize(const std::string& folder, const std::string& final)
 {
     for (const auto& name : Listing(folder)) {
-        if (name.rfind(final + ".tmp-", 0) == 0) return std::filesystem::file_size(folder + "/" + name);
+        if (name.starts_with("." + final + ".planet-pelik-") && name.ends_with(".tmp"))
+            return std::filesystem::file_size(folder + "/" + name);
     }
     return 0;
 }
