@@ -141,20 +141,30 @@ bool TakeInOrder(const BatchPlan& plan, RunQueue& queue, const RunTaken& take, c
     return true;
 }
 
-// Starts the workers; if one cannot be started, those already running are
-// stopped (they would otherwise wait for room in the queue for ever) and
-// the failure is thrown with the thread it concerns.
+// Starts the workers. When a process limit refuses one, the batch goes on
+// with those already running, and the note says so; when it refuses the
+// first, or anything else fails, those already running are stopped (they
+// would otherwise wait for room in the queue for ever) and the failure is
+// thrown with the thread it concerns.
 void StartWorkers(std::vector<std::jthread>& workers, std::int32_t threads, RunQueue& queue,
-                  const std::function<void()>& work, const ThreadLauncher& launch)
+                  const std::function<void()>& work, const ThreadLauncher& launch,
+                  const ThreadsShort& shortOf)
 {
     workers.reserve(static_cast<std::size_t>(threads));
     for (std::int32_t i = 0; i < threads; ++i) {
         try {
             workers.push_back(launch ? launch(work) : std::jthread(work));
         } catch (const std::system_error& failure) {
-            queue.Stop();
-            throw std::system_error(failure.code(), "could not start worker thread " + std::to_string(i + 1) +
-                                                        " of " + std::to_string(threads));
+            const std::string which =
+                "worker thread " + std::to_string(i + 1) + " of " + std::to_string(threads);
+            if (i == 0) {
+                queue.Stop();
+                throw std::system_error(failure.code(), "could not start " + which);
+            }
+            if (shortOf)
+                shortOf("could not start " + which + " (" + failure.code().message() +
+                        "); the batch goes on with " + std::to_string(i));
+            return;
         } catch (...) {
             queue.Stop();
             throw;
@@ -180,7 +190,7 @@ std::int32_t BatchThreads(std::int32_t asked, std::int32_t runs, std::int32_t co
 }
 
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop, const ThreadLauncher& launch)
+              const StopRequested& stop, const ThreadLauncher& launch, const ThreadsShort& shortOf)
 {
     const std::int32_t threads = BatchThreads(plan.threads, plan.Runs(), UsableCores());
     RunQueue queue(plan, RunsAheadAllowed(experiment.recording, threads));
@@ -188,7 +198,7 @@ bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTake
     {
         std::vector<std::jthread> workers;
         StartWorkers(
-            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, launch);
+            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, launch, shortOf);
         try {
             complete = TakeInOrder(plan, queue, take, stop);
         } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace pelik::experiment {
@@ -38,13 +39,21 @@ using RunTaken = std::function<bool(RecordedRun&& run)>;
 // put in one that fails as a process limit would.
 using ThreadLauncher = std::function<std::jthread(std::function<void()> work)>;
 
+// Told, on the calling thread and before any run is handed over, that not
+// every thread could be started and the batch goes on with those that were:
+// "could not start worker thread 4 of 8 (Resource temporarily unavailable);
+// the batch goes on with 3".
+using ThreadsShort = std::function<void(const std::string& note)>;
+
 // Computes the plan's runs on BatchThreads(plan.threads, plan.Runs(),
 // UsableCores()) threads, holding only the runs that wait for their turn.
 // Returns false when take or stop stopped the batch: the runs still in
 // progress are abandoned, and no run is handed over once stop says so.
-// A thread that cannot be started, or a run that fails, stops every worker
-// and is thrown from here.
+// A process limit that refuses some threads leaves the batch to those that
+// started (the results are the same, only later); one that refuses every
+// thread, or a run that fails, stops every worker and is thrown from here.
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop = {}, const ThreadLauncher& launch = {});
+              const StopRequested& stop = {}, const ThreadLauncher& launch = {},
+              const ThreadsShort& shortOf = {});
 
 }  // namespace pelik::experiment

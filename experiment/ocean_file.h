@@ -6,6 +6,7 @@
 
 #include "experiment/world_state.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct LoadedOcean {
 
 // Reads the file at the path, whole, once: "cannot read 'x': ..." when it
 // cannot be read, "cannot load 'x': line 3: ..." when it holds neither.
-LoadedOcean LoadOceanFile(const std::string& path);
+// Waiting for a pipe or a FIFO ends once `stopped` says so, after a signal
+// interrupted the wait, with a problem that the caller reports as the stop.
+LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped = {});
 
 }  // namespace pelik::experiment

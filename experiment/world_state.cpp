@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+#include <zlib.h>
+
 namespace pelik::experiment {
 namespace {
 
@@ -44,6 +46,8 @@ public:
         Numbers(std::span(numbers.begin(), numbers.size()));
     }
 
+    std::string_view View() const { return text_; }
+
     std::string Take() && { return std::move(text_); }
 
 private:
@@ -53,6 +57,25 @@ private:
 // The longest line of one cell: two coordinates, a kind and two 32-bit numbers.
 constexpr std::size_t CellLineBytes = 2 + 1 + 2 + 1 + 1 + 1 + 11 + 1 + 11 + 1;
 
+// zlib's CRC-32, as gzip and PNG use it: it catches every change of one
+// bit, or of a run of bits no longer than 32.
+std::uint32_t AddToChecksum(std::uint32_t checksum, std::string_view bytes)
+{
+    return static_cast<std::uint32_t>(
+        crc32_z(checksum, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+constexpr std::string_view ChecksumKeyword = "crc32";
+
+// Eight lowercase hexadecimal digits.
+std::string ChecksumText(std::uint32_t checksum)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int k = 7; k >= 0; --k, checksum >>= 4) text[static_cast<std::size_t>(k)] = Digits[checksum & 0xfu];
+    return text;
+}
+
 // Thrown inside the reader only; the public functions turn it into a problem.
 struct Damaged {
     StateProblem problem;
@@ -61,7 +84,7 @@ struct Damaged {
 // The text line by line, each split into its words.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : rest_(text) {}
+    explicit LineReader(std::string_view text) : rest_(text), unsummed_(text.data()) {}
 
     // The next line's words, valid until the next call; a missing line is damage.
     std::span<const std::string_view> Next(std::string_view expected)
@@ -71,7 +94,15 @@ public:
         const auto end = rest_.find('\n');
         std::string_view line = rest_.substr(0, end);
         rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+            // The checksum takes the line as if it ended in LF alone, so
+            // that a file whose line ends were made CRLF on the way still
+            // matches it.
+            checksum_ = AddToChecksum(checksum_, {unsummed_, line.data() + line.size()});
+            checksum_ = AddToChecksum(checksum_, "\n");
+            unsummed_ = rest_.data();
+        }
         SplitWords(line);
         return words_;
     }
@@ -88,6 +119,11 @@ public:
     }
 
     bool AtEnd() const { return rest_.empty(); }
+
+    int LineNumber() const { return line_; }
+
+    // The checksum of the lines read so far, each ending in a newline.
+    std::uint32_t Checksum() const { return AddToChecksum(checksum_, {unsummed_, rest_.data()}); }
 
     [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
 
@@ -108,15 +144,14 @@ private:
     std::string_view rest_;
     std::vector<std::string_view> words_;
     int line_ = 0;
+    // The text up to unsummed_, with LF line ends, is in checksum_; what
+    // follows is added in one go when asked for.
+    std::uint32_t checksum_ = 0;  // zlib's for no bytes
+    const char* unsummed_;
 };
 
-// Far more than any state or list of cells (a full state is about 300 KB):
-// a wrong file named by mistake, even an endless one, is refused rather than
-// read into memory whole.
-constexpr std::size_t LargestText = std::size_t{64} << 20;
-
 // A stream's whole text, read before anything in it is used, or nothing
-// when it is larger than LargestText.
+// when it is larger than LargestStateText.
 std::optional<std::string> WholeText(std::istream& in)
 {
     std::string text;
@@ -124,7 +159,7 @@ std::optional<std::string> WholeText(std::istream& in)
     do {
         in.read(chunk.data(), chunk.size());
         const auto got = static_cast<std::size_t>(in.gcount());
-        if (text.size() + got > LargestText) return std::nullopt;
+        if (text.size() + got > LargestStateText) return std::nullopt;
         text.append(chunk.data(), got);
     } while (in);
     return text;
@@ -132,7 +167,7 @@ std::optional<std::string> WholeText(std::istream& in)
 
 StateProblem TooLarge()
 {
-    return {0, "the file holds more than " + std::to_string(LargestText >> 20) +
+    return {0, "the file holds more than " + std::to_string(LargestStateText >> 20) +
                    " MiB, more than any state or list of cells"};
 }
 
@@ -188,6 +223,19 @@ void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer&
     AddCellLines(grid, text);
 }
 
+// "end", then the checksum of everything before the checksum's own line.
+void AddEnd(TextBuffer& text)
+{
+    constexpr std::string_view End = "end\n";
+    text.Reserve(End.size() + ChecksumKeyword.size() + 10);
+    text.Text(End);
+    const std::string checksum = ChecksumText(AddToChecksum(0, text.View()));
+    text.Text(ChecksumKeyword);
+    text.Text(" ");
+    text.Text(checksum);
+    text.Text("\n");
+}
+
 // One "x y kind breedTimer stomach" line onto the grid; a cell may be listed once.
 void ReadCell(const LineReader& reader, std::span<const std::string_view> words, OceanGrid& grid,
               std::vector<bool>& listed)
@@ -210,16 +258,34 @@ void ReadCellSection(LineReader& reader, std::string_view section, OceanGrid& gr
     for (int k = 0; k < count; ++k) ReadCell(reader, reader.Next("a cell"), grid, listed);
 }
 
-void ReadHeader(LineReader& reader)
+// The version the file says it is.
+int ReadHeader(LineReader& reader)
 {
     const auto words = reader.Next("the header");
     if (words.size() != 2 || words[0] != StateMagic) {
         reader.Fail("not a state file: expected '" + std::string(StateMagic) + " " +
                     std::to_string(StateVersion) + "'");
     }
-    if (words[1] != std::to_string(StateVersion)) {
-        reader.Fail("state version " + std::string(words[1]) + " is not one this program reads (" +
-                    std::to_string(StateVersion) + ")");
+    for (int version = OldestStateVersion; version <= StateVersion; ++version) {
+        if (words[1] == std::to_string(version)) return version;
+    }
+    reader.Fail("state version " + std::string(words[1]) + " is not one this program reads (" +
+                std::to_string(OldestStateVersion) + " to " + std::to_string(StateVersion) + ")");
+}
+
+// The last line of a version 2 state: the checksum of every line before it.
+// Its eight digits are lowercase only, so that no bit of the line can
+// change without the line being refused or disagreeing.
+void ReadChecksum(LineReader& reader)
+{
+    const std::uint32_t computed = reader.Checksum();
+    const std::string_view written = reader.Keyword(ChecksumKeyword, 1)[0];
+    if (written.size() != 8 || written.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        reader.Fail("the checksum must be 8 lowercase hexadecimal digits, got " + Quoted(written));
+    if (written != ChecksumText(computed)) {
+        throw Damaged{{0, "the contents do not match the checksum on the last line (line " +
+                              std::to_string(reader.LineNumber()) +
+                              "): the file was damaged or changed after it was saved"}};
     }
 }
 
@@ -257,7 +323,7 @@ SavedRun ReadWholeState(LineReader& reader)
 {
     SavedRun run{std::make_unique<OceanWorld>(), 0};
     OceanWorld& world = *run.world;
-    ReadHeader(reader);
+    const int version = ReadHeader(reader);
     run.seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
     ReadParameters(reader, world.params);
     world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
@@ -270,7 +336,12 @@ SavedRun ReadWholeState(LineReader& reader)
     ReadCellSection(reader, "next", *next);
     if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
     reader.Keyword("end", 0);
-    if (!reader.AtEnd()) reader.Fail("nothing may follow 'end'");
+    if (version >= 2) {
+        ReadChecksum(reader);
+        if (!reader.AtEnd()) reader.Fail("nothing may follow the checksum");
+    } else if (!reader.AtEnd()) {
+        reader.Fail("nothing may follow 'end'");
+    }
     return run;
 }
 
@@ -304,7 +375,7 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     for (const auto& column : world.priorities) text.Numbers(column);
     AddCellSection(world.grids.CurrentView(), "current", text);
     AddCellSection(world.grids.NextView(), "next", text);
-    text.Text("end\n");
+    AddEnd(text);
     return std::move(text).Take();
 }
 
@@ -353,11 +424,20 @@ OceanFileReading ReadOceanFile(std::istream& in)
 {
     const auto text = WholeText(in);
     if (!text) return {.problem = TooLarge()};
-    if (OpensState(*text)) {
-        StateReading state = ReadStateText(*text);
+    return ReadOceanFileText(*text);
+}
+
+OceanFileReading ReadOceanFileText(std::string_view text)
+{
+    if (text.size() > LargestStateText) return {.problem = TooLarge()};
+    if (text.empty()) return {.problem = StateProblem{0, "the file is empty"}};
+    if (OpensState(text)) {
+        StateReading state = ReadStateText(text);
         return {.run = std::move(state.run), .problem = std::move(state.problem)};
     }
-    CellsReading cells = ReadCellsText(*text);
+    CellsReading cells = ReadCellsText(text);
+    if (!cells.problem && *cells.grid == OceanGrid{})
+        return {.problem = StateProblem{0, "the file lists no cell, so the ocean would stay empty"}};
     return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
 }
 

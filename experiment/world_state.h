@@ -8,6 +8,7 @@
 
 #include "sim/ocean_world.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -18,7 +19,16 @@
 namespace pelik::experiment {
 
 inline constexpr std::string_view StateMagic = "planet-pelik-state";
-inline constexpr int StateVersion = 1;
+// The version written. Version 2 adds a last line, "crc32" and the CRC-32 of
+// every line before it, so that a damaged file is refused rather than loaded
+// as another world; version 1, without it, is still read.
+inline constexpr int StateVersion = 2;
+inline constexpr int OldestStateVersion = 1;
+
+// Far more than any state or list of cells (a full state is about 300 KB):
+// a wrong file named by mistake, even an endless one, is refused rather than
+// read into memory whole.
+inline constexpr std::size_t LargestStateText = std::size_t{64} << 20;
 
 // What is wrong with a file, and on which line (counted from 1).
 struct StateProblem {
@@ -76,7 +86,9 @@ struct OceanFileReading {
 };
 
 // The readers of streams read the whole stream first, once, so a pipe
-// works as a file does; one larger than any state is refused.
+// works as a file does; one larger than any state is refused, and so is an
+// empty one, or one with no cell, which would start a run of empty water.
 OceanFileReading ReadOceanFile(std::istream& in);
+OceanFileReading ReadOceanFileText(std::string_view text);
 
 }  // namespace pelik::experiment

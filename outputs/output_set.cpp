@@ -1,5 +1,7 @@
 #include "outputs/output_set.h"
 
+#include <span>
+
 namespace pelik::outputs {
 namespace {
 
@@ -7,6 +9,20 @@ namespace {
 // which is pointless when a file then turns out to be unwritable.
 constexpr OutputTarget::Kind OpeningOrder[] = {OutputTarget::Kind::StandardOutput, OutputTarget::Kind::File,
                                                OutputTarget::Kind::Stream};
+
+// Renames every finished file into place, keeping the files they replace
+// until the last rename has worked: when one fails, those already renamed
+// are put back, so the set goes in whole or not at all.
+std::string PutInPlace(std::span<OutputTarget* const> targets)
+{
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (targets[k]->Commit()) continue;
+        for (std::size_t done = k; done-- > 0;) targets[done]->RollBack();
+        return targets[k]->WriteProblem();
+    }
+    for (OutputTarget* target : targets) target->DropOld();
+    return {};
+}
 
 }  // namespace
 
@@ -46,24 +62,23 @@ std::string OutputSet::Open()
 
 std::string OutputSet::FinishAll()
 {
+    std::vector<OutputTarget*> all;
     for (const auto& target : targets_) {
         if (!target->Finish()) return target->WriteProblem();
+        all.push_back(target.get());
     }
-    for (const auto& target : targets_) {
-        if (!target->Commit()) return target->WriteProblem();
-    }
-    return {};
+    return PutInPlace(all);
 }
 
 std::string OutputSet::FinishOnly(std::initializer_list<OutputTarget*> targets)
 {
+    std::vector<OutputTarget*> finished;
     for (OutputTarget* target : targets) {
-        if (target != nullptr && !target->Finish()) return target->WriteProblem();
+        if (target == nullptr) continue;
+        if (!target->Finish()) return target->WriteProblem();
+        finished.push_back(target);
     }
-    for (OutputTarget* target : targets) {
-        if (target != nullptr && !target->Commit()) return target->WriteProblem();
-    }
-    return {};
+    return PutInPlace(finished);
 }
 
 }  // namespace pelik::outputs

@@ -1,5 +1,6 @@
 #include "outputs/output_target.h"
 
+#include "outputs/leftover_files.h"
 #include "text/quoted.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -45,10 +47,67 @@ std::optional<OutputTarget::Identity> IdentityOf(int descriptor)
     return IdentityFrom(status);
 }
 
-// Room for the temporary name's suffix within the usual 255-byte limit.
-constexpr std::size_t TemporaryStemLength = 200;
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A link another user left in a sticky, world-writable folder (/tmp) can
+// point at any file of whoever runs the program. The kernel's
+// protected_symlinks refuses to follow those; so does this, where that
+// setting is off.
+bool IsPlantedLink(const struct stat& link, const std::filesystem::path& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return false;
+    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    return shared && link.st_uid != ::geteuid() && link.st_uid != status.st_uid;
+}
+
+constexpr const char* PlantedLinkProblem =
+    "it is a symbolic link another user made in a shared sticky folder, which is not followed";
+
+// Where a path leads once the links of its last name are followed, as open
+// would follow them: the real folder and the name a new file would get
+// there. So "x", "./x", "../here/x" and a link to x come to one place,
+// whether x exists yet or not, and a dangling link leads to the file it
+// names.
+struct Place {
+    std::filesystem::path path;  // empty when it cannot be reached
+    std::string problem;
+};
+
+Place Resolve(std::filesystem::path path)
+{
+    constexpr int MaxLinks = 40;  // as the kernel allows
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        if (links == MaxLinks) return {{}, std::strerror(ELOOP)};
+        const std::filesystem::path folder = FolderOf(path);
+        if (IsPlantedLink(status, folder)) return {{}, PlantedLinkProblem};
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) return {{}, std::strerror(error.value())};
+        path = target.is_absolute() ? target : folder / target;
+    }
+    char* real = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (real == nullptr) return {{}, std::strerror(errno)};
+    Place place{std::filesystem::path(real) / path.filename(), {}};
+    std::free(real);
+    return place;
+}
+
+RenameFunction renameIntoPlace = [](const char* from, const char* to) { return std::rename(from, to); };
 
 }  // namespace
+
+RenameFunction ReplaceRenameForTesting(RenameFunction rename)
+{
+    const RenameFunction previous = renameIntoPlace;
+    renameIntoPlace = rename;
+    return previous;
+}
 
 OutputTarget::OutputTarget(std::string_view what, std::string_view path, const Console& console)
     : what_(what), path_(path), console_(console)
@@ -67,21 +126,28 @@ void OutputTarget::Inspect()
             identity_ = IdentityOf(console_.outDescriptor);
         return;
     }
+    // Looked at before anything follows a link, which may be planted.
+    const Place place = Resolve(path_);
+    if (place.problem == PlantedLinkProblem) {
+        openProblem_ = place.problem;
+        return;
+    }
     struct stat status {};
     const bool exists = ::stat(path_.c_str(), &status) == 0;
     if (exists) identity_ = IdentityFrom(status);
     if (exists && S_ISDIR(status.st_mode)) openProblem_ = std::strerror(EISDIR);
     if (exists && !S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode)) kind_ = Kind::Stream;
-    if (kind_ != Kind::File) return;
-    place_ = path_;
-    if (exists) {
-        // A link is followed, so that the file it points to is replaced and
-        // the link kept.
-        replacedMode_ = status.st_mode & 07777;
-        std::error_code ignored;
-        if (auto real = std::filesystem::canonical(place_, ignored); !ignored) place_ = real;
+    if (kind_ != Kind::File || !openProblem_.empty()) return;
+    // The file a link points to is replaced, and the link kept.
+    place_ = place.path;
+    // The set-id bits are not carried over: they were given to the old
+    // contents, not to whatever this run writes.
+    if (exists) replacedMode_ = status.st_mode & 0777;
+    if (!place.problem.empty()) {
+        openProblem_ = place.problem;
+    } else if (!place_.has_filename()) {
+        openProblem_ = std::strerror(path_.empty() ? ENOENT : EISDIR);
     }
-    if (!place_.has_filename()) openProblem_ = std::strerror(path_.empty() ? ENOENT : EISDIR);
 }
 
 std::string OutputTarget::Name() const
@@ -94,10 +160,9 @@ bool OutputTarget::SameFileAs(const OutputTarget& other) const
     if (kind_ == Kind::StandardOutput && other.kind_ == Kind::StandardOutput) return true;
     if (identity_ && other.identity_) return *identity_ == *other.identity_ && !identity_->isNullDevice;
     if (identity_ || other.identity_ || kind_ != Kind::File || other.kind_ != Kind::File) return false;
-    // Two new files: the same one when their paths lead to the same place.
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(place_, ignored) ==
-           std::filesystem::weakly_canonical(other.place_, ignored);
+    // Two new files: the same one when they would be made in the same real
+    // folder under the same name.
+    return !place_.empty() && place_ == other.place_;
 }
 
 bool OutputTarget::Open()
@@ -125,10 +190,11 @@ bool OutputTarget::OpenTemporary()
         openProblem_ = std::strerror(errno);
         return false;
     }
-    const std::filesystem::path folder = place_.has_parent_path() ? place_.parent_path() : ".";
-    std::string pattern =
-        (folder / (place_.filename().string().substr(0, TemporaryStemLength) + ".tmp-XXXXXX")).string();
-    descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path folder = FolderOf(place_);
+    const std::string name = place_.filename().string();
+    ClearDeadLeftovers(folder, name);
+    std::string pattern = (folder / TemporaryPattern(name)).string();
+    descriptor_ = ::mkostemps(pattern.data(), TemporarySuffixLength, O_CLOEXEC);
     if (descriptor_ < 0) {
         openProblem_ = std::strerror(errno);
         return false;
@@ -186,12 +252,61 @@ bool OutputTarget::CloseDescriptor()
 bool OutputTarget::Commit()
 {
     if (kind_ != Kind::File) return true;
-    if (std::rename(temporary_.c_str(), place_.c_str()) != 0) {
+    bool movedAside = false;
+    if (!KeepOld(movedAside)) return false;
+    if (renameIntoPlace(temporary_.c_str(), place_.c_str()) != 0) {
         writeReason_ = std::strerror(errno);
+        if (movedAside) {
+            (void)std::rename(kept_.c_str(), place_.c_str());
+        } else if (!kept_.empty()) {
+            (void)::unlink(kept_.c_str());
+        }
+        kept_.clear();
         return false;
     }
     committed_ = true;
     return true;
+}
+
+// The file being replaced stays reachable under a second name until every
+// output is in place, so that a later output that fails can put it back.
+bool OutputTarget::KeepOld(bool& movedAside)
+{
+    struct stat status {};
+    // A new file has nothing to keep. Neither has a name that something else
+    // took during the run: a directory there makes the rename fail anyway.
+    if (::lstat(place_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    const std::filesystem::path kept = KeptName(temporary_);
+    if (::link(place_.c_str(), kept.c_str()) != 0) {
+        // A file system without hard links: the file is moved aside, which
+        // leaves its name empty until the new file takes it.
+        if (std::rename(place_.c_str(), kept.c_str()) != 0) {
+            writeReason_ = std::strerror(errno);
+            return false;
+        }
+        movedAside = true;
+    }
+    kept_ = kept;
+    return true;
+}
+
+void OutputTarget::RollBack()
+{
+    if (!committed_) return;
+    if (kept_.empty()) {
+        (void)::unlink(place_.c_str());
+    } else {
+        (void)std::rename(kept_.c_str(), place_.c_str());
+    }
+    kept_.clear();
+    committed_ = false;
+    temporary_.clear();
+}
+
+void OutputTarget::DropOld()
+{
+    if (!kept_.empty()) (void)::unlink(kept_.c_str());
+    kept_.clear();
 }
 
 std::string OutputTarget::WriteProblem() const
@@ -208,6 +323,8 @@ void OutputTarget::Discard()
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     if (!temporary_.empty() && !committed_) ::unlink(temporary_.c_str());
+    // Once the target goes, its commit can no longer be undone.
+    DropOld();
 }
 
 }  // namespace pelik::outputs

@@ -5,6 +5,8 @@
 // other path is written to a temporary file beside it and renamed into place
 // once the whole output is written: a run that fails or is stopped never
 // leaves a half file under the name, nor touches the file it would replace.
+// A symbolic link is followed, unless another user left it in a shared
+// sticky folder such as /tmp.
 
 #include "outputs/console.h"
 #include "outputs/descriptor_stream.h"
@@ -21,6 +23,12 @@ namespace pelik::outputs {
 // The path that stands for standard output.
 inline constexpr std::string_view StandardOutputPath = "-";
 
+// How a finished file is renamed into place: std::rename, unless a test has
+// put a stand-in here to fail a set of outputs part way. Returns the one it
+// replaces.
+using RenameFunction = int (*)(const char* from, const char* to);
+RenameFunction ReplaceRenameForTesting(RenameFunction rename);
+
 class OutputTarget {
 public:
     enum class Kind { StandardOutput, Stream, File };
@@ -36,7 +44,8 @@ public:
     // Looks at the path without changing anything. `what` names the output
     // in messages: "CSV", "dump".
     OutputTarget(std::string_view what, std::string_view path, const Console& console);
-    // Removes the temporary file of an output that was not put in place.
+    // Removes the temporary file of an output that was not put in place,
+    // and the replaced file kept for one that was.
     ~OutputTarget();
     OutputTarget(const OutputTarget&) = delete;
     OutputTarget& operator=(const OutputTarget&) = delete;
@@ -60,8 +69,16 @@ public:
     // Flushes, and forces a file to disk and closes it: a full disk can
     // show only here. The output is whole only when this returns true.
     bool Finish();
-    // Renames a finished file into place; nothing to do for a stream.
+    // Renames a finished file into place, keeping the file it replaces
+    // under a second name until RollBack or DropOld; nothing to do for a
+    // stream. A rename that fails leaves everything as it was.
     bool Commit();
+    // Undoes a Commit: the replaced file back under its name, or no file
+    // where there was none.
+    void RollBack();
+    // Lets go of the replaced file once the whole set is in place; done
+    // too when the target goes.
+    void DropOld();
     // What went wrong in Finish or Commit, as one line without the program's
     // name: "could not write the CSV to 'x': No space left on device".
     std::string WriteProblem() const;
@@ -71,6 +88,7 @@ private:
     bool OpenTemporary();
     bool OpenStream();
     bool CloseDescriptor();
+    bool KeepOld(bool& movedAside);
     void Discard();
 
     std::string what_;
@@ -83,6 +101,7 @@ private:
     std::string openProblem_;
     std::string writeReason_;
     std::filesystem::path temporary_;
+    std::filesystem::path kept_;  // the replaced file, while a commit may be undone
     int descriptor_ = -1;
     std::optional<DescriptorStream> stream_;
     bool committed_ = false;

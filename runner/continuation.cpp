@@ -1,6 +1,7 @@
 #include "runner/continuation.h"
 
 #include "runner/run_options.h"
+#include "text/quoted.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,16 @@
 namespace pelik::runner {
 namespace {
 
+std::string AnsiCWord(std::string_view word)
+{
+    std::string quoted = "$'";
+    for (const char c : word) {
+        if (c == '\'' || c == '\\') quoted.push_back('\\');
+        quoted += Escaped(std::string_view(&c, 1));
+    }
+    return quoted + "'";
+}
+
 std::string ShellWord(std::string_view word)
 {
     const bool plain = !word.empty() && std::ranges::all_of(word, [](char c) {
@@ -16,6 +27,9 @@ std::string ShellWord(std::string_view word)
                std::string_view("_./,:=+-").find(c) != std::string_view::npos;
     });
     if (plain) return std::string(word);
+    // A byte a terminal would act on cannot be shown inside '...'; bash,
+    // zsh and ksh read $'...' with the same \xHH escapes as messages use.
+    if (Escaped(word) != word) return AnsiCWord(word);
     std::string quoted = "'";
     for (const char c : word) {
         if (c == '\'') {

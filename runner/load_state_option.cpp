@@ -20,10 +20,10 @@ std::string StateConflict(const RunOptions& options)
 
 }  // namespace
 
-experiment::LoadedOcean LoadStateOption(const RunOptions& options)
+experiment::LoadedOcean LoadStateOption(const RunOptions& options, const std::function<bool()>& stopped)
 {
     if (!options.loadStatePath) return {};
-    experiment::LoadedOcean loaded = experiment::LoadOceanFile(*options.loadStatePath);
+    experiment::LoadedOcean loaded = experiment::LoadOceanFile(*options.loadStatePath, stopped);
     if (loaded.saved.world) {
         if (std::string conflict = StateConflict(options); !conflict.empty())
             return {.problem = std::move(conflict) + " (" + Quoted(*options.loadStatePath) + ")"};

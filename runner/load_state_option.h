@@ -6,10 +6,14 @@
 #include "experiment/ocean_file.h"
 #include "runner/run_options.h"
 
+#include <functional>
+
 namespace pelik::runner {
 
 // Nothing when the options name no file. A saved state starts one run and
 // brings its own parameters and seed, so options that set them are refused.
-experiment::LoadedOcean LoadStateOption(const RunOptions& options);
+// Waiting for a pipe or a FIFO ends once `stopped` says so, after a signal
+// interrupted the wait, with a problem that the caller reports as the stop.
+experiment::LoadedOcean LoadStateOption(const RunOptions& options, const std::function<bool()>& stopped = {});
 
 }  // namespace pelik::runner

@@ -102,8 +102,11 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     };
     bool complete = false;
     try {
-        complete = csv && experiment::RunBatch(command.experiment, plan, take,
-                                               [&console] { return console.StopSignal() != 0; });
+        const auto stop = [&console] { return console.StopSignal() != 0; };
+        // Fewer threads than asked only make the batch slower; the user
+        // hears why.
+        const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
+        complete = csv && experiment::RunBatch(command.experiment, plan, take, stop, {}, shortOf);
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);

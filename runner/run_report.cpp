@@ -2,6 +2,7 @@
 
 #include "runner/exit_status.h"
 #include "runner/stop_signal.h"
+#include "text/quoted.h"
 
 #include <new>
 #include <ostream>
@@ -10,9 +11,13 @@ namespace pelik::runner {
 
 using outputs::Console;
 
+// Echoed words are quoted where they are put in a message; escaping the
+// whole line as well keeps any byte that slipped through from splitting it
+// or reaching the terminal as a command. Escaping escaped text changes
+// nothing.
 int Complain(const Console& console, const std::string& problem, int status)
 {
-    console.err << "planet-pelik-sim: " << problem << '\n' << std::flush;
+    console.err << "planet-pelik-sim: " << Escaped(problem) << '\n' << std::flush;
     return status;
 }
 

@@ -45,21 +45,26 @@ std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcea
     return seed;
 }
 
+// A problem before the run started; when a signal ended the wait for a
+// FIFO or a silent pipe, the stop, which is what the user asked for.
+int Refuse(const Console& console, const std::string& problem)
+{
+    if (const int signal = console.StopSignal(); signal != 0)
+        return Complain(console, StoppedBy(console) + " before the run started: nothing was written",
+                        ExitStatusForSignal(signal));
+    return Complain(console, problem, ExitBadInput);
+}
+
 // The start is read and every output is open before the seed is announced
 // or the run starts, so that a refused file costs no time and changes
 // nothing.
 int Run(const RunOptions& options, std::span<const std::string_view> args, const Console& console)
 {
-    experiment::LoadedOcean ocean = LoadStateOption(options);
-    if (!ocean.problem.empty()) return Complain(console, ocean.problem, ExitBadInput);
+    experiment::LoadedOcean ocean =
+        LoadStateOption(options, [&console] { return console.StopSignal() != 0; });
+    if (!ocean.problem.empty()) return Refuse(console, ocean.problem);
     RunOutputs outputs(options, console);
-    if (const std::string problem = outputs.Open(); !problem.empty()) {
-        // A signal ends the wait for a FIFO's reader.
-        if (const int signal = console.StopSignal(); signal != 0)
-            return Complain(console, StoppedBy(console) + " before the run started: nothing was written",
-                            ExitStatusForSignal(signal));
-        return Complain(console, problem, ExitBadInput);
-    }
+    if (const std::string problem = outputs.Open(); !problem.empty()) return Refuse(console, problem);
     const std::uint32_t seed = ChooseSeed(options, ocean, console);
     Command command{options,
                     {options.Plan(seed), options.recording, std::move(ocean.drawn)},

@@ -78,6 +78,16 @@ std::string ModuleWord(std::string_view runnerWord)
     return word;
 }
 
+std::string Repr(std::string_view text)
+{
+    // Bytes that are not UTF-8, as a path may hold, decode as os.fsdecode
+    // decodes them rather than failing.
+    const auto decoded = py::reinterpret_steal<py::object>(
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+    if (!decoded) throw py::error_already_set();
+    return py::repr(decoded);
+}
+
 std::string ParameterName(const ParameterInfo& parameter) { return experiment::ParameterColumn(parameter); }
 
 const ParameterInfo& ParameterNamed(std::string_view name)
@@ -85,8 +95,7 @@ const ParameterInfo& ParameterNamed(std::string_view name)
     for (const ParameterInfo& parameter : Parameters) {
         if (ParameterName(parameter) == name) return parameter;
     }
-    throw py::type_error("unknown parameter '" + std::string(name) + "'; the parameters are " +
-                         ParameterNames());
+    throw py::type_error("unknown parameter " + Repr(name) + "; the parameters are " + ParameterNames());
 }
 
 std::int32_t Int32Of(py::handle value, std::string_view name)

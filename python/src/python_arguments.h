@@ -17,6 +17,11 @@ namespace pelik::python {
 
 namespace py = pybind11;
 
+// Text the caller gave (a name, a path as bytes), shown as Python shows a
+// string: quoted, with newlines and escape sequences written as \n and
+// \x1b, so that an echoed word can neither split nor drive a terminal.
+std::string Repr(std::string_view text);
+
 // The parameter's keyword and attribute name, its CSV column: "fish_gestation".
 std::string ParameterName(const ParameterInfo& parameter);
 

@@ -34,8 +34,8 @@ experiment::StopWhen StopOf(py::handle value, std::string& word)
     std::replace(runnerWord.begin(), runnerWord.end(), '_', '-');
     const auto stop = experiment::StopWhenNamed(runnerWord);
     if (!stop)
-        throw py::value_error("stop_when takes " + ModuleWord(experiment::StopWordList("'")) + ", got '" +
-                              name + "'");
+        throw py::value_error("stop_when takes " + ModuleWord(experiment::StopWordList("'")) + ", got " +
+                              Repr(name));
     word = runnerWord;
     std::replace(word.begin(), word.end(), '-', '_');
     return *stop;

@@ -146,7 +146,7 @@ void PythonWorld::LoadStateFile(const std::filesystem::path& path)
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) ThrowErrno(path);
-    experiment::SavedRun run = ReadWorld(experiment::ReadSavedState(file), "'" + path.string() + "'");
+    experiment::SavedRun run = ReadWorld(experiment::ReadSavedState(file), Repr(path.string()));
     if (file.bad()) ThrowErrno(path);
     Replace(std::move(run));
 }

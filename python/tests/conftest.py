@@ -4,6 +4,7 @@ PELIK_RUNNER, and small worlds and states to compare against."""
 import os
 import re
 import subprocess
+import zlib
 
 import pytest
 
@@ -30,13 +31,19 @@ def run_runner(runner_program, tmp_path):
     return run
 
 
+def sealed(state_text):
+    """The state with its last line, the CRC-32 of every line before it, made anew, as after editing by hand."""
+    body = state_text[:state_text.rindex("crc32 ")]
+    return f"{body}crc32 {zlib.crc32(body.encode()):08x}\n"
+
+
 def with_cells(state_text, cells):
     """The state with its current grid replaced by the given (x, y, kind, breedTimer, stomach) cells."""
     head, rest = state_text.split("\ncurrent ", 1)
     count, rest = rest.split("\n", 1)
     tail = rest.split("\n", int(count))[-1]
     lines = [f"{x} {y} {kind} {timer} {stomach}" for x, y, kind, timer, stomach in cells]
-    return "\n".join([head, f"current {len(cells)}", *lines, tail])
+    return sealed("\n".join([head, f"current {len(cells)}", *lines, tail]))
 
 
 @pytest.fixture

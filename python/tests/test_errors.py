@@ -107,7 +107,9 @@ def damaged(text):
     lines = text.split("\n")
     return {
         "truncated": ("\n".join(lines[:200]), "line 201: the file ends where"),
-        "other version": (text.replace("planet-pelik-state 1", "planet-pelik-state 2", 1), "line 1:"),
+        "other version": (text.replace("planet-pelik-state 2", "planet-pelik-state 3", 1), "line 1:"),
+        "changed after saving": (text.replace("\niterations 5\n", "\niterations 6\n", 1),
+                                 "the contents do not match the checksum"),
         "short random line": ("\n".join(lines[:8] + ["random 5"] + lines[9:]),
                               "line 9: expected 'random' and 625 numbers"),
         "unknown kind": (with_cells(text, [(1, 1, 7, 0, 0)]), "line 112: kind must lie in 0..2, got 7"),
@@ -116,8 +118,8 @@ def damaged(text):
     }
 
 
-@pytest.mark.parametrize("damage", ["truncated", "other version", "short random line", "unknown kind",
-                                    "cell off the ocean", "not a state"])
+@pytest.mark.parametrize("damage", ["truncated", "other version", "changed after saving", "short random line",
+                                    "unknown kind", "cell off the ocean", "not a state"])
 def test_a_damaged_state_is_refused_with_its_line_and_changes_nothing(stepped_world, tmp_path, damage):
     before = stepped_world.state_text()
     text, where = damaged(before)[damage]
@@ -224,3 +226,22 @@ def test_the_private_experiment_refuses_the_same_misuse(use):
     experiment = _core.Experiment.__new__(_core.Experiment)
     with pytest.raises(TypeError, match="^" + re.escape("planet_pelik._core.Experiment")):
         use(experiment)
+
+
+HOSTILE = "x\n\x1b[2J"
+ECHOES = {
+    "parameter name": lambda world, bad: planet_pelik.World(**{HOSTILE: 1}),
+    "stop_when": lambda world, bad: planet_pelik.sweep(generations=1, stop_when=HOSTILE),
+    "state path": lambda world, bad: world.load_state(bad),
+}
+
+
+@pytest.mark.parametrize("echo", ECHOES)
+def test_a_word_echoed_in_an_error_is_escaped(stepped_world, tmp_path, echo):
+    bad = tmp_path / f"bad{HOSTILE}.state"
+    bad.write_text("50 50 2 0 20\n")
+    with pytest.raises((TypeError, ValueError)) as caught:
+        ECHOES[echo](stepped_world, bad)
+    message = str(caught.value)
+    assert repr(HOSTILE)[1:-1] in message
+    assert message.isprintable(), message

@@ -103,7 +103,7 @@ std::string PriorityRow(const std::string& first)
 // 9 random, 10 "priorities", 11-110 priorities, 111 "current N", cells...
 const Damage Damages[] = {
     {"foreign", 1, "<?xml version=\"1.0\"?>", 1, "not a state file"},
-    {"later version", 1, "planet-pelik-state 2", 1, "version 2"},
+    {"later version", 1, "planet-pelik-state 3", 1, "version 3"},
     {"negative seed", 2, "seed -1", 2, "seed"},
     {"parameter misnamed", 4, "fish-gestatio 5", 4, "'fish-gestation'"},
     {"parameter too big", 5, "shark-pop 2147483648", 5, "32-bit"},
@@ -137,14 +137,15 @@ TEST(WorldState, DamagedFileNamesItsLineAndLoadsNothing)
     }
 }
 
-// Hand-made states around the cell sections, each with the line at fault.
+// Hand-made states around the cell sections, each with the line at fault:
+// version 1, which has no checksum, as a hand-made state would be.
 TEST(WorldState, DamagedCellsAndEndingsNameTheirLine)
 {
     const auto world = std::make_unique<OceanWorld>();
     const std::vector<std::string> lines = Lines(StateOf(*world, 0));
-    ASSERT_EQ(lines.size(), 113u);  // empty grids: "current 0", "next 0", "end"
-    std::string head;
-    for (int k = 0; k < 110; ++k) head += lines[k] + "\n";
+    ASSERT_EQ(lines.size(), 114u);  // empty grids: "current 0", "next 0", "end", the checksum
+    std::string head = "planet-pelik-state 1\n";
+    for (int k = 1; k < 110; ++k) head += lines[k] + "\n";
     const struct {
         const char* tail;
         int line;
@@ -167,6 +168,134 @@ TEST(WorldState, DamagedCellsAndEndingsNameTheirLine)
         EXPECT_NE(loaded.problem->what.find(damage.named), std::string::npos) << loaded.problem->what;
     }
     EXPECT_FALSE(Read(head + "current 0\nnext 0\nend\n").problem);
+}
+
+// The text's lines, each ending in a newline.
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+// A saved state ends in its checksum; a version 1 state has none and still
+// loads, and each version refuses the other's ending.
+TEST(WorldState, OnlyVersion2EndsInAChecksumAndVersion1StillLoads)
+{
+    const auto world = RunFor({}, 9, 4);
+    std::vector<std::string> lines = Lines(StateOf(*world, 9));
+    ASSERT_EQ(lines.front(), "planet-pelik-state 2");
+    ASSERT_EQ(lines[lines.size() - 2], "end");
+    ASSERT_EQ(lines.back().rfind("crc32 ", 0), 0u);
+    const std::string checksum = lines.back();
+    lines.pop_back();
+    const std::vector<std::string> unsealed = lines;
+    lines.front() = "planet-pelik-state 1";
+    const StateReading old = Read(Joined(lines));
+    ASSERT_FALSE(old.problem) << old.problem->Describe();
+    ExpectSameWorld(*old.run.world, *world);
+    EXPECT_EQ(old.run.seed, 9u);
+
+    const int last = static_cast<int>(lines.size());
+    lines.push_back(checksum);
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+        const char* named;
+    } cases[] = {
+        {"version 1 with a checksum", Joined(lines), last, "nothing may follow 'end'"},
+        {"version 2 without one", Joined(unsealed), last + 1, "ends where 'crc32'"},
+        {"keyword in capitals", Joined(unsealed) + "CRC32 0000000A\n", last + 1, "'crc32'"},
+        {"checksum in capitals", Joined(unsealed) + "crc32 " + std::string(8, 'A') + "\n", last + 1,
+         "lowercase"},
+        {"more after it", StateOf(*world, 9) + "\n", last + 1, "follow the checksum"},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        const StateReading loaded = Read(damage.text);
+        ASSERT_TRUE(loaded.problem);
+        EXPECT_EQ(loaded.problem->line, damage.line) << loaded.problem->Describe();
+        EXPECT_NE(loaded.problem->what.find(damage.named), std::string::npos) << loaded.problem->what;
+    }
+}
+
+// A number changed to another that reads well is caught by the checksum
+// alone; line ends made CRLF on the way are not a change.
+TEST(WorldState, ChecksumRefusesAChangedNumberButNotCrlfLineEnds)
+{
+    const auto world = RunFor({}, 2, 6);
+    const std::string text = StateOf(*world, 2);
+    std::string changed = text;
+    changed.replace(changed.find("\niterations 6\n"), 14, "\niterations 7\n");
+    const StateReading loaded = Read(changed);
+    ASSERT_TRUE(loaded.problem);
+    EXPECT_EQ(loaded.run.world, nullptr);
+    EXPECT_EQ(loaded.problem->Describe(), "the contents do not match the checksum on the last line (line " +
+                                              std::to_string(Lines(text).size()) +
+                                              "): the file was damaged or changed after it was saved");
+
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const StateReading converted = Read(crlf);
+    ASSERT_FALSE(converted.problem) << converted.problem->Describe();
+    ExpectSameWorld(*converted.run.world, *world);
+}
+
+// Every change of one bit is refused, as --load-state reads a file: in the
+// header and the parameters, the cells and the checksum, each bit of each
+// byte; in the engine's words and the priorities, a spread sample. Without
+// the checksum a flipped digit loads as another world.
+TEST(WorldState, NoSingleBitFlipLoadsAsAnotherWorld)
+{
+    const auto world = RunFor({.FishBeginPop = 12, .SharksBeginPop = 3}, 31, 5);
+    const std::string text = StateOf(*world, 31);
+    const std::size_t engine = text.find("\nrandom ");
+    const std::size_t cells = text.find("\ncurrent ");
+    ASSERT_NE(cells, std::string::npos);
+    int tried = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at > engine && at < cells && at % 251 != 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = text;
+            flipped[at] = static_cast<char>(static_cast<unsigned char>(flipped[at]) ^ (1u << bit));
+            const OceanFileReading loaded = ReadOceanFileText(flipped);
+            ++tried;
+            if (!loaded.problem)
+                ADD_FAILURE() << "bit " << bit << " of byte " << at << " ('" << text[at] << "') loaded";
+        }
+    }
+    EXPECT_GT(tried, 4000) << tried;
+}
+
+// What --load-state reads: nothing at all, or no cell, would start a run of
+// empty water, so it is refused; cells are still cells, and a state a state.
+TEST(WorldState, StartFileThatIsEmptyOrListsNoCellIsRefused)
+{
+    const auto world = RunFor({}, 3, 1);
+    const struct {
+        std::string text;
+        const char* said;  // "" when it loads
+        bool state;
+    } cases[] = {
+        {"", "the file is empty", false},
+        {"\n\n  \n", "the file lists no cell, so the ocean would stay empty", false},
+        {"4 4 1 0 0\n", "", false},
+        {StateOf(*world, 3), "", true},
+    };
+    for (const auto& start : cases) {
+        SCOPED_TRACE(start.text.substr(0, 20));
+        const OceanFileReading loaded = ReadOceanFileText(start.text);
+        if (*start.said != '\0') {
+            ASSERT_TRUE(loaded.problem);
+            EXPECT_EQ(loaded.problem->Describe(), start.said);
+            EXPECT_EQ(loaded.cells, nullptr);
+            continue;
+        }
+        ASSERT_FALSE(loaded.problem) << loaded.problem->Describe();
+        EXPECT_EQ(loaded.run.world != nullptr, start.state);
+        EXPECT_EQ(loaded.cells != nullptr, !start.state);
+    }
 }
 
 TEST(WorldState, EngineWordsAndPositionMustBeTheEnginesOwn)

@@ -65,7 +65,7 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
             return true;
         }));
         EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
-        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(got == expected);
     }
 }
 
@@ -171,35 +171,69 @@ TEST(Batch, StopSeenOnlyByTheWorkersStillEndsTheBatch)
     EXPECT_FALSE(complete);
 }
 
-// A process limit on threads: the workers already started are stopped
-// (they would otherwise wait for room for ever) and the failure reaches the
-// caller with the thread it concerns.
-TEST(Batch, AThreadThatCannotStartStopsTheOthersAndIsThrown)
+// A thread-starting function that refuses, as a process limit would, every
+// thread after the first `allowed`.
+ThreadLauncher LimitedTo(std::int32_t allowed, std::int32_t& started)
 {
-    for (const std::int32_t failing : {0, 1, 3}) {
-        SCOPED_TRACE(failing);
+    return [allowed, &started](std::function<void()> work) {
+        if (started == allowed) throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+        ++started;
+        return std::jthread(std::move(work));
+    };
+}
+
+// A process limit on threads that leaves none: the failure reaches the
+// caller with the thread it concerns, and no run is handed over.
+TEST(Batch, NoThreadThatCanStartIsThrown)
+{
+    std::int32_t started = 0;
+    std::int32_t taken = 0;
+    try {
+        RunBatch(
+            Repeated(SimParams{}, 1, 100000, 50), {0, 100000, 4},
+            [&taken](RecordedRun&&) { return ++taken > 0; }, {}, LimitedTo(0, started));
+        ADD_FAILURE() << "the failure was not thrown";
+    } catch (const std::system_error& failure) {
+        EXPECT_EQ(failure.code(), std::errc::resource_unavailable_try_again);
+        EXPECT_EQ(std::string(failure.what()).rfind("could not start worker thread 1 of 4: ", 0), 0u)
+            << failure.what();
+    }
+    EXPECT_EQ(taken, 0);
+}
+
+// A limit that leaves some threads: the batch goes on with them, says so
+// once before the first run, and hands over every run, in order, as a batch
+// on all its threads would.
+TEST(Batch, ThreadsThatStartedCarryTheBatchWhenALimitRefusesTheRest)
+{
+    const Experiment experiment = Repeated(Crowded, 60, 12, 20);
+    std::vector<std::vector<Sample>> expected;
+    ASSERT_TRUE(RunBatch(experiment, {0, 12, 4}, [&expected](RecordedRun&& run) {
+        expected.push_back(std::move(run.samples));
+        return true;
+    }));
+    for (const std::int32_t allowed : {1, 3}) {
+        SCOPED_TRACE(allowed);
         std::int32_t started = 0;
-        const ThreadLauncher start = [&started, failing](std::function<void()> work) {
-            if (started == failing)
-                throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
-            ++started;
-            return std::jthread(std::move(work));
-        };
-        std::int32_t taken = 0;
-        try {
-            RunBatch(
-                Repeated(SimParams{}, 1, 100000, 50), {0, 100000, 4},
-                [&taken](RecordedRun&&) { return ++taken > 0; }, {}, start);
-            ADD_FAILURE() << "the failure was not thrown";
-        } catch (const std::system_error& failure) {
-            EXPECT_EQ(failure.code(), std::errc::resource_unavailable_try_again);
-            EXPECT_EQ(
-                std::string(failure.what())
-                    .rfind("could not start worker thread " + std::to_string(failing + 1) + " of 4: ", 0),
-                0u)
-                << failure.what();
-        }
-        EXPECT_EQ(taken, 0);
+        std::vector<std::string> notes;
+        std::vector<std::vector<Sample>> got;
+        const bool complete = RunBatch(
+            experiment, {0, 12, 4},
+            [&](RecordedRun&& run) {
+                EXPECT_EQ(notes.size(), 1u) << "the note comes before the first run";
+                EXPECT_EQ(run.start.run, static_cast<std::int32_t>(got.size()));
+                got.push_back(std::move(run.samples));
+                return true;
+            },
+            {}, LimitedTo(allowed, started), [&notes](const std::string& note) { notes.push_back(note); });
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(started, allowed);
+        EXPECT_TRUE(got == expected);
+        EXPECT_EQ(notes,
+                  (std::vector<std::string>{"could not start worker thread " + std::to_string(allowed + 1) +
+                                            " of 4 (Resource temporarily unavailable); the batch goes on "
+                                            "with " +
+                                            std::to_string(allowed)}));
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -18,12 +21,14 @@ namespace {
 
 using namespace experiment;
 using namespace outputs;
-
+using testing::ConsoleSetup;
 using testing::FillingBuffer;
 using testing::Lines;
 using testing::ReadFile;
+using testing::RunOn;
 using testing::RunWith;
 using testing::ScratchFolder;
+using testing::WriteFile;
 
 struct RunCase {
     const char* name;
@@ -249,6 +254,54 @@ TEST(Runner, FailingStandardOutputFailsTheRun)
             EXPECT_NE(err.str().find("could not write the CSV to standard output"), std::string::npos)
                 << err.str();
         }
+    }
+}
+
+struct EchoCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool stopped;        // the run is asked to stop before it starts
+    std::string echoed;  // how the hostile word shows in the message
+};
+
+// Words from the command line or a file, echoed in a message, carry a
+// newline and a terminal's escape sequence: the message stays one line of
+// printable bytes, with each such byte written as \xHH.
+TEST(Runner, EchoedBytesAreEscaped)
+{
+    const ScratchFolder folder;
+    const std::string hostile = "\x1b[2J\n";
+    const std::string shown = "\\x1b[2J\\x0a";
+    const std::string state = folder / "state.txt";
+    // The newline ends the line, so only the escape sequence is in the word.
+    WriteFile(state, "planet-pelik-state 1" + hostile + "seed 1\n");
+    const EchoCase cases[] = {
+        {"option value", {"--generations", "5" + hostile}, false, "'5" + shown + "'"},
+        {"unknown option", {"--x" + hostile, "1"}, false, "'--x" + shown + "'"},
+        {"output path",
+         {"--csv", folder / ("gone" + hostile + "/rows.csv")},
+         false,
+         "gone" + shown + "/rows.csv'"},
+        {"start file path", {"--load-state", folder / ("gone" + hostile)}, false, "gone" + shown + "'"},
+        {"word in a start file", {"--load-state", state}, false, "state version 1\\x1b[2J is not"},
+        {"continuation of a stopped batch",
+         {"--runs", "3", "--csv", folder / ("rows" + hostile + ".csv")},
+         true,
+         "--csv $'" + folder / ("rows" + shown + ".from-0.csv'")},
+    };
+    for (const auto& [name, args, stopped, echoed] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> line{"--seed", "1"};
+        line.insert(line.end(), args.begin(), args.end());
+        const std::atomic<int> stop{stopped ? SIGTERM : 0};
+        std::ostringstream out;
+        const auto outcome = RunOn(line, out, ConsoleSetup{-1, &stop});
+        EXPECT_NE(outcome.status, ExitDone);
+        ASSERT_FALSE(outcome.err.empty());
+        const std::string_view body(outcome.err.data(), outcome.err.size() - 1);
+        EXPECT_EQ(outcome.err.back(), '\n');
+        EXPECT_TRUE(std::ranges::all_of(body, [](char c) { return c >= 0x20 && c < 0x7f; })) << outcome.err;
+        EXPECT_NE(outcome.err.find(echoed), std::string::npos) << outcome.err;
     }
 }
 

@@ -1,26 +1,28 @@
 // The real planet-pelik-sim stopped by a signal part way through, as
 // Ctrl-C or a batch system's time limit stops it: it must end on whole
 // rows, keep only whole runs, leave no temporary file and say how far it
-// got.
+// got. A signal ignored when it started stays ignored, a file size limit
+// fails the write, and a wait for a silent pipe ends with the stop.
 
 #include "tests/runner/runner_test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace pelik::runner {
 namespace {
@@ -35,25 +37,43 @@ using testing::RunWith;
 using testing::ScratchFolder;
 using testing::WriteFile;
 
+// What the runner's process inherits besides its arguments: signals its
+// parent ignores, as nohup and a shell's background jobs do, and a limit on
+// the size of the files it writes, as `ulimit -f` sets.
+struct Inherited {
+    std::vector<int> ignored;
+    std::optional<rlim_t> fileSizeLimit;
+};
+
 // The runner as a child process, its standard output and error sent to
 // files; killed and reaped with the test if still running.
 class RunnerProcess {
 public:
-    RunnerProcess(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+    RunnerProcess(const std::vector<std::string>& args, const std::string& out, const std::string& err,
+                  const Inherited& inherited = {})
     {
         std::vector<std::string> words{PELIK_RUNNER_PATH};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        // Opened here, so that they exist once the constructor returns.
+        const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid_ = outFile >= 0 && errFile >= 0 ? ::fork() : -1;
+        if (pid_ == 0) {
+            // Only calls that are safe between fork and exec.
+            if (::dup2(outFile, STDOUT_FILENO) < 0 || ::dup2(errFile, STDERR_FILENO) < 0) ::_exit(127);
+            for (const int signal : inherited.ignored) ::signal(signal, SIG_IGN);
+            if (inherited.fileSizeLimit) {
+                const rlimit limit{*inherited.fileSizeLimit, *inherited.fileSizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(outFile);
+        ::close(errFile);
     }
     ~RunnerProcess()
     {
@@ -66,6 +86,32 @@ public:
 
     bool Started() const { return pid_ > 0; }
     void Signal(int signal) { ::kill(pid_, signal); }
+
+    // Waits, within a minute, until the runner catches the signal and then
+    // sleeps: blocked in the open or the read of a pipe, before its run.
+    bool WaitUntilBlockedCatching(int signal)
+    {
+        return WaitFor([&] {
+            const std::string status = testing::ReadFile("/proc/" + std::to_string(pid_) + "/status");
+            const auto caught = status.find("\nSigCgt:\t");
+            const auto state = status.find("\nState:\t");
+            if (caught == std::string::npos || state == std::string::npos) return false;
+            const std::uint64_t mask = std::stoull(status.substr(caught + 9, 16), nullptr, 16);
+            return (mask >> (signal - 1) & 1u) != 0 && status[state + 8] == 'S';
+        });
+    }
+
+    // The exit status, or nothing when the runner is still running a
+    // minute later: it did not stop.
+    std::optional<int> WaitWithin()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!Ended(WNOHANG)) {
+            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
 
     // Waits, within a minute, for the runner to have written something;
     // false at once if it ended instead.
@@ -99,14 +145,20 @@ private:
     int status_ = 0;
 };
 
+// The size of the temporary file beside `final`, 0 while there is none.
+std::uintmax_t TemporarySize(const std::string& folder, const std::string& final)
+{
+    for (const auto& name : Listing(folder)) {
+        if (name.starts_with("." + final + ".planet-pelik-") && name.ends_with(".tmp"))
+            return std::filesystem::file_size(folder + "/" + name);
+    }
+    return 0;
+}
+
 // A temporary file beside `final` with something in it: the first rows.
 bool TemporaryHoldsRows(const std::string& folder, const std::string& final)
 {
-    for (const auto& name : Listing(folder)) {
-        if (name.rfind(final + ".tmp-", 0) == 0 && std::filesystem::file_size(folder + "/" + name) > 0)
-            return true;
-    }
-    return false;
+    return TemporarySize(folder, final) > 0;
 }
 
 struct SignalCase {
@@ -114,7 +166,13 @@ struct SignalCase {
     const char* name;
 };
 
-constexpr SignalCase Signals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+// Every signal that would end the program, but for the faults: from the
+// terminal, a batch system, a CPU limit, a timer, the user's own.
+const SignalCase Signals[] = {
+    {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},       {SIGHUP, "SIGHUP"},           {SIGQUIT, "SIGQUIT"},
+    {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"},         {SIGXCPU, "SIGXCPU"},
+    {SIGPROF, "SIGPROF"}, {SIGVTALRM, "SIGVTALRM"}, {SIGRTMIN + 2, "SIGRTMIN+2"},
+};
 
 // The batch would run 2^31 - 1 runs: the file it leaves holds exactly the
 // first K, byte for byte those of a batch of K runs, so that the rest can be
@@ -173,6 +231,91 @@ TEST(RunnerSignal, StoppedRunEndsOnAWholeRow)
                            " of 2147483647: the run is incomplete; standard output holds generations 0.." +
                            last + " and nothing else was written\n");
         EXPECT_EQ(ReadFile(out), RunWith({"--seed", "5", "--generations", last}).out);
+    }
+}
+
+// nohup ignores SIGHUP, and a shell ignores SIGINT and SIGQUIT in a
+// background job: the batch must not stop for them, and goes on writing
+// rows. SIGTERM, sent after that, still stops it and is the one named.
+TEST(RunnerSignal, SignalsIgnoredAtStartStayIgnored)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "runs.csv";
+    RunnerProcess runner({"--seed", "5", "--runs", "2147483647", "--generations", "30", "--csv", rows},
+                         folder / "out.txt", folder / "err.txt", {.ignored = {SIGHUP, SIGINT, SIGQUIT}});
+    ASSERT_TRUE(runner.Started());
+    ASSERT_TRUE(runner.WaitFor([&] { return TemporaryHoldsRows(folder / "", "runs.csv"); }));
+    for (const int ignored : {SIGHUP, SIGINT, SIGQUIT}) runner.Signal(ignored);
+    const std::uintmax_t written = TemporarySize(folder / "", "runs.csv");
+    ASSERT_TRUE(runner.WaitFor([&] { return TemporarySize(folder / "", "runs.csv") > written; }))
+        << ReadFile(folder / "err.txt");
+    runner.Signal(SIGTERM);
+    EXPECT_EQ(runner.Wait(), 128 + SIGTERM);
+    const std::string err = ReadFile(folder / "err.txt");
+    EXPECT_EQ(err.rfind("planet-pelik-sim: stopped by SIGTERM: runs 0..", 0), 0u) << err;
+    EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"err.txt", "out.txt", "runs.csv"}));
+}
+
+// Past `ulimit -f` a write fails with "File too large", which is reported
+// as any failed write is, instead of SIGXFSZ killing the program with its
+// temporary file in place; the old file is kept.
+TEST(RunnerSignal, FileSizeLimitFailsTheWriteAndKeepsTheOldFile)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "runs.csv";
+    WriteFile(rows, "earlier rows\n");
+    RunnerProcess runner({"--seed", "5", "--runs", "2000", "--generations", "30", "--csv", rows},
+                         folder / "out.txt", folder / "err.txt", {.fileSizeLimit = 100000});
+    ASSERT_TRUE(runner.Started());
+    EXPECT_EQ(runner.Wait(), ExitWriteFailed);
+    const std::string err = ReadFile(folder / "err.txt");
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(ReadFile(rows), "earlier rows\n");
+    EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"err.txt", "out.txt", "runs.csv"}));
+}
+
+// A start file that is a pipe: waiting for its writer to open it, or for a
+// writer that holds it open and says nothing, as a stalled
+// `<(gunzip -c a.state.gz)` does. A signal ends either wait at once, with
+// the usual status and nothing written.
+TEST(RunnerSignal, SignalEndsTheWaitForASilentStartPipe)
+{
+    const struct {
+        int signal;
+        const char* name;
+        bool writerOpen;
+    } cases[] = {
+        {SIGINT, "SIGINT", false},
+        {SIGTERM, "SIGTERM", false},
+        {SIGINT, "SIGINT", true},
+        {SIGHUP, "SIGHUP", true},
+    };
+    for (const auto& [signal, name, writerOpen] : cases) {
+        SCOPED_TRACE(std::string(name) + (writerOpen ? " while reading" : " while opening"));
+        const ScratchFolder folder;
+        const std::string pipe = folder / "start.fifo";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        RunnerProcess runner({"--load-state", pipe, "--generations", "5", "--csv", folder / "rows.csv"},
+                             folder / "out.txt", folder / "err.txt");
+        ASSERT_TRUE(runner.Started());
+        int writer = -1;
+        if (writerOpen) {
+            // Opening for writing without blocking succeeds once the runner
+            // has opened the pipe for reading.
+            ASSERT_TRUE(
+                runner.WaitFor([&] { return (writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+            ASSERT_EQ(::write(writer, "planet-pelik-state 2\n", 21), 21);
+        }
+        ASSERT_TRUE(runner.WaitUntilBlockedCatching(signal));
+        runner.Signal(signal);
+        const std::optional<int> status = runner.WaitWithin();
+        if (writer >= 0) ::close(writer);
+        ASSERT_TRUE(status) << "the signal did not end the wait";
+        EXPECT_EQ(*status, 128 + signal);
+        EXPECT_EQ(ReadFile(folder / "err.txt"), "planet-pelik-sim: stopped by " + std::string(name) +
+                                                    " before the run started: nothing was written\n");
+        EXPECT_FALSE(std::filesystem::exists(folder / "rows.csv"));
     }
 }
 

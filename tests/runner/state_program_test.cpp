@@ -102,6 +102,10 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
     std::string damaged;
     for (const auto& line : lines) damaged += line + "\n";
     WriteFile(folder / "damaged.state", damaged);
+    // A change that still reads as a state: only the checksum catches it.
+    std::string changed = ReadFile(folder / "s.state");
+    changed.replace(changed.find("\nseed 4\n"), 8, "\nseed 5\n");
+    WriteFile(folder / "sealed.state", changed);
     WriteFile(folder / "rows.csv", "earlier rows\n");
     const std::pair<std::string, std::string> cases[] = {
         {folder / "damaged.state", "cannot load '" + folder / "damaged.state" + "': line 8: iterations"},
@@ -109,6 +113,9 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
          "cannot read '" + folder / "missing.state" + "': No such file or directory"},
         // An endless file is refused once it holds more than any state could.
         {"/dev/zero", "cannot load '/dev/zero': the file holds more than 64 MiB"},
+        // Nothing at all would run as an ocean of empty water.
+        {"/dev/null", "cannot load '/dev/null': the file is empty"},
+        {folder / "sealed.state", "cannot load '" + folder / "sealed.state" + "': the contents do not match"},
     };
     for (const auto& [path, said] : cases) {
         const auto outcome = RunWith({"--load-state", path, "--csv", folder / "rows.csv"});
