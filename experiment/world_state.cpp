@@ -420,13 +420,6 @@ CellsReading ReadCellsText(std::string_view text)
     }
 }
 
-OceanFileReading ReadOceanFile(std::istream& in)
-{
-    const auto text = WholeText(in);
-    if (!text) return {.problem = TooLarge()};
-    return ReadOceanFileText(*text);
-}
-
 OceanFileReading ReadOceanFileText(std::string_view text)
 {
     if (text.size() > LargestStateText) return {.problem = TooLarge()};

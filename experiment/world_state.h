@@ -85,10 +85,9 @@ struct OceanFileReading {
     std::optional<StateProblem> problem;
 };
 
-// The readers of streams read the whole stream first, once, so a pipe
-// works as a file does; one larger than any state is refused, and so is an
-// empty one, or one with no cell, which would start a run of empty water.
-OceanFileReading ReadOceanFile(std::istream& in);
+// A start file's whole text, read once by the caller so that a pipe works as
+// a file does: one larger than any state is refused, and so is an empty
+// one, or one with no cell, which would start a run of empty water.
 OceanFileReading ReadOceanFileText(std::string_view text);
 
 }  // namespace pelik::experiment
