@@ -58,10 +58,10 @@ protected:
     EventHandlers MemberHandlers(const HandlerTable<Form>& table)
     {
         EventHandlers handlers;
-        for (const auto& [name, handler] : table) {
-            handlers.emplace(name, [form = static_cast<Form*>(this), handler](TObject* sender) {
-                (form->*handler)(sender);
-            });
+        // Not a structured binding: clang 14 cannot capture one.
+        for (const auto& entry : table) {
+            handlers.emplace(entry.first, [form = static_cast<Form*>(this), handler = entry.second](
+                                              TObject* sender) { (form->*handler)(sender); });
         }
         return handlers;
     }

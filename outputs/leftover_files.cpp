@@ -20,7 +20,11 @@ constexpr std::string_view Kept = ".old";
 
 std::string Prefix(std::string_view name)
 {
-    return "." + std::string(name.substr(0, NameStemLength)) + ".planet-pelik-";
+    // Appended rather than concatenated, which trips a false -Wrestrict in
+    // GCC 12's optimised builds.
+    std::string prefix(1, '.');
+    prefix.append(name.substr(0, NameStemLength)).append(".planet-pelik-");
+    return prefix;
 }
 
 // The process that made a leftover called `entry`, or 0 when the name is
