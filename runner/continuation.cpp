@@ -70,7 +70,10 @@ std::string ContinuationCommand(std::span<const std::string_view> args, std::uin
     }
     words.insert(words.end(), {"--first-run", std::to_string(nextRun)});
     std::string command;
-    for (const auto& word : words) command += (command.empty() ? "" : " ") + ShellWord(word);
+    for (const auto& word : words) {
+        if (!command.empty()) command += ' ';
+        command += ShellWord(word);
+    }
     return command;
 }
 
