@@ -92,6 +92,18 @@ void WriteHeader(std::ostream& csv, const std::vector<std::string>& columns)
     csv << '\n';
 }
 
+// One line of the table's cells, each given by `cell`, comma-separated.
+template <class Table, class Cell>
+void WriteCells(std::ostream& csv, const Table& table, Cell cell)
+{
+    const char* separator = "";
+    for (const auto& column : table) {
+        csv << separator << cell(column);
+        separator = ",";
+    }
+    csv << '\n';
+}
+
 }  // namespace
 
 std::string ParameterColumn(const ParameterInfo& parameter)
@@ -123,24 +135,15 @@ void WriteRowsHeader(std::ostream& csv) { WriteHeader(csv, RowColumns()); }
 
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample)
 {
-    const char* separator = "";
-    for (const RowColumn& column : RowColumnTable()) {
-        csv << separator << column.value(run, sample);
-        separator = ",";
-    }
-    csv << '\n';
+    WriteCells(csv, RowColumnTable(), [&](const RowColumn& column) { return column.value(run, sample); });
 }
 
 void WriteSummaryHeader(std::ostream& csv) { WriteHeader(csv, SummaryColumns()); }
 
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary)
 {
-    const char* separator = "";
-    for (const SummaryColumn& column : SummaryColumnTable()) {
-        csv << separator << column.text(run, summary);
-        separator = ",";
-    }
-    csv << '\n';
+    WriteCells(csv, SummaryColumnTable(),
+               [&](const SummaryColumn& column) { return column.text(run, summary); });
 }
 
 std::string ExactMean(std::int64_t sum, std::int64_t count)

@@ -36,8 +36,7 @@ experiment::StopWhen StopOf(py::handle value, std::string& word)
     if (!stop)
         throw py::value_error("stop_when takes " + ModuleWord(experiment::StopWordList("'")) + ", got " +
                               Repr(name));
-    word = runnerWord;
-    std::replace(word.begin(), word.end(), '-', '_');
+    word = ModuleWord(experiment::WordOf(*stop));
     return *stop;
 }
 
