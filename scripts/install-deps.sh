@@ -11,7 +11,9 @@ packages=(
   openbox xdotool x11-utils
   clang clang-format libclang-rt-14-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
-  python3-matplotlib python3-pil python3-pytest python3-scipy mypy
+  python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
+  python3-nbclient python3-ipykernel
+  libtomlplusplus-dev libgif-dev librsvg2-bin
 )
 
 missing=()
