@@ -1,25 +1,40 @@
 #include "experiment/csv_rows.h"
 
+#include "experiment/experiment.h"
+
 #include <ostream>
 
 namespace pelik::experiment {
 namespace {
 
+using Cell = std::optional<std::int64_t>;
+
 // The columns that name the run, first in both files.
 struct RunColumn {
     std::string name;
-    std::function<std::int64_t(const PlannedRun& run)> value;
+    std::function<Cell(const PlannedRun& run)> value;
 };
+
+// A count of the fills says nothing of a run from a drawn ocean.
+std::vector<RunColumn> ParameterColumns()
+{
+    std::vector<RunColumn> columns;
+    for (const ParameterInfo& parameter : Parameters) {
+        const auto field = parameter.field;
+        const bool onlyFills = OnlyFillsRead(parameter);
+        columns.push_back({ParameterColumn(parameter), [field, onlyFills](const PlannedRun& run) -> Cell {
+                               if (onlyFills && run.drawn) return std::nullopt;
+                               return run.params.*field;
+                           }});
+    }
+    return columns;
+}
 
 std::vector<RunColumn> RunColumnTable()
 {
-    std::vector<RunColumn> columns{{"run", [](const PlannedRun& run) { return std::int64_t{run.run}; }},
-                                   {"seed", [](const PlannedRun& run) { return std::int64_t{run.seed}; }}};
-    for (const ParameterInfo& parameter : Parameters) {
-        const auto field = parameter.field;
-        columns.push_back({ParameterColumn(parameter),
-                           [field](const PlannedRun& run) { return std::int64_t{run.params.*field}; }});
-    }
+    std::vector<RunColumn> columns{{"run", [](const PlannedRun& run) -> Cell { return run.run; }},
+                                   {"seed", [](const PlannedRun& run) -> Cell { return run.seed; }}};
+    for (RunColumn& column : ParameterColumns()) columns.push_back(std::move(column));
     return columns;
 }
 
@@ -33,15 +48,17 @@ std::vector<RowColumn> MakeRowColumns()
     }
     columns.insert(
         columns.end(),
-        {{"generation",
-          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.generation}; }},
-         {"fish", [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.fish}; }},
-         {"sharks",
-          [](const PlannedRun&, const Sample& sample) { return std::int64_t{sample.count.sharks}; }}});
+        {{"generation", [](const PlannedRun&, const Sample& sample) -> Cell { return sample.generation; }},
+         {"fish", [](const PlannedRun&, const Sample& sample) -> Cell { return sample.count.fish; }},
+         {"sharks", [](const PlannedRun&, const Sample& sample) -> Cell { return sample.count.sharks; }}});
     return columns;
 }
 
-std::string Text(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : ""; }
+template <class Integer>
+std::string Text(const std::optional<Integer>& value)
+{
+    return value ? std::to_string(*value) : "";
+}
 
 // The summary's own columns, each a function of the summary alone.
 using SummaryValue = std::function<std::string(const RunSummary& summary)>;
@@ -67,7 +84,7 @@ std::vector<SummaryColumn> MakeSummaryColumns()
     for (RunColumn& column : RunColumnTable()) {
         columns.push_back({std::move(column.name),
                            [value = std::move(column.value)](const PlannedRun& run, const RunSummary&) {
-                               return std::to_string(value(run));
+                               return Text(value(run));
                            }});
     }
     for (auto& [name, value] : SummaryValues()) {
@@ -86,12 +103,6 @@ std::vector<std::string> NamesOf(const std::vector<Column>& columns)
     return names;
 }
 
-void WriteHeader(std::ostream& csv, const std::vector<std::string>& columns)
-{
-    for (std::size_t k = 0; k < columns.size(); ++k) csv << (k == 0 ? "" : ",") << columns[k];
-    csv << '\n';
-}
-
 // One line of the table's cells, each given by `cell`, comma-separated.
 template <class Table, class Cell>
 void WriteCells(std::ostream& csv, const Table& table, Cell cell)
@@ -106,6 +117,11 @@ void WriteCells(std::ostream& csv, const Table& table, Cell cell)
 
 }  // namespace
 
+void WriteCsvLine(std::ostream& csv, const std::vector<std::string>& cells)
+{
+    WriteCells(csv, cells, [](const std::string& cell) -> const std::string& { return cell; });
+}
+
 std::string ParameterColumn(const ParameterInfo& parameter)
 {
     std::string name(parameter.option);
@@ -113,6 +129,16 @@ std::string ParameterColumn(const ParameterInfo& parameter)
         if (c == '-') c = '_';
     }
     return name;
+}
+
+std::vector<ParameterCell> ParameterCells()
+{
+    std::vector<ParameterCell> cells;
+    for (RunColumn& column : ParameterColumns())
+        cells.push_back({std::move(column.name), [value = std::move(column.value)](const PlannedRun& run) {
+                             return Text(value(run));
+                         }});
+    return cells;
 }
 
 const std::vector<RowColumn>& RowColumnTable()
@@ -131,14 +157,15 @@ std::vector<std::string> RowColumns() { return NamesOf(RowColumnTable()); }
 
 std::vector<std::string> SummaryColumns() { return NamesOf(SummaryColumnTable()); }
 
-void WriteRowsHeader(std::ostream& csv) { WriteHeader(csv, RowColumns()); }
+void WriteRowsHeader(std::ostream& csv) { WriteCsvLine(csv, RowColumns()); }
 
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample)
 {
-    WriteCells(csv, RowColumnTable(), [&](const RowColumn& column) { return column.value(run, sample); });
+    WriteCells(csv, RowColumnTable(),
+               [&](const RowColumn& column) { return Text(column.value(run, sample)); });
 }
 
-void WriteSummaryHeader(std::ostream& csv) { WriteHeader(csv, SummaryColumns()); }
+void WriteSummaryHeader(std::ostream& csv) { WriteCsvLine(csv, SummaryColumns()); }
 
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary)
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,16 @@ namespace pelik::experiment {
 // A parameter's column: its option with '_' for '-', "fish_pop".
 std::string ParameterColumn(const ParameterInfo& parameter);
 
-// A column of the rows: its name, and its value on the row of one sample.
+// A column of the rows: its name, and its value on the row of one sample;
+// none, an empty cell, for the counts of the fills in a run from a drawn
+// ocean.
 struct RowColumn {
     std::string name;
-    std::function<std::int64_t(const PlannedRun& run, const Sample& sample)> value;
+    std::function<std::optional<std::int64_t>(const PlannedRun& run, const Sample& sample)> value;
 };
 
 // run, seed, the parameters (fish_pop, ...), generation, fish, sharks.
+// fish_pop and shark_pop are empty in a run from a drawn ocean.
 const std::vector<RowColumn>& RowColumnTable();
 
 // A column of the summary: its name, and its text on the row of one run
@@ -42,9 +46,20 @@ struct SummaryColumn {
 // most and mean count of each kind over all its generations.
 const std::vector<SummaryColumn>& SummaryColumnTable();
 
+// The columns that name a point's parameters, as in the rows: the name, and
+// the cell's text for a run of that point.
+struct ParameterCell {
+    std::string name;
+    std::function<std::string(const PlannedRun& run)> text;
+};
+std::vector<ParameterCell> ParameterCells();
+
 // The tables' names, in order.
 std::vector<std::string> RowColumns();
 std::vector<std::string> SummaryColumns();
+
+// The cells, comma-separated, and a newline: a header or a row.
+void WriteCsvLine(std::ostream& csv, const std::vector<std::string>& cells);
 
 void WriteRowsHeader(std::ostream& csv);
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample);

@@ -23,6 +23,18 @@ std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::ui
     return world;
 }
 
+bool OnlyFillsRead(const ParameterInfo& parameter)
+{
+    return parameter.field == &SimParams::FishBeginPop || parameter.field == &SimParams::SharksBeginPop;
+}
+
+PlannedRun StartOfRun(const Experiment& experiment, std::int32_t run)
+{
+    PlannedRun start = RunOfPlan(experiment.plan, run);
+    start.drawn = experiment.drawnOcean != nullptr;
+    return start;
+}
+
 std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start)
 {
     if (!experiment.drawnOcean) return RandomlyFilledWorld(start.params, start.seed);
@@ -36,7 +48,7 @@ std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const Pla
 std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run,
                                       const StopRequested& stop)
 {
-    RecordedRun recorded{RunOfPlan(experiment.plan, run), {}, {}};
+    RecordedRun recorded{StartOfRun(experiment, run), {}, {}};
     const auto world = InitialWorld(experiment, recorded.start);
     const bool whole = RecordRun(
         *world, experiment.recording,

@@ -7,6 +7,7 @@
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 #include "sim/ocean_world.h"
+#include "sim/parameter_table.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,13 @@ struct Experiment {
     // Placed in place of the random fills, when the oceans are drawn by hand.
     std::shared_ptr<const OceanGrid> drawnOcean;
 };
+
+// Whether only the random fills read the parameter (the fish and sharks
+// put in), so that a run from a drawn ocean leaves it unused.
+bool OnlyFillsRead(const ParameterInfo& parameter);
+
+// Run k of the experiment's plan, marked drawn when the ocean is.
+PlannedRun StartOfRun(const Experiment& experiment, std::int32_t run);
 
 // Run `start` at generation 0: a world initialised with its seed and its
 // parameters, then filled with fish and sharks, or given the drawn ocean.

@@ -16,6 +16,9 @@ SimParams ExperimentSettings::Params() const
     return params;
 }
 
-SweepPlan ExperimentSettings::Plan(std::uint32_t firstSeed) const { return {values, runs, firstSeed}; }
+SweepPlan ExperimentSettings::Plan(std::uint32_t firstSeed) const
+{
+    return {values, runs, firstSeed, points};
+}
 
 }  // namespace pelik::experiment

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pelik::experiment {
@@ -24,6 +25,9 @@ struct ExperimentSettings {
     // In the order of the parameter table; a parameter not swept holds one value.
     ParameterValues values = DefaultParameterValues();
     std::array<bool, Parameters.size()> given{};  // set by the caller rather than defaulted
+    // The points one by one, in place of the combinations of `values`;
+    // the parameters they name then hold no value of their own.
+    std::shared_ptr<const PointList> points{};
     std::int32_t runs = SweepPlan{}.repetitions;  // repetitions of each point
     Recording recording{};
 

@@ -288,6 +288,10 @@ PlotTitle TitleOf(const SweepPlan& plan, std::int32_t generations)
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
         if (!parameters.empty()) parameters += ", ";
         parameters += std::string(Parameters[k].option) + " ";
+        if (plan.points && plan.points->named[k]) {
+            parameters += "per point";
+            continue;
+        }
         for (std::size_t v = 0; v < plan.values[k].size(); ++v) {
             if (v != 0) parameters += ',';
             parameters += std::to_string(plan.values[k][v]);

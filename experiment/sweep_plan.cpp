@@ -19,9 +19,19 @@ namespace {
 // never overflow.
 constexpr std::int64_t Cap = std::int64_t{1} << 31;
 
+}  // namespace
+
 SimParams ParamsOfPoint(const SweepPlan& plan, std::int64_t point)
 {
     SimParams params;
+    if (plan.points) {
+        const SimParams& listed = plan.points->points[static_cast<std::size_t>(point)];
+        for (std::size_t k = 0; k < Parameters.size(); ++k) {
+            const auto field = Parameters[k].field;
+            params.*field = plan.points->named[k] ? listed.*field : plan.values[k].front();
+        }
+        return params;
+    }
     for (std::size_t k = Parameters.size(); k-- > 0;) {
         const auto& list = plan.values[k];
         const auto size = static_cast<std::int64_t>(list.size());
@@ -31,14 +41,15 @@ SimParams ParamsOfPoint(const SweepPlan& plan, std::int64_t point)
     return params;
 }
 
-}  // namespace
-
 std::int64_t SweepPlan::PointCount() const
 {
-    std::int64_t points = 1;
-    for (const auto& list : values) points = std::min<std::int64_t>(points * std::int64_t(list.size()), Cap);
-    return points;
+    if (points) return std::min<std::int64_t>(static_cast<std::int64_t>(points->points.size()), Cap);
+    std::int64_t count = 1;
+    for (const auto& list : values) count = std::min<std::int64_t>(count * std::int64_t(list.size()), Cap);
+    return count;
 }
+
+bool SweepPlan::Varies(std::size_t k) const { return points ? points->named[k] : values[k].size() > 1; }
 
 std::int64_t SweepPlan::RunCount() const { return std::min<std::int64_t>(PointCount() * repetitions, Cap); }
 
@@ -53,7 +64,7 @@ std::string DescribePoint(const SweepPlan& plan, std::int64_t point)
     const SimParams params = ParamsOfPoint(plan, point);
     std::string text;
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (plan.values[k].size() < 2) continue;
+        if (!plan.Varies(k)) continue;
         if (!text.empty()) text += ", ";
         text += std::string(Parameters[k].option) + " " + std::to_string(params.*Parameters[k].field);
     }

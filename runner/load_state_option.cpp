@@ -10,6 +10,7 @@ std::string StateConflict(const RunOptions& options)
 {
     if (!options.IsSingleRun()) return "a saved state starts one run, not a batch";
     if (options.seed) return "a saved state holds its run's seed, so --seed cannot be used with it";
+    if (options.pointsPath) return "a saved state holds its parameters, so --points cannot be used with it";
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
         if (options.given[k])
             return "a saved state holds its parameters, so --" + std::string(Parameters[k].option) +

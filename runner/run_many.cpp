@@ -60,6 +60,7 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.Svg()) report += "; the plot was not written";
+    if (outputs.PointSummary()) report += "; the point summary was not written";
     report +=
         "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
@@ -89,9 +90,11 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
     experiment::WriteRowsHeader(csv);
     if (summary) experiment::WriteSummaryHeader(*summary);
+    std::optional<experiment::PointGatherer> points = PointsFor(outputs.PointSummary(), sweep.repetitions);
     const auto take = [&](RecordedRun&& run) {
         for (const Sample& sample : run.samples) experiment::WriteRow(csv, run.start, sample);
         if (summary) experiment::WriteSummaryRow(*summary, run.start, run.summary);
+        if (points) points->Add(run.start, run.summary);
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
@@ -113,6 +116,7 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     }
     if (progress) progress->Clear();
     if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
+    if (points) points->Finish();
     if (csv && outputs.Svg())
         experiment::WritePlot(outputs.Svg()->Stream(),
                               experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,

@@ -129,6 +129,8 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--every", SetEvery},
                                   {"--stop-when", SetStop},
                                   {"--load-state", SetOptionalPath<&RunOptions::loadStatePath>},
+                                  {"--points", SetOptionalPath<&RunOptions::pointsPath>},
+                                  {"--point-summary", SetOptionalPath<&RunOptions::pointSummaryPath>},
                                   {"--csv", SetCsvPath},
                                   {"--summary", SetOptionalPath<&RunOptions::summaryPath>},
                                   {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
@@ -158,8 +160,20 @@ std::string ManyRunsBy(const RunOptions& options)
     return "--first-run " + std::to_string(options.firstRun);
 }
 
-// What is wrong with the options as a whole, or "" when they fit together.
-std::string Conflict(const RunOptions& options)
+// A points file sets its parameters point by point; the others keep one
+// value each, so that every point is a point of the file.
+std::string PointsConflict(const RunOptions& options)
+{
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (options.values[k].size() > 1)
+            return "--" + std::string(Parameters[k].option) + " takes one value with --points";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string OptionsConflict(const RunOptions& options)
 {
     if (options.help || options.version) return {};
     const std::int64_t runs = options.Plan(0).RunCount();
@@ -178,8 +192,6 @@ std::string Conflict(const RunOptions& options)
     return {};
 }
 
-}  // namespace
-
 bool RunOptions::IsSingleRun() const { return firstRun == 0 && Plan(0).RunCount() == 1; }
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args)
@@ -196,7 +208,9 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
         std::string problem = entry->set(options, *entry, args[++i]);
         if (!problem.empty()) return Failure(std::move(problem));
     }
-    if (std::string problem = Conflict(options); !problem.empty()) return Failure(std::move(problem));
+    std::string problem = options.pointsPath && !options.help && !options.version ? PointsConflict(options)
+                                                                                  : OptionsConflict(options);
+    if (!problem.empty()) return Failure(std::move(problem));
     return {std::move(options), {}};
 }
 

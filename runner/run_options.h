@@ -28,6 +28,8 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> summaryPath{};
     std::optional<std::string> saveStatePath{};
     std::optional<std::string> loadStatePath{};
+    std::optional<std::string> pointsPath{};  // read into `points` by ReadPointsOption
+    std::optional<std::string> pointSummaryPath{};
     bool help = false;
     bool version = false;
 
@@ -46,6 +48,11 @@ struct ParsedOptions {
 // option keeps its last value, and --help or --version stops the reading.
 // The outputs that show one ocean (--dump, --png, --save-state) are refused
 // with more than one run.
+// With --points, the checks that count the runs wait for the file:
+// ReadPointsOption makes them.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+// What is wrong with the options as a whole, or "" when they fit together.
+std::string OptionsConflict(const RunOptions& options);
 
 }  // namespace pelik::runner

@@ -24,12 +24,13 @@ public:
     outputs::OutputTarget* Png() { return png_; }
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
+    outputs::OutputTarget* PointSummary() { return pointSummary_; }
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
 
     // Just the rows: the CSV and the summary. For a batch stopped part way,
-    // whose rows are those of whole runs.
+    // whose rows are those of whole runs; its points may not be whole.
     std::string FinishRows() { return set_.FinishOnly({csv_, summary_}); }
 
 private:
@@ -40,6 +41,7 @@ private:
     outputs::OutputTarget* png_ = nullptr;
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;
+    outputs::OutputTarget* pointSummary_ = nullptr;
 };
 
 }  // namespace pelik::runner

@@ -10,6 +10,7 @@
 namespace pelik::runner {
 
 using outputs::Console;
+using outputs::OutputTarget;
 
 // Echoed words are quoted where they are put in a message; escaping the
 // whole line as well keeps any byte that slipped through from splitting it
@@ -38,6 +39,16 @@ int FinishOutputs(RunOutputs& outputs, const Console& console, std::string_view 
     const std::string problem = outputs.FinishAll();
     if (problem.empty()) return ExitDone;
     return Complain(console, problem + "; " + std::string(incomplete), ExitWriteFailed);
+}
+
+std::optional<experiment::PointGatherer> PointsFor(OutputTarget* pointSummary, std::int32_t repetitions)
+{
+    if (pointSummary == nullptr) return std::nullopt;
+    std::ostream& csv = pointSummary->Stream();
+    experiment::WritePointSummaryHeader(csv);
+    return std::optional<experiment::PointGatherer>(
+        std::in_place, repetitions,
+        [&csv](const experiment::PointRuns& point) { experiment::WritePointSummaryRow(csv, point); });
 }
 
 std::string StoppedBy(const Console& console) { return "stopped by " + SignalName(console.StopSignal()); }

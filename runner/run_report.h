@@ -1,14 +1,17 @@
 #pragma once
 
 // What the single run and the batch share: the one-line messages on
-// standard error, the progress rule, and finishing the outputs.
+// standard error, the progress rule, the point summary, and finishing the
+// outputs.
 
+#include "experiment/point_summary.h"
 #include "outputs/console.h"
 #include "runner/run_options.h"
 #include "runner/run_outputs.h"
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,11 @@ bool ShowsProgress(const RunOptions& options, const outputs::Console& console);
 // which output and why, followed by `incomplete`, and leaves every file as
 // it was.
 int FinishOutputs(RunOutputs& outputs, const outputs::Console& console, std::string_view incomplete);
+
+// Writes the point summary's header and gathers the runs, writing each
+// point's row once it is whole; nothing when no point summary was asked for.
+std::optional<experiment::PointGatherer> PointsFor(outputs::OutputTarget* pointSummary,
+                                                   std::int32_t repetitions);
 
 // "stopped by SIGINT", for the message of a run that a signal stopped.
 std::string StoppedBy(const outputs::Console& console);

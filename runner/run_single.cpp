@@ -72,6 +72,10 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteSummaryHeader(target->Stream());
         experiment::WriteSummaryRow(target->Stream(), start, summary);
     }
+    if (auto points = PointsFor(outputs.PointSummary(), command.experiment.plan.repetitions)) {
+        points->Add(start, summary);
+        points->Finish();
+    }
     if (OutputTarget* dump = outputs.Dump())
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
@@ -110,7 +114,7 @@ int ReportStop(const Command& command, const OceanWorld& world, const RowsWritte
 
 int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
 {
-    PlannedRun start = experiment::RunOfPlan(command.experiment.plan, 0);
+    PlannedRun start = experiment::StartOfRun(command.experiment, 0);
     const auto world = command.savedWorld ? std::move(command.savedWorld)
                                           : experiment::InitialWorld(command.experiment, start);
     start.params = world->params;

@@ -3,6 +3,7 @@
 #include "experiment/experiment.h"
 #include "outputs/descriptor_stream.h"
 #include "runner/load_state_option.h"
+#include "runner/points_option.h"
 #include "runner/run_many.h"
 #include "runner/run_options.h"
 #include "runner/run_outputs.h"
@@ -55,13 +56,15 @@ int Refuse(const Console& console, const std::string& problem)
     return Complain(console, problem, ExitBadInput);
 }
 
-// The start is read and every output is open before the seed is announced
-// or the run starts, so that a refused file costs no time and changes
-// nothing.
-int Run(const RunOptions& options, std::span<const std::string_view> args, const Console& console)
+// The points and the start are read and every output is open before the
+// seed is announced or the run starts, so that a refused file costs no time
+// and changes nothing.
+int Run(RunOptions& options, std::span<const std::string_view> args, const Console& console)
 {
-    experiment::LoadedOcean ocean =
-        LoadStateOption(options, [&console] { return console.StopSignal() != 0; });
+    const auto stopped = [&console] { return console.StopSignal() != 0; };
+    if (const std::string problem = ReadPointsOption(options, stopped); !problem.empty())
+        return Refuse(console, problem);
+    experiment::LoadedOcean ocean = LoadStateOption(options, stopped);
     if (!ocean.problem.empty()) return Refuse(console, ocean.problem);
     RunOutputs outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) return Refuse(console, problem);
@@ -80,9 +83,9 @@ int Run(const RunOptions& options, std::span<const std::string_view> args, const
 
 int RunMain(std::span<const std::string_view> args, const Console& console)
 {
-    const ParsedOptions parsed = ParseOptions(args);
+    ParsedOptions parsed = ParseOptions(args);
     if (!parsed.options) return Complain(console, parsed.error + " (see --help)", ExitBadInput);
-    const RunOptions& options = *parsed.options;
+    RunOptions& options = *parsed.options;
     if (options.help) return Print(UsageText(), console);
     if (options.version) return Print(VersionText(), console);
     // Whatever fails on the way is one line and a status, never an abort;

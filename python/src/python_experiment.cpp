@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,20 @@ py::array_t<std::int64_t> ToArray(std::vector<std::int64_t>&& values)
     const py::capsule release(owned,
                               [](void* data) { delete static_cast<std::vector<std::int64_t>*>(data); });
     return py::array_t<std::int64_t>(static_cast<py::ssize_t>(owned->size()), owned->data(), release);
+}
+
+// A column with empty cells holds floats, NaN in those cells, as pandas
+// reads the runner's CSV.
+py::array ToColumn(TakenColumn&& column)
+{
+    if (column.empty.empty()) return ToArray(std::move(column.values));
+    py::array_t<double> values(static_cast<py::ssize_t>(column.values.size()));
+    auto cells = values.mutable_unchecked<1>();
+    for (std::size_t k = 0; k < column.values.size(); ++k)
+        cells(static_cast<py::ssize_t>(k)) = static_cast<double>(column.values[k]);
+    for (const std::size_t k : column.empty)
+        cells(static_cast<py::ssize_t>(k)) = std::numeric_limits<double>::quiet_NaN();
+    return values;
 }
 
 // A run range given from Python, checked against the experiment's runs.
@@ -126,7 +141,7 @@ py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle job
     WithoutGil([&] { experiment::RunBatch(experiment_, plan, take); });
     if (failure) std::rethrow_exception(failure);
     py::dict rows;
-    for (auto& [name, values] : columns.Take()) rows[py::str(name)] = ToArray(std::move(values));
+    for (TakenColumn& column : columns.Take()) rows[py::str(column.name)] = ToColumn(std::move(column));
     return rows;
 }
 

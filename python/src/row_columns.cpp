@@ -4,22 +4,29 @@
 
 namespace pelik::python {
 
-RowColumns::RowColumns() : values_(experiment::RowColumnTable().size()) {}
+RowColumns::RowColumns()
+{
+    for (const experiment::RowColumn& column : experiment::RowColumnTable())
+        columns_.push_back({column.name, {}, {}});
+}
 
 void RowColumns::Add(const experiment::RecordedRun& run)
 {
     const auto& table = experiment::RowColumnTable();
     for (const experiment::Sample& sample : run.samples) {
-        for (std::size_t k = 0; k < table.size(); ++k)
-            values_[k].push_back(table[k].value(run.start, sample));
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            const auto value = table[k].value(run.start, sample);
+            if (!value) columns_[k].empty.push_back(columns_[k].values.size());
+            columns_[k].values.push_back(value.value_or(0));
+        }
     }
 }
 
-std::vector<std::pair<std::string, std::vector<std::int64_t>>> RowColumns::Take()
+std::vector<TakenColumn> RowColumns::Take()
 {
-    const auto& table = experiment::RowColumnTable();
-    std::vector<std::pair<std::string, std::vector<std::int64_t>>> taken;
-    for (std::size_t k = 0; k < table.size(); ++k) taken.emplace_back(table[k].name, std::move(values_[k]));
+    std::vector<TakenColumn> taken = std::move(columns_);
+    columns_.clear();
+    for (const TakenColumn& column : taken) columns_.push_back({column.name, {}, {}});
     return taken;
 }
 

@@ -8,10 +8,17 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace pelik::python {
+
+// One column: its values, and the rows whose cell the runner leaves empty
+// (the fills' counts of a run from a drawn ocean), whose value is 0 here.
+struct TakenColumn {
+    std::string name;
+    std::vector<std::int64_t> values;
+    std::vector<std::size_t> empty;
+};
 
 class RowColumns {
 public:
@@ -21,10 +28,10 @@ public:
     void Add(const experiment::RecordedRun& run);
 
     // The columns in the runner's order, emptied here.
-    std::vector<std::pair<std::string, std::vector<std::int64_t>>> Take();
+    std::vector<TakenColumn> Take();
 
 private:
-    std::vector<std::vector<std::int64_t>> values_;
+    std::vector<TakenColumn> columns_;
 };
 
 }  // namespace pelik::python
