@@ -302,6 +302,24 @@ TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
         "5,4294967295,-1,2,3,4,2147483647,12,,12,6000,7000,6667.000000,0,9,3.000000\n");
 }
 
+// A drawn ocean was not filled, so its rows claim no fill counts; the
+// other parameters still steer the run and are written.
+TEST(CsvRows, RunsFromADrawnOceanLeaveTheFillCountsEmpty)
+{
+    PlannedRun run{2, 9, {.FishBeginPop = 150, .FishGestation = 3, .SharksBeginPop = 90}};
+    run.drawn = true;
+    std::ostringstream rows;
+    WriteRow(rows, run, {0, {2, 1}});
+    EXPECT_EQ(rows.str(), "2,9,,3,,10,10,0,2,1\n");
+    std::ostringstream summaries;
+    WriteSummaryRow(summaries, run,
+                    {.least = {2, 1}, .most = {2, 1}, .fishSum = 2, .sharksSum = 1, .generationsCounted = 1});
+    EXPECT_EQ(summaries.str(), "2,9,,3,,10,10,0,,,2,2,2.000000,1,1,1.000000\n");
+    const Experiment drawn{SweepPlan::Single(SimParams{}, 8, 3), {}, std::make_shared<OceanGrid>()};
+    EXPECT_TRUE(StartOfRun(drawn, 1).drawn);
+    EXPECT_FALSE(StartOfRun({SweepPlan::Single(SimParams{}, 8, 3), {}, nullptr}, 1).drawn);
+}
+
 TEST(CsvRows, MeansHaveSixDecimalsRoundedHalfUp)
 {
     const std::tuple<std::int64_t, std::int64_t, const char*> cases[] = {
