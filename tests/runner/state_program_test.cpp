@@ -157,8 +157,11 @@ TEST(StateProgram, HandDrawnOceanStartsEveryRun)
     ASSERT_EQ(batch.status, ExitDone) << batch.err;
     const auto rows = Lines(batch.out);
     ASSERT_EQ(rows.size(), 5u);
+    // Nothing was scattered, so the fill counts are empty; the list of
+    // --fish-pop still makes two points.
     for (std::size_t k = 1; k < rows.size(); ++k) {
         EXPECT_EQ(rows[k].substr(rows[k].size() - 6), ",0,2,1") << rows[k];
+        EXPECT_EQ(rows[k].substr(rows[k].find(',', 2)), ",,5,,10,10,0,2,1") << rows[k];
     }
     const auto single = RunWith({"--seed", "3", "--generations", "0", "--load-state", folder / "drawn.txt",
                                  "--csv", "/dev/null", "--dump", folder / "dump.txt"});

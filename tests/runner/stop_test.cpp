@@ -179,6 +179,12 @@ TEST(Stop, StopBeforeAnythingWholeChangesNoFile)
              "--generations 50 "
              "--runs 4 --csv " +
              folder / "rows.from-0.csv" + " --first-run 0"},
+        // A point summary of part of a batch would mislead as a plot would.
+        {{"--runs", "4", "--csv", rows, "--point-summary", plot},
+         "stopped by SIGTERM: no run of 4 is complete, so '" + rows +
+             "' was not written; the point summary was not written; continue with: planet-pelik-sim --seed 2 "
+             "--generations 50 --runs 4 --csv " +
+             folder / "rows.from-0.csv" + " --first-run 0"},
     };
     for (const auto& [args, report] : cases) {
         SCOPED_TRACE(report);
