@@ -1,8 +1,10 @@
 #include "runner/usage_text.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "experiment/sweep_values.h"
 #include "sim/parameter_table.h"
 #include "version/version.h"
 
@@ -36,7 +38,8 @@ constexpr std::string_view ThreadsText =
 constexpr std::string_view LoadStateText =
     "  --load-state PATH    start from a state saved by --save-state (one run), or from an\n"
     "                       ocean drawn by hand as \"x y kind breedTimer stomach\" lines, the\n"
-    "                       dump's format, put in place of the random fills\n";
+    "                       dump's format, put in place of the random fills (fish_pop and\n"
+    "                       shark_pop are then empty in the rows)\n";
 
 constexpr std::string_view Outputs =
     "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
@@ -53,7 +56,8 @@ constexpr std::string_view Outputs =
 constexpr std::string_view Rules =
     "\n"
     "Run k is repetition k % K of point k / K. Points count like an odometer over the\n"
-    "parameters in the order above, the last changing fastest. Every row names its run, its\n"
+    "parameters in the order above, the last changing fastest, or come in the order of the\n"
+    "--points file. Every row names its run, its\n"
     "seed and its parameters. Numbers are decimal: digits with an optional leading '-', no '+',\n"
     "no spaces. The five parameters take any 32-bit signed integer. Progress is shown on\n"
     "standard error when it is a terminal and the CSV does not already go to one.\n"
@@ -105,6 +109,30 @@ void ColumnsLine(std::ostream& text, std::string_view option, std::string_view m
     text << line << '\n';
 }
 
+// --points and --point-summary, with the limits of a sweep and of a
+// points file.
+void PointsLines(std::ostream& text)
+{
+    text << "  --points PATH        the points of the batch, in order: a CSV whose header names some\n"
+         << Indent << "parameters (by option or column name: fish-pop or fish_pop) and\n"
+         << Indent << "whose every line is a point; the others take their option's one value or\n"
+         << Indent << "the default; at most " << experiment::MaxPoints << " points\n";
+    ColumnsLine(text, "--point-summary PATH",
+                "one row per point: over its runs, the mean and standard\n" + std::string(Indent) +
+                    "deviation of a run's mean count, the share of runs in which each\n" +
+                    std::string(Indent) + "kind died out with its 95 % Wilson interval, and the quartiles\n" +
+                    std::string(Indent) + "of the generation it died out in:",
+                experiment::PointSummaryColumns());
+}
+
+// The limits of a batch, each from the constant that sets it.
+void LimitsLine(std::ostream& text)
+{
+    text << "\nLimits: at most " << experiment::MaxSweepValues << " values per parameter option, "
+         << experiment::MaxPoints << " points in a points file,\nand " << experiment::MaxRunCount
+         << " runs in a batch.\n";
+}
+
 }  // namespace
 
 std::string UsageText()
@@ -120,12 +148,15 @@ std::string UsageText()
     NumberLine(text, "--every N", "record generation 0, every N-th generation and the last", defaults.every);
     StopLine(text);
     text << LoadStateText;
+    PointsLines(text);
     ColumnsLine(text, "--csv PATH",
                 "the recorded generations of every run (default or \"-\": standard output):",
                 experiment::RowColumns());
     ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
                 experiment::SummaryColumns());
-    text << Outputs << Rules;
+    text << Outputs;
+    LimitsLine(text);
+    text << Rules;
     return text.str();
 }
 
