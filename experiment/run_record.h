@@ -67,6 +67,10 @@ struct RunSummary {
     friend bool operator==(const RunSummary&, const RunSummary&) = default;
 };
 
+// Counts one generation into the summary, as a run counts each of its own
+// (generationsRun aside, which counts steps).
+void CountSample(RunSummary& summary, const Sample& sample);
+
 // Told each sample as it is taken: the first generation, every multiple of
 // `every`, and the last one; returning false stops the run there.
 using SampleTaken = std::function<bool(const Sample&)>;

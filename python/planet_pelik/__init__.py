@@ -1,8 +1,10 @@
 """Planet Pelik's ocean for notebooks.
 
 ``World`` is one ocean driven step by step, as the window drives it.
-``run`` and ``sweep`` compute the headless runner's runs and return its CSV
-rows as a pandas DataFrame, on this machine's cores or, given a
+``run`` and ``sweep`` compute the headless runner's runs (over every
+combination of values, or over points listed one by one) and return its CSV
+rows as a pandas DataFrame; ``point_summary`` sums up each point's runs as
+the runner's ``--point-summary`` does, on this machine's cores or, given a
 ``dask.distributed`` client, spread over a cluster. Both run the same C++ core
 as ``planet-pelik-sim``: the same arguments give the same numbers.
 
@@ -19,9 +21,9 @@ from typing import Any
 
 from planet_pelik import _core
 from planet_pelik._core import Population, World, __version__, palette, parameter_names, row_columns
-from planet_pelik._frames import run, sweep
+from planet_pelik._frames import point_summary, run, sweep
 
-__all__ = ["Population", "World", "__version__", "palette", "parameter_names", "row_columns", "run", "sweep"]
+__all__ = ["Population", "World", "__version__", "palette", "parameter_names", "point_summary", "row_columns", "run", "sweep"]
 
 
 def __getattr__(name: str) -> Any:

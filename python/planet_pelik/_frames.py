@@ -1,7 +1,8 @@
 """run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
 
+import io
 import warnings
-from collections.abc import Callable, Iterable
+from collections.abc import Callable, Iterable, Mapping
 from typing import Any
 
 import pandas as pd
@@ -36,9 +37,12 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
+Points = pd.DataFrame | Iterable[Mapping[str, int]]
+
+
 def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
-          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
-          timeout: float | None = None, progress: Progress | None = None,
+          stop_when: str = _STOP_WHEN, points: Points | None = None, jobs: int | None = None, client: Any = None,
+          chunk_runs: int | None = None, timeout: float | None = None, progress: Progress | None = None,
           **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
@@ -51,6 +55,13 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
     columns, as int64, in its run order: ``frame.to_csv(index=False)`` writes
     the bytes ``planet-pelik-sim --csv`` writes.
 
+    ``points`` lists the points one by one, in place of the combinations:
+    a DataFrame whose columns name parameters and whose rows are points (as
+    ``planet_pelik.designs`` makes them), or a list of dicts naming the same
+    parameters. The runs are those of ``planet-pelik-sim --points FILE``:
+    run k is repetition ``k % runs`` of point ``k // runs``. Parameters the
+    points do not name take their keyword's one value or the default.
+
     Without ``client``, the runs go to ``jobs`` threads (default: one per
     usable core). With a ``dask.distributed`` client they are spread over the
     cluster in chunks of ``chunk_runs`` runs (default: about four chunks per
@@ -59,7 +70,7 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
     called as runs (or chunks) finish.
     """
     experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
-                                  stop_when=stop_when), parameters)
+                                  stop_when=stop_when, points=_point_columns(points)), parameters)
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
@@ -70,6 +81,46 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
         from planet_pelik import _distributed
         columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, progress)
     return frame_of(experiment, columns)
+
+
+def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
+    """What each point found over its runs: ``planet-pelik-sim --point-summary``'s rows.
+
+    ``frame`` holds the runner's columns, as sweep() returns them or
+    ``pandas.read_csv`` reads the runner's CSV; ``runs`` is the number of
+    repetitions of each point (default: the one sweep() recorded in
+    ``frame.attrs``). The core that writes the runner's file computes it, so
+    the numbers are the file's. It is computed from the rows the frame
+    holds: with ``every=1`` (the default) those are every generation, and
+    the result is the runner's; with ``every`` above 1 the means and the
+    generations of extinction are those of the recorded generations.
+    """
+    if runs is None:
+        runs = frame.attrs.get("runs")
+        if runs is None:
+            raise ValueError("point_summary() needs runs= for a frame that sweep() did not make")
+    columns = {name: frame[name].to_numpy(dtype=float) for name in _core.row_columns() if name in frame}
+    return pd.read_csv(io.StringIO(_core.point_summary_text(columns, runs)))
+
+
+def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
+    """The points as a dict of columns, as the core takes them; None stays None."""
+    if points is None:
+        return None
+    if isinstance(points, pd.DataFrame):
+        return {str(name): points[name].tolist() for name in points.columns}
+    if isinstance(points, (Mapping, str, bytes)) or not isinstance(points, Iterable):
+        raise TypeError(f"points must be a DataFrame or a list of dicts, not {type(points).__name__}")
+    rows = list(points)
+    if not rows:
+        raise ValueError("points holds no points")
+    names = list(rows[0]) if isinstance(rows[0], Mapping) else []
+    for index, row in enumerate(rows):
+        if not isinstance(row, Mapping):
+            raise TypeError(f"point {index} is a {type(row).__name__}, not a dict")
+        if sorted(row) != sorted(names):
+            raise ValueError(f"point {index} names {sorted(row)}, point 0 names {sorted(names)}")
+    return {str(name): [row[name] for row in rows] for name in names}
 
 
 def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:
@@ -86,4 +137,5 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     """The rows as a DataFrame, carrying the runner's plot title for the plotting helper."""
     frame = pd.DataFrame(columns, copy=False)
     frame.attrs["title"] = experiment.title
+    frame.attrs["runs"] = experiment.arguments()["runs"]
     return frame

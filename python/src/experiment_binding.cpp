@@ -1,11 +1,13 @@
 #include "python/src/experiment_binding.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
+#include "python/src/python_points.h"
 #include "python/src/typed_object.h"
 #include "sim/ocean_palette.h"
 
@@ -17,7 +19,7 @@
 namespace pelik::python {
 namespace {
 
-constexpr const char* ArgumentNames[] = {"seed", "runs", "generations", "every", "stop_when"};
+constexpr const char* ArgumentNames[] = {"seed", "runs", "generations", "every", "stop_when", "points"};
 
 // Rebuilt on a Dask worker from the arguments it was made with.
 std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
@@ -26,7 +28,7 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     py::object given[std::size(ArgumentNames)];
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
         given[k] = parameters.attr("pop")(ArgumentNames[k]);
-    return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4],
+    return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -45,17 +47,20 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
         "__init__",
         [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
            const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
-           const py::kwargs& parameters) {
+           const Typed<PointsType>& points, const py::kwargs& parameters) {
             Install<PythonExperiment>(self.object, "__init__", [&] {
                 return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
-                                                          every.object, stopWhen.object, parameters);
+                                                          every.object, stopWhen.object, points.object,
+                                                          parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
         py::arg("generations") = experiment::Recording{}.generations,
         py::arg("every") = experiment::Recording{}.every,
         py::arg("stop_when") = ModuleWord(experiment::WordOf(experiment::Recording{}.stop)),
-        "The runs of sweep(): the same keywords, parameters included, checked here.");
+        py::arg("points") = py::none(),
+        "The runs of sweep(): the same keywords, parameters included, checked here; points is None or "
+        "a dict of parameter names and their values at every point.");
     experiment.def(
         "__getstate__", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
         "The keyword arguments, for pickle.");
@@ -106,6 +111,19 @@ void BindExperiment(py::module_& module)
         "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
         "is called as runs finish.");
     module.def("row_columns", &experiment::RowColumns, "The runner's CSV columns, in order.");
+    module.def("point_summary_columns", &experiment::PointSummaryColumns,
+               "The columns of the runner's --point-summary, in order.");
+    module.def(
+        "point_summary_text",
+        [](const Typed<RowsType>& rows, const Int& runs) {
+            if (!py::isinstance<py::dict>(rows.object))
+                throw py::type_error("point_summary_text takes a dict of the rows' columns");
+            return PointSummaryText(py::reinterpret_borrow<py::dict>(rows.object),
+                                    CountOf(runs.object, "runs", 1));
+        },
+        py::arg("rows"), py::arg("runs"),
+        "The runner's --point-summary CSV of the rows (a dict of the runner's columns), whose runs repeat "
+        "each point `runs` times: the core's own computation.");
     // The core's own words and defaults, for the Python side to read rather
     // than repeat; the stop words as the module spells them.
     std::vector<std::string> stopWords;

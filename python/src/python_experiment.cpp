@@ -4,6 +4,7 @@
 #include "experiment/population_plot.h"
 #include "experiment/sweep_plan.h"
 #include "python/src/python_arguments.h"
+#include "python/src/python_points.h"
 #include "python/src/row_columns.h"
 #include "python/src/without_gil.h"
 
@@ -80,7 +81,7 @@ experiment::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs,
 }  // namespace
 
 PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                                   py::handle stopWhen, const py::kwargs& parameters)
+                                   py::handle stopWhen, py::handle points, const py::kwargs& parameters)
 {
     options_.recording.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
@@ -92,6 +93,7 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
         options_.values[index] = ValuesOf(value, name);
         options_.given[index] = true;
     }
+    if (!points.is_none()) options_.points = PointsOf(points, options_);
     if (options_.Plan(0).RunCount() > experiment::MaxRunCount)
         throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) +
                               " runs");
@@ -104,8 +106,12 @@ py::dict PythonExperiment::Arguments() const
     py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs,
                        "generations"_a = options_.recording.generations, "every"_a = options_.recording.every,
                        "stop_when"_a = stopWhen_);
-    for (std::size_t k = 0; k < Parameters.size(); ++k)
+    arguments["points"] = py::none();
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (options_.points && options_.points->named[k]) continue;
         arguments[py::str(ParameterName(Parameters[k]))] = py::cast(options_.values[k]);
+    }
+    if (options_.points) arguments["points"] = PointColumns(*options_.points);
     return arguments;
 }
 

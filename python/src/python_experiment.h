@@ -21,8 +21,10 @@ namespace py = pybind11;
 class PythonExperiment {
 public:
     // seed None draws a fresh one here, once, so that every chunk uses it.
+    // points: None, or a dict of columns, each a parameter's name and its
+    // value at every point, in order.
     PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                     py::handle stopWhen, const py::kwargs& parameters);
+                     py::handle stopWhen, py::handle points, const py::kwargs& parameters);
 
     std::uint32_t Seed() const { return seed_; }
     std::int32_t RunCount() const { return static_cast<std::int32_t>(experiment_.plan.RunCount()); }

@@ -44,6 +44,12 @@ struct ColumnsType {
 struct ArgumentsType {
     static constexpr auto Name = py::detail::const_name("dict[str, typing.Any]");
 };
+struct PointsType {
+    static constexpr auto Name = py::detail::const_name("dict[str, collections.abc.Sequence[int]] | None");
+};
+struct RowsType {
+    static constexpr auto Name = py::detail::const_name("dict[str, numpy.ndarray[typing.Any]]");
+};
 struct PaletteType {
     static constexpr auto Name = py::detail::const_name("dict[str, tuple[int, int, int]]");
 };

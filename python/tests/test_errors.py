@@ -1,12 +1,14 @@
 """Bad arguments and damaged states: a clear exception, and nothing half-changed."""
 
 import copy
+import io
 import os
 import pickle
 import re
 from typing import Any
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import planet_pelik
@@ -74,6 +76,39 @@ def test_a_sweep_refuses_bad_options(arguments, error, message):
     options: dict[str, Any] = {"generations": 1, **arguments}
     with raises_exactly(error, message):
         planet_pelik.sweep(**options)
+
+
+BAD_POINTS: list[tuple[Any, dict[str, Any], type[Exception], str]] = [
+    ([], {}, ValueError, "points holds no points"),
+    (pd.DataFrame({"fish_pop": []}), {}, ValueError, "points holds no points"),
+    ({"fish_pop": [1]}, {}, TypeError, "points must be a DataFrame or a list of dicts, not dict"),
+    ("fish_pop", {}, TypeError, "points must be a DataFrame or a list of dicts, not str"),
+    ([{"fish_pop": 1}, (2,)], {}, TypeError, "point 1 is a tuple, not a dict"),
+    ([{"fish_pop": 1}, {"fish_pop": 2, "shark_pop": 3}], {}, ValueError,
+     "point 1 names ['fish_pop', 'shark_pop'], point 0 names ['fish_pop']"),
+    ([{"fish-pop": 1}], {}, TypeError, f"unknown parameter 'fish-pop'; the parameters are {PARAMETER_NAMES}"),
+    ([{"fish_pop": 1.5}], {}, TypeError, "points column fish_pop must be an integer, not float"),
+    ([{"fish_pop": 2**31}], {}, ValueError, "points column fish_pop must lie in -2147483648..2147483647, got 2147483648"),
+    (pd.DataFrame({"fish_pop": [1.0, None]}), {}, TypeError, "points column fish_pop must be an integer, not float"),
+    ([{"fish_pop": 1}], {"fish_pop": 2}, ValueError, "fish_pop is set by the points, so it cannot be given as a keyword too"),
+    ([{"fish_pop": 1}], {"shark_pop": [2, 3]}, ValueError, "shark_pop takes one value with points"),
+    (pd.DataFrame({"fish_pop": np.zeros(2**22 + 1, dtype=np.int64)}), {}, ValueError,
+     "points has 4194305 points; a sweep takes at most 4194304"),
+]
+
+
+@pytest.mark.parametrize("points, keywords, error, message", BAD_POINTS)
+def test_a_sweep_refuses_bad_points(points, keywords, error, message):
+    with raises_exactly(error, message):
+        planet_pelik.sweep(generations=1, points=points, **keywords)
+
+
+def test_point_summary_needs_the_runs_of_a_frame_it_did_not_make():
+    frame = planet_pelik.sweep(seed=1, runs=2, generations=3)
+    with raises_exactly(ValueError, "point_summary() needs runs= for a frame that sweep() did not make"):
+        planet_pelik.point_summary(pd.read_csv(io.StringIO(frame.to_csv(index=False))))
+    with raises_exactly(ValueError, "the rows have no column 'sharks'"):
+        planet_pelik.point_summary(frame.drop(columns="sharks"))
 
 
 def test_run_takes_one_value_per_parameter():

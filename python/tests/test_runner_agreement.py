@@ -1,9 +1,13 @@
 """The module against the real planet-pelik-sim: the same arguments give the
 same bytes, rows and saved worlds alike."""
 
+import pickle
+
+import pandas as pd
 import pytest
 
 import planet_pelik
+from planet_pelik import _core, designs
 
 # (keyword arguments, the runner's options for the same runs)
 SWEEPS = [
@@ -68,3 +72,53 @@ def test_world_goes_on_from_a_runners_state_as_the_runner_does(run_runner, tmp_p
 
 def test_the_module_has_the_runners_version(run_runner):
     assert run_runner("--version").decode().split()[-1] == planet_pelik.__version__
+
+
+GRID_FILE = "fish-gestation,stomach_size\n3,10\n3,20\n6,10\n6,20\n"
+
+
+def test_points_as_frame_or_dicts_give_the_runners_points_rows(run_runner, tmp_path):
+    (tmp_path / "grid.csv").write_text(GRID_FILE)
+    expected = run_runner("--seed", 12, "--runs", 2, "--generations", 30, "--shark-pop", 200, "--points", "grid.csv")
+    assert expected == run_runner("--seed", 12, "--runs", 2, "--generations", 30, "--shark-pop", 200,
+                                  "--fish-gestation", "3,6", "--stomach-size", "10,20")
+    frame = pd.DataFrame({"fish_gestation": [3, 3, 6, 6], "stomach_size": [10, 20, 10, 20]})
+    dicts = frame.to_dict("records")
+    for points in (frame, dicts):
+        rows = planet_pelik.sweep(seed=12, runs=2, generations=30, shark_pop=200, points=points, jobs=2)
+        assert rows.to_csv(index=False).encode() == expected
+
+
+def test_designs_written_as_points_files_run_the_same_rows(run_runner, tmp_path):
+    design = designs.latin_hypercube(5, {"fish_pop": (0, 3000), "shark_gestation": (1, 20)}, seed=3)
+    design.to_csv(tmp_path / "design.csv", index=False)
+    rows = planet_pelik.sweep(seed=1, runs=2, generations=20, every=4, points=design)
+    assert rows.to_csv(index=False).encode() == run_runner("--seed", 1, "--runs", 2, "--generations", 20,
+                                                           "--every", 4, "--points", "design.csv")
+
+
+def test_point_summary_is_the_runners_file(run_runner, tmp_path):
+    (tmp_path / "points.csv").write_text("shark_pop,fish_gestation\n900,3\n900,9\n20,3\n")
+    run_runner("--seed", 3, "--runs", 5, "--generations", 80, "--stomach-size", 2, "--stop-when", "sharks-extinct",
+               "--points", "points.csv", "--csv", "rows.csv", "--point-summary", "summary.csv")
+    runner_file = (tmp_path / "summary.csv").read_bytes()
+    frame = planet_pelik.sweep(seed=3, runs=5, generations=80, stomach_size=2, stop_when="sharks_extinct",
+                               points=pd.read_csv(tmp_path / "points.csv"))
+    columns = {name: frame[name].to_numpy() for name in planet_pelik.row_columns()}
+    assert _core.point_summary_text(columns, 5).encode() == runner_file
+    summary = planet_pelik.point_summary(frame)
+    assert list(summary.columns) == _core.point_summary_columns()
+    pd.testing.assert_frame_equal(summary, pd.read_csv(tmp_path / "summary.csv"))
+    assert summary.runs.tolist() == [5, 5, 5]
+    # The rows the runner wrote, read back, give the same summary when told the runs.
+    pd.testing.assert_frame_equal(planet_pelik.point_summary(pd.read_csv(tmp_path / "rows.csv"), runs=5), summary)
+
+
+def test_an_experiment_of_points_pickles_with_its_points():
+    experiment = _core.Experiment(seed=2, runs=2, generations=5, stomach_size=3,
+                                  points={"fish_pop": [100, 2000], "shark_gestation": [4, 9]})
+    clone = pickle.loads(pickle.dumps(experiment))
+    assert clone.arguments() == experiment.arguments()
+    assert clone.arguments()["points"] == {"fish_pop": [100, 2000], "shark_gestation": [4, 9]}
+    rows, cloned = experiment.rows(), clone.rows()
+    assert all((rows[name] == cloned[name]).all() for name in planet_pelik.row_columns())

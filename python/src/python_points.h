@@ -1,0 +1,33 @@
+#pragma once
+
+// Points given from Python, as sweep(points=...) hands them over: a dict of
+// columns, each a parameter's name and its value at every point; and the
+// point summary of a sweep's rows, computed by the core as the runner
+// computes --point-summary.
+
+#include "experiment/experiment_settings.h"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <string>
+
+namespace pelik::python {
+
+namespace py = pybind11;
+
+// The points, checked: known parameter names, each column as long as the
+// others, 32-bit integers, at least one point and at most MaxPoints, and no
+// parameter given both here and by its keyword (nor a list beside them).
+std::shared_ptr<const experiment::PointList> PointsOf(py::handle points,
+                                                      const experiment::ExperimentSettings& settings);
+
+// The dict of columns that makes the points again.
+py::dict PointColumns(const experiment::PointList& list);
+
+// The --point-summary CSV of the rows (the runner's columns, as sweep()
+// returns them), whose runs are `runs` repetitions of each point. A run's
+// fill counts that are NaN mark a run from a drawn ocean.
+std::string PointSummaryText(const py::dict& rows, std::int32_t runs);
+
+}  // namespace pelik::python
