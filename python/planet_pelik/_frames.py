@@ -3,7 +3,7 @@
 import io
 import warnings
 from collections.abc import Callable, Iterable, Mapping
-from typing import Any
+from typing import Any, TypeAlias
 
 import pandas as pd
 
@@ -37,7 +37,7 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
-Points = pd.DataFrame | Iterable[Mapping[str, int]]
+Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]]
 
 
 def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
