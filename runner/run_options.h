@@ -4,12 +4,14 @@
 
 #include "experiment/experiment_settings.h"
 #include "outputs/output_target.h"
+#include "runner/experiment_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelik::runner {
 
@@ -28,6 +30,11 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> summaryPath{};
     std::optional<std::string> saveStatePath{};
     std::optional<std::string> loadStatePath{};
+    std::optional<std::string> writeExperimentPath{};
+    // Every option read, in command-line words: an --experiment file's
+    // first, then the command line's, so that the last of a name is the
+    // one in force. --write-experiment writes them.
+    std::vector<OptionValue> read{};
     bool help = false;
     bool version = false;
 
@@ -44,8 +51,17 @@ struct ParsedOptions {
 
 // The arguments after the program name, read left to right; a repeated
 // option keeps its last value, and --help or --version stops the reading.
-// The outputs that show one ocean (--dump, --png, --save-state) are refused
-// with more than one run.
+// The options of an --experiment file come before all the others, wherever
+// it is named, so the command line overrides the file. The outputs that
+// show one ocean (--dump, --png, --save-state) are refused with more than
+// one run.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+// What an option (named without "--") takes in an experiment file, or
+// nothing when there is no such option.
+std::optional<ValueKind> OptionKind(std::string_view name);
+
+// Every option's name without "--", in the order of --help.
+std::vector<std::string> OptionNames();
 
 }  // namespace pelik::runner

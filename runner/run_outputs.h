@@ -24,13 +24,14 @@ public:
     outputs::OutputTarget* Png() { return png_; }
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
+    outputs::OutputTarget* Experiment() { return experiment_; }
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
 
-    // Just the rows: the CSV and the summary. For a batch stopped part way,
-    // whose rows are those of whole runs.
-    std::string FinishRows() { return set_.FinishOnly({csv_, summary_}); }
+    // Just the rows: the CSV and the summary, with the experiment that made
+    // them. For a batch stopped part way, whose rows are those of whole runs.
+    std::string FinishRows() { return set_.FinishOnly({csv_, summary_, experiment_}); }
 
 private:
     outputs::OutputSet set_;
@@ -40,6 +41,7 @@ private:
     outputs::OutputTarget* png_ = nullptr;
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;
+    outputs::OutputTarget* experiment_ = nullptr;
 };
 
 }  // namespace pelik::runner
