@@ -1,12 +1,14 @@
 """run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
 
+import inspect
+import os
 import warnings
 from collections.abc import Callable, Iterable
 from typing import Any
 
 import pandas as pd
 
-from planet_pelik import _core
+from planet_pelik import _core, _experiment_file
 
 Progress = Callable[[int, int], None]
 
@@ -15,6 +17,9 @@ _GENERATIONS = _core.DEFAULTS["generations"]
 _EVERY = _core.DEFAULTS["every"]
 _RUNS = _core.DEFAULTS["runs"]
 _STOP_WHEN = _core.DEFAULTS["stop_when"]
+# What sweep() takes when neither its call nor its experiment file says.
+_RECORDING: dict[str, Any] = dict(seed=None, runs=_RUNS, generations=_GENERATIONS, every=_EVERY,
+                                  stop_when=_STOP_WHEN)
 
 
 def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int = _EVERY, stop_when: str = _STOP_WHEN,
@@ -36,8 +41,9 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
-def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
-          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None = None, runs: int | None = None,
+          generations: int | None = None, every: int | None = None, stop_when: str | None = None,
+          jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
           timeout: float | None = None, progress: Progress | None = None,
           **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
@@ -57,19 +63,33 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
     worker thread), each chunk retried by Dask if its worker dies, and
     ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
     called as runs (or chunks) finish.
+
+    ``experiment`` names a TOML experiment file, as ``planet-pelik-sim
+    --experiment`` reads it (docs/file-formats.md): its keys give the
+    keywords, and the keywords given here, other than None, override them.
+    The file's output files are the runner's; the rows come back as the frame.
+    ``runs``, ``generations``, ``every`` and ``stop_when`` left at None take
+    the file's values or the runner's defaults.
     """
-    experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
-                                  stop_when=stop_when), parameters)
+    given = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when, jobs=jobs)
+    settings = {} if experiment is None else _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+    if client is not None:
+        settings.pop("jobs", None)  # the file's threads are one machine's
+    settings.update({name: value for name, value in given.items() if value is not None})
+    settings.update(parameters)
+    jobs = settings.pop("jobs", None)
+    options = {name: settings.pop(name, fallback) for name, fallback in _RECORDING.items()}
+    batch = _experiment(options, settings)
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
-        columns = experiment.rows(jobs=jobs, progress=progress)
+        columns = batch.rows(jobs=jobs, progress=progress)
     else:
         if jobs is not None:
             raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
         from planet_pelik import _distributed
-        columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, progress)
-    return frame_of(experiment, columns)
+        columns = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress)
+    return frame_of(batch, columns)
 
 
 def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:
@@ -87,3 +107,7 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     frame = pd.DataFrame(columns, copy=False)
     frame.attrs["title"] = experiment.title
     return frame
+
+
+# The keywords an experiment file may give sweep().
+_SWEEP_KEYWORDS = frozenset(inspect.signature(sweep).parameters)

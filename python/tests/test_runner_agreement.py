@@ -68,3 +68,22 @@ def test_world_goes_on_from_a_runners_state_as_the_runner_does(run_runner, tmp_p
 
 def test_the_module_has_the_runners_version(run_runner):
     assert run_runner("--version").decode().split()[-1] == planet_pelik.__version__
+
+
+@pytest.mark.parametrize("arguments, options", SWEEPS)
+def test_sweep_of_the_runners_experiment_file_is_its_rows(run_runner, tmp_path, arguments, options):
+    rows = run_runner(*options, "--write-experiment", "e.toml")
+    frame = planet_pelik.sweep(experiment=tmp_path / "e.toml", jobs=2)
+    assert frame.to_csv(index=False).encode() == rows
+
+
+def test_keywords_and_options_override_an_experiment_file_alike(run_runner, tmp_path):
+    (tmp_path / "exp").mkdir()
+    (tmp_path / "exp" / "e.toml").write_text(
+        'seed = 4\nruns = 3\ngenerations = 20\nfish-gestation = { from = 2, to = 7, step = 2 }\n'
+        'shark-pop = [10, { from = 60, to = 20, step = -20 }]\nstop-when = "fish-extinct"\ncsv = "rows.csv"\n')
+    frame = planet_pelik.sweep(experiment=str(tmp_path / "exp" / "e.toml"), runs=2, stomach_size=4)
+    run_runner("--runs", 2, "--experiment", "exp/e.toml", "--stomach-size", 4)
+    assert frame["fish_gestation"].unique().tolist() == [2, 4, 6]
+    assert frame["shark_pop"].unique().tolist() == [10, 60, 40, 20]
+    assert frame.to_csv(index=False).encode() == (tmp_path / "exp" / "rows.csv").read_bytes()
