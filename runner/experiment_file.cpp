@@ -132,6 +132,11 @@ struct FileText {
 
 FileText ReadText(const std::string& path)
 {
+    // A folder opens as a stream that reads as empty, which would run the
+    // defaults.
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return {{}, "cannot read experiment " + Quoted(path) + ": " + std::strerror(EISDIR)};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {{}, "cannot read experiment " + Quoted(path) + ": " + std::strerror(errno)};
     std::ostringstream text;

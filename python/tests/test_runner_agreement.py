@@ -1,6 +1,8 @@
 """The module against the real planet-pelik-sim: the same arguments give the
 same bytes, rows and saved worlds alike."""
 
+import pathlib
+
 import pytest
 
 import planet_pelik
@@ -87,3 +89,12 @@ def test_keywords_and_options_override_an_experiment_file_alike(run_runner, tmp_
     assert frame["fish_gestation"].unique().tolist() == [2, 4, 6]
     assert frame["shark_pop"].unique().tolist() == [10, 60, 40, 20]
     assert frame.to_csv(index=False).encode() == (tmp_path / "exp" / "rows.csv").read_bytes()
+
+
+def test_the_example_experiment_runs_alike_in_both(run_runner):
+    example = pathlib.Path(__file__).resolve().parents[2] / "examples" / "shark-sweep.toml"
+    rows = run_runner("--experiment", example, "--runs", 1, "--generations", 30, "--csv", "-",
+                      "--summary", "/dev/null", "--svg", "/dev/null")
+    frame = planet_pelik.sweep(experiment=example, runs=1, generations=30)
+    assert len(frame) == 6 * 4
+    assert frame.to_csv(index=False).encode() == rows

@@ -155,13 +155,16 @@ TEST(ExperimentFile, BadFilesAreRefusedWithTheirLineAndKeyAndWriteNothing)
     }
 }
 
-TEST(ExperimentFile, AMissingFileIsRefused)
+TEST(ExperimentFile, AFileThatCannotBeReadIsRefused)
 {
     const ScratchFolder folder;
-    const auto outcome = RunWith({"--experiment", folder / "none.toml"});
-    EXPECT_EQ(outcome.status, ExitBadInput);
-    EXPECT_EQ(outcome.err, "planet-pelik-sim: cannot read experiment " + Quoted(folder / "none.toml") +
-                               ": No such file or directory (see --help)\n");
+    for (const auto& [path, reason] : {std::pair{folder / "none.toml", "No such file or directory"},
+                                       std::pair{folder / "", "Is a directory"}}) {
+        const auto outcome = RunWith({"--experiment", path});
+        EXPECT_EQ(outcome.status, ExitBadInput);
+        EXPECT_EQ(outcome.err, "planet-pelik-sim: cannot read experiment " + Quoted(path) + ": " + reason +
+                                   " (see --help)\n");
+    }
 }
 
 struct WrittenCase {
