@@ -17,9 +17,21 @@ _GENERATIONS = _core.DEFAULTS["generations"]
 _EVERY = _core.DEFAULTS["every"]
 _RUNS = _core.DEFAULTS["runs"]
 _STOP_WHEN = _core.DEFAULTS["stop_when"]
-# What sweep() takes when neither its call nor its experiment file says.
-_RECORDING: dict[str, Any] = dict(seed=None, runs=_RUNS, generations=_GENERATIONS, every=_EVERY,
-                                  stop_when=_STOP_WHEN)
+
+
+class _Left:
+    """A keyword left out of a call: an experiment file's value, else this default, which help() shows."""
+
+    def __init__(self, value: Any) -> None:
+        self.value = value
+
+    def __repr__(self) -> str:
+        return repr(self.value)
+
+
+def _left(value: Any) -> Any:
+    """The default of a keyword that an experiment file may give, typed as the keyword is."""
+    return _Left(value)
 
 
 def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int = _EVERY, stop_when: str = _STOP_WHEN,
@@ -41,10 +53,10 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
-def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None = None, runs: int | None = None,
-          generations: int | None = None, every: int | None = None, stop_when: str | None = None,
-          jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
-          timeout: float | None = None, progress: Progress | None = None,
+def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None = _left(None),
+          runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
+          stop_when: str = _left(_STOP_WHEN), jobs: int | None = _left(None), client: Any = None,
+          chunk_runs: int | None = None, timeout: float | None = None, progress: Progress | None = None,
           **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
@@ -66,19 +78,21 @@ def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None 
 
     ``experiment`` names a TOML experiment file, as ``planet-pelik-sim
     --experiment`` reads it (docs/file-formats.md): its keys give the
-    keywords, and the keywords given here, other than None, override them.
-    The file's output files are the runner's; the rows come back as the frame.
-    ``runs``, ``generations``, ``every`` and ``stop_when`` left at None take
-    the file's values or the runner's defaults.
+    keywords left out of the call, and the keywords given override them. The
+    file's output files are the runner's; the rows come back as the frame.
     """
-    given = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when, jobs=jobs)
-    settings = {} if experiment is None else _experiment_file.read(experiment, _SWEEP_KEYWORDS)
-    if client is not None:
-        settings.pop("jobs", None)  # the file's threads are one machine's
-    settings.update({name: value for name, value in given.items() if value is not None})
+    given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
+                                 jobs=jobs)
+    settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
+    if experiment is not None:
+        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+        if client is not None:
+            from_file.pop("jobs", None)  # the file's threads are one machine's
+        settings.update(from_file)
+    settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
-    jobs = settings.pop("jobs", None)
-    options = {name: settings.pop(name, fallback) for name, fallback in _RECORDING.items()}
+    jobs = settings.pop("jobs")
+    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when")}
     batch = _experiment(options, settings)
     if client is None:
         if chunk_runs is not None or timeout is not None:

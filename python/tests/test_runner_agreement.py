@@ -84,8 +84,10 @@ def test_keywords_and_options_override_an_experiment_file_alike(run_runner, tmp_
     (tmp_path / "exp" / "e.toml").write_text(
         'seed = 4\nruns = 3\ngenerations = 20\nfish-gestation = { from = 2, to = 7, step = 2 }\n'
         'shark-pop = [10, { from = 60, to = 20, step = -20 }]\nstop-when = "fish-extinct"\ncsv = "rows.csv"\n')
-    frame = planet_pelik.sweep(experiment=str(tmp_path / "exp" / "e.toml"), runs=2, stomach_size=4)
-    run_runner("--runs", 2, "--experiment", "exp/e.toml", "--stomach-size", 4)
+    # A keyword given at its default value overrides the file all the same.
+    frame = planet_pelik.sweep(experiment=str(tmp_path / "exp" / "e.toml"), runs=1, stomach_size=4)
+    run_runner("--runs", 1, "--experiment", "exp/e.toml", "--stomach-size", 4)
+    assert frame["run"].tolist()[-1] == 11  # 12 points, one run each
     assert frame["fish_gestation"].unique().tolist() == [2, 4, 6]
     assert frame["shark_pop"].unique().tolist() == [10, 60, 40, 20]
     assert frame.to_csv(index=False).encode() == (tmp_path / "exp" / "rows.csv").read_bytes()
