@@ -243,6 +243,12 @@ TEST(ExperimentFile, TheWrittenFileIsAnOutputLikeTheOthers)
     const auto refused = RunWith({"--seed", "1", "--csv", folder / "none/x.csv", "--write-experiment",
                                   folder / "e.toml", "--generations", "1"});
     EXPECT_EQ(refused.status, ExitBadInput);
+    // TOML holds UTF-8 text only.
+    const auto notText = RunWith({"--seed", "1", "--csv", folder / "\xff.csv", "--write-experiment",
+                                  folder / "e.toml", "--generations", "1"});
+    EXPECT_EQ(notText.status, ExitBadInput);
+    EXPECT_EQ(notText.err.rfind("planet-pelik-sim: the experiment cannot be written as TOML: ", 0), 0u)
+        << notText.err;
     EXPECT_EQ(Listing(folder / ""), std::vector<std::string>{});
 }
 
