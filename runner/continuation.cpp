@@ -63,8 +63,10 @@ std::string ContinuationCommand(std::span<const std::string_view> args, std::uin
     for (std::size_t k = 0; k + 1 < args.size(); k += 2) {
         const std::string_view option = args[k];
         const std::string_view value = args[k + 1];
-        // A plot or a point summary of part of a batch would mislead.
-        if (option == "--seed" || option == "--first-run" || option == "--svg" || option == "--point-summary")
+        // A plot or a point summary of part of a batch would mislead, and the
+        // experiment file was written by the first part.
+        if (option == "--seed" || option == "--first-run" || option == "--svg" ||
+            option == "--point-summary" || option == "--write-experiment")
             continue;
         const bool renamed = option == "--csv" || option == "--summary";
         words.insert(words.end(),

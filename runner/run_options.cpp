@@ -22,6 +22,9 @@ struct OptionEntry {
     std::string name;
     ValueSetter set;
     const ParameterInfo* parameter = nullptr;  // for the parameter options
+    // In an experiment file; an option that takes a path is the default, so
+    // that a file names its outputs and inputs beside itself.
+    ValueKind kind = ValueKind::Path;
 };
 
 std::string NotInt32(std::string_view name, std::string_view value)
@@ -114,20 +117,25 @@ std::string SetCsvPath(RunOptions& options, const OptionEntry&, std::string_view
     return {};
 }
 
+// The file is read before all the other options, by ParseOptions.
+std::string SetNothing(RunOptions&, const OptionEntry&, std::string_view) { return {}; }
+
 // Every option but --help: the run's own, then one per parameter, then the
 // outputs.
 std::vector<OptionEntry> MakeOptionTable()
 {
-    std::vector<OptionEntry> table{{"--seed", SetSeed}, {"--generations", SetGenerations}};
+    constexpr ValueKind Number = ValueKind::Number;
+    std::vector<OptionEntry> table{{"--seed", SetSeed, nullptr, Number},
+                                   {"--generations", SetGenerations, nullptr, Number}};
     for (const ParameterInfo& parameter : Parameters) {
-        table.push_back({"--" + std::string(parameter.option), SetParameter, &parameter});
+        table.push_back({"--" + std::string(parameter.option), SetParameter, &parameter, ValueKind::Values});
     }
     table.insert(table.end(), {
-                                  {"--runs", SetRuns},
-                                  {"--first-run", SetFirstRun},
-                                  {"--jobs", SetJobs},
-                                  {"--every", SetEvery},
-                                  {"--stop-when", SetStop},
+                                  {"--runs", SetRuns, nullptr, Number},
+                                  {"--first-run", SetFirstRun, nullptr, Number},
+                                  {"--jobs", SetJobs, nullptr, Number},
+                                  {"--every", SetEvery, nullptr, Number},
+                                  {"--stop-when", SetStop, nullptr, ValueKind::Word},
                                   {"--load-state", SetOptionalPath<&RunOptions::loadStatePath>},
                                   {"--points", SetOptionalPath<&RunOptions::pointsPath>},
                                   {"--point-summary", SetOptionalPath<&RunOptions::pointSummaryPath>},
@@ -137,18 +145,57 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--svg", SetOptionalPath<&RunOptions::svgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
                                   {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
+                                  {"--experiment", SetNothing, nullptr, ValueKind::CommandLineOnly},
+                                  {"--write-experiment", SetOptionalPath<&RunOptions::writeExperimentPath>,
+                                   nullptr, ValueKind::CommandLineOnly},
                               });
+    return table;
+}
+
+const std::vector<OptionEntry>& OptionTable()
+{
+    static const std::vector<OptionEntry> table = MakeOptionTable();
     return table;
 }
 
 const OptionEntry* FindOption(std::string_view name)
 {
-    static const std::vector<OptionEntry> table = MakeOptionTable();
-    const auto found = std::ranges::find(table, name, &OptionEntry::name);
-    return found == table.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(OptionTable(), name, &OptionEntry::name);
+    return found == OptionTable().end() ? nullptr : &*found;
 }
 
 ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+// Stores the value and keeps it among the options read.
+std::string Apply(RunOptions& options, const OptionEntry& entry, OptionValue value)
+{
+    std::string problem = entry.set(options, entry, value.text);
+    if (problem.empty()) options.read.push_back(std::move(value));
+    return problem;
+}
+
+// The last --experiment before any --help or --version, which stop the
+// reading before a file could be refused.
+std::optional<std::string_view> ExperimentNamed(std::span<const std::string_view> args)
+{
+    std::optional<std::string_view> path;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (args[i] == "--help" || args[i] == "--version") return std::nullopt;
+        if (args[i] == "--experiment" && i + 1 < args.size()) path = args[i + 1];
+    }
+    return path;
+}
+
+// The file's options go through the options' own reading, each named as
+// its key, so a value is checked, and described, in one place.
+std::string ReadExperiment(RunOptions& options, const std::string& path)
+{
+    return ReadExperimentFile(path, OptionKind, [&options](OptionValue value) {
+        OptionEntry named = *FindOption("--" + value.name);
+        named.name = value.name;
+        return Apply(options, named, std::move(value));
+    });
+}
 
 // "--runs 5", "a sweep of 6 points", "--first-run 3": what makes a
 // command line more than one run.
@@ -197,6 +244,10 @@ bool RunOptions::IsSingleRun() const { return firstRun == 0 && Plan(0).RunCount(
 ParsedOptions ParseOptions(std::span<const std::string_view> args)
 {
     RunOptions options;
+    if (const auto path = ExperimentNamed(args)) {
+        if (std::string problem = ReadExperiment(options, std::string(*path)); !problem.empty())
+            return Failure(std::move(problem));
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "--version") {
             (args[i] == "--help" ? options.help : options.version) = true;
@@ -205,13 +256,28 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
         const OptionEntry* entry = FindOption(args[i]);
         if (entry == nullptr) return Failure("unknown option " + Quoted(args[i]));
         if (i + 1 == args.size()) return Failure("option " + entry->name + " needs a value");
-        std::string problem = entry->set(options, *entry, args[++i]);
+        const std::string_view value = args[++i];
+        std::string problem = Apply(options, *entry, {entry->name.substr(2), std::string(value)});
         if (!problem.empty()) return Failure(std::move(problem));
     }
     std::string problem = options.pointsPath && !options.help && !options.version ? PointsConflict(options)
                                                                                   : OptionsConflict(options);
     if (!problem.empty()) return Failure(std::move(problem));
     return {std::move(options), {}};
+}
+
+std::optional<ValueKind> OptionKind(std::string_view name)
+{
+    const OptionEntry* entry = FindOption("--" + std::string(name));
+    if (entry == nullptr) return std::nullopt;
+    return entry->kind;
+}
+
+std::vector<std::string> OptionNames()
+{
+    std::vector<std::string> names;
+    for (const OptionEntry& entry : OptionTable()) names.push_back(entry.name.substr(2));
+    return names;
 }
 
 }  // namespace pelik::runner

@@ -4,12 +4,14 @@
 
 #include "experiment/experiment_settings.h"
 #include "outputs/output_target.h"
+#include "runner/experiment_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelik::runner {
 
@@ -30,6 +32,11 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> loadStatePath{};
     std::optional<std::string> pointsPath{};  // read into `points` by ReadPointsOption
     std::optional<std::string> pointSummaryPath{};
+    std::optional<std::string> writeExperimentPath{};
+    // Every option read, in command-line words: an --experiment file's
+    // first, then the command line's, so that the last of a name is the
+    // one in force. --write-experiment writes them.
+    std::vector<OptionValue> read{};
     bool help = false;
     bool version = false;
 
@@ -46,13 +53,21 @@ struct ParsedOptions {
 
 // The arguments after the program name, read left to right; a repeated
 // option keeps its last value, and --help or --version stops the reading.
-// The outputs that show one ocean (--dump, --png, --save-state) are refused
-// with more than one run.
-// With --points, the checks that count the runs wait for the file:
-// ReadPointsOption makes them.
+// The options of an --experiment file come before all the others, wherever
+// it is named, so the command line overrides the file. The outputs that
+// show one ocean (--dump, --png, --save-state) are refused with more than
+// one run. With --points, the checks that count the runs wait for the
+// file: ReadPointsOption makes them.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string OptionsConflict(const RunOptions& options);
+
+// What an option (named without "--") takes in an experiment file, or
+// nothing when there is no such option.
+std::optional<ValueKind> OptionKind(std::string_view name);
+
+// Every option's name without "--", in the order of --help.
+std::vector<std::string> OptionNames();
 
 }  // namespace pelik::runner

@@ -12,10 +12,13 @@ struct OptionalOutput {
 
 // After the CSV, in this order: the order in which two outputs sharing a
 // file are named. The constructor's slots follow the same order.
-constexpr OptionalOutput OptionalOutputs[] = {
-    {&RunOptions::summaryPath, "summary"}, {&RunOptions::dumpPath, "dump"},
-    {&RunOptions::svgPath, "plot"},        {&RunOptions::pngPath, "picture"},
-    {&RunOptions::saveStatePath, "state"}, {&RunOptions::pointSummaryPath, "point summary"}};
+constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summary"},
+                                              {&RunOptions::dumpPath, "dump"},
+                                              {&RunOptions::svgPath, "plot"},
+                                              {&RunOptions::pngPath, "picture"},
+                                              {&RunOptions::saveStatePath, "state"},
+                                              {&RunOptions::pointSummaryPath, "point summary"},
+                                              {&RunOptions::writeExperimentPath, "experiment"}};
 
 std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
 {
@@ -32,8 +35,8 @@ RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& consol
     : set_(Requests(options), console)
 {
     static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
-        &RunOutputs::summary_, &RunOutputs::dump_,  &RunOutputs::svg_,
-        &RunOutputs::png_,     &RunOutputs::state_, &RunOutputs::pointSummary_};
+        &RunOutputs::summary_, &RunOutputs::dump_,         &RunOutputs::svg_,       &RunOutputs::png_,
+        &RunOutputs::state_,   &RunOutputs::pointSummary_, &RunOutputs::experiment_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;

@@ -25,13 +25,15 @@ public:
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
     outputs::OutputTarget* PointSummary() { return pointSummary_; }
+    outputs::OutputTarget* Experiment() { return experiment_; }
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
 
-    // Just the rows: the CSV and the summary. For a batch stopped part way,
-    // whose rows are those of whole runs; its points may not be whole.
-    std::string FinishRows() { return set_.FinishOnly({csv_, summary_}); }
+    // Just the rows: the CSV and the summary, with the experiment that made
+    // them. For a batch stopped part way, whose rows are those of whole runs;
+    // its points may not be whole.
+    std::string FinishRows() { return set_.FinishOnly({csv_, summary_, experiment_}); }
 
 private:
     outputs::OutputSet set_;
@@ -42,6 +44,7 @@ private:
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;
     outputs::OutputTarget* pointSummary_ = nullptr;
+    outputs::OutputTarget* experiment_ = nullptr;
 };
 
 }  // namespace pelik::runner

@@ -12,9 +12,11 @@
 #include "runner/stop_signal.h"
 #include "runner/usage_text.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace pelik::runner {
 
@@ -56,6 +58,28 @@ int Refuse(const Console& console, const std::string& problem)
     return Complain(console, problem, ExitBadInput);
 }
 
+// The options in force, with the seed of this very run when none was
+// given, so that the file repeats it; a saved state brings its own seed.
+ExperimentText ExperimentOf(const RunOptions& options, std::optional<std::uint32_t> seed)
+{
+    std::vector<OptionValue> read = options.read;
+    if (seed) read.push_back({"seed", std::to_string(*seed)});
+    return WriteExperimentText(read, OptionNames(), OptionKind, *options.writeExperimentPath);
+}
+
+// Options read from an experiment file are not on the command line, so the
+// command that continues a batch names its rows again, to be renamed
+// beside the first ones.
+std::vector<std::string_view> ContinuedArgs(const RunOptions& options, std::span<const std::string_view> args)
+{
+    std::vector<std::string_view> words(args.begin(), args.end());
+    if (std::ranges::none_of(options.read, [](const OptionValue& value) { return value.line > 0; }))
+        return words;
+    words.insert(words.end(), {"--csv", options.csvPath});
+    if (options.summaryPath) words.insert(words.end(), {"--summary", *options.summaryPath});
+    return words;
+}
+
 // The points and the start are read and every output is open before the
 // seed is announced or the run starts, so that a refused file costs no time
 // and changes nothing.
@@ -66,13 +90,21 @@ int Run(RunOptions& options, std::span<const std::string_view> args, const Conso
         return Refuse(console, problem);
     experiment::LoadedOcean ocean = LoadStateOption(options, stopped);
     if (!ocean.problem.empty()) return Refuse(console, ocean.problem);
+    const bool seedGiven = options.seed || ocean.saved.world;
+    if (options.writeExperimentPath) {
+        if (const std::string problem = ExperimentOf(options, std::nullopt).problem; !problem.empty())
+            return Refuse(console, problem);
+    }
     RunOutputs outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) return Refuse(console, problem);
     const std::uint32_t seed = ChooseSeed(options, ocean, console);
+    if (outputs::OutputTarget* file = outputs.Experiment())
+        file->Stream() << ExperimentOf(options, seedGiven ? std::nullopt : std::optional(seed)).text;
+    const std::vector<std::string_view> continued = ContinuedArgs(options, args);
     Command command{options,
                     {options.Plan(seed), options.recording, std::move(ocean.drawn)},
                     std::move(ocean.saved.world),
-                    args};
+                    continued};
     if (command.savedWorld)
         command.experiment.plan = experiment::SweepPlan::Single(command.savedWorld->params, seed);
     if (options.IsSingleRun()) return RunSingle(command, outputs, console);

@@ -50,6 +50,14 @@ constexpr std::string_view Outputs =
     "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
     "  --save-state PATH    the whole world after the last generation, to go on from with\n"
     "                       --load-state exactly as if the run had not stopped; one run only\n"
+    "  --experiment FILE    read options from a TOML experiment file: each key an option's\n"
+    "                       long name (runs = 4, stop-when = \"fish-extinct\"), a parameter\n"
+    "                       an integer, a list [3, 6] or a range { from = 2, to = 10, step = 2 };\n"
+    "                       paths relative to the file's folder; options on the command line\n"
+    "                       override it wherever they stand\n"
+    "  --write-experiment FILE\n"
+    "                       write the experiment file that repeats this command, with its\n"
+    "                       seed, as one more output, and run the command as usual\n"
     "  --help               print this text and stop\n"
     "  --version            print the version and stop\n";
 

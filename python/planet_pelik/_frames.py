@@ -1,13 +1,15 @@
 """run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
 
+import inspect
 import io
+import os
 import warnings
 from collections.abc import Callable, Iterable, Mapping
 from typing import Any, TypeAlias
 
 import pandas as pd
 
-from planet_pelik import _core
+from planet_pelik import _core, _experiment_file
 
 Progress = Callable[[int, int], None]
 
@@ -16,6 +18,21 @@ _GENERATIONS = _core.DEFAULTS["generations"]
 _EVERY = _core.DEFAULTS["every"]
 _RUNS = _core.DEFAULTS["runs"]
 _STOP_WHEN = _core.DEFAULTS["stop_when"]
+
+
+class _Left:
+    """A keyword left out of a call: an experiment file's value, else this default, which help() shows."""
+
+    def __init__(self, value: Any) -> None:
+        self.value = value
+
+    def __repr__(self) -> str:
+        return repr(self.value)
+
+
+def _left(value: Any) -> Any:
+    """The default of a keyword that an experiment file may give, typed as the keyword is."""
+    return _Left(value)
 
 
 def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int = _EVERY, stop_when: str = _STOP_WHEN,
@@ -37,11 +54,13 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
-Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]]
+Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]] | str | os.PathLike[str]
 
 
-def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
-          stop_when: str = _STOP_WHEN, points: Points | None = None, jobs: int | None = None, client: Any = None,
+def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None = _left(None),
+          runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
+          stop_when: str = _left(_STOP_WHEN), points: Points | None = _left(None), jobs: int | None = _left(None),
+          client: Any = None,
           chunk_runs: int | None = None, timeout: float | None = None, progress: Progress | None = None,
           **parameters: int | Iterable[int]) -> pd.DataFrame:
     """Every combination of the parameters' values, each repeated ``runs`` times.
@@ -57,8 +76,8 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
 
     ``points`` lists the points one by one, in place of the combinations:
     a DataFrame whose columns name parameters and whose rows are points (as
-    ``planet_pelik.designs`` makes them), or a list of dicts naming the same
-    parameters. The runs are those of ``planet-pelik-sim --points FILE``:
+    ``planet_pelik.designs`` makes them), a list of dicts naming the same
+    parameters, or the path of a points file. The runs are those of ``planet-pelik-sim --points FILE``:
     run k is repetition ``k % runs`` of point ``k // runs``. Parameters the
     points do not name take their keyword's one value or the default.
 
@@ -68,19 +87,36 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
     worker thread), each chunk retried by Dask if its worker dies, and
     ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
     called as runs (or chunks) finish.
+
+    ``experiment`` names a TOML experiment file, as ``planet-pelik-sim
+    --experiment`` reads it (docs/file-formats.md): its keys give the
+    keywords left out of the call, and the keywords given override them. The
+    file's output files are the runner's; the rows come back as the frame.
     """
-    experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
-                                  stop_when=stop_when, points=_point_columns(points)), parameters)
+    given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
+                                 points=points, jobs=jobs)
+    settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
+    if experiment is not None:
+        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+        if client is not None:
+            from_file.pop("jobs", None)  # the file's threads are one machine's
+        settings.update(from_file)
+    settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
+    settings.update(parameters)
+    jobs = settings.pop("jobs")
+    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when")}
+    options["points"] = _point_columns(settings.pop("points"))
+    batch = _experiment(options, settings)
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
-        columns = experiment.rows(jobs=jobs, progress=progress)
+        columns = batch.rows(jobs=jobs, progress=progress)
     else:
         if jobs is not None:
             raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
         from planet_pelik import _distributed
-        columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, progress)
-    return frame_of(experiment, columns)
+        columns = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress)
+    return frame_of(batch, columns)
 
 
 def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
@@ -107,10 +143,14 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
     """The points as a dict of columns, as the core takes them; None stays None."""
     if points is None:
         return None
+    if isinstance(points, (str, os.PathLike)):
+        # A points file may name parameters by their options, as the runner reads it.
+        by_option = {name.replace("_", "-"): name for name in _core.parameter_names()}
+        points = pd.read_csv(points).rename(columns=by_option)
     if isinstance(points, pd.DataFrame):
         return {str(name): points[name].tolist() for name in points.columns}
-    if isinstance(points, (Mapping, str, bytes)) or not isinstance(points, Iterable):
-        raise TypeError(f"points must be a DataFrame or a list of dicts, not {type(points).__name__}")
+    if isinstance(points, (Mapping, bytes)) or not isinstance(points, Iterable):
+        raise TypeError(f"points must be a DataFrame, a list of dicts or a path, not {type(points).__name__}")
     rows = list(points)
     if not rows:
         raise ValueError("points holds no points")
@@ -139,3 +179,7 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     frame.attrs["title"] = experiment.title
     frame.attrs["runs"] = experiment.arguments()["runs"]
     return frame
+
+
+# The keywords an experiment file may give sweep().
+_SWEEP_KEYWORDS = frozenset(inspect.signature(sweep).parameters)

@@ -81,8 +81,8 @@ def test_a_sweep_refuses_bad_options(arguments, error, message):
 BAD_POINTS: list[tuple[Any, dict[str, Any], type[Exception], str]] = [
     ([], {}, ValueError, "points holds no points"),
     (pd.DataFrame({"fish_pop": []}), {}, ValueError, "points holds no points"),
-    ({"fish_pop": [1]}, {}, TypeError, "points must be a DataFrame or a list of dicts, not dict"),
-    ("fish_pop", {}, TypeError, "points must be a DataFrame or a list of dicts, not str"),
+    ({"fish_pop": [1]}, {}, TypeError, "points must be a DataFrame, a list of dicts or a path, not dict"),
+    (b"fish_pop", {}, TypeError, "points must be a DataFrame, a list of dicts or a path, not bytes"),
     ([{"fish_pop": 1}, (2,)], {}, TypeError, "point 1 is a tuple, not a dict"),
     ([{"fish_pop": 1}, {"fish_pop": 2, "shark_pop": 3}], {}, ValueError,
      "point 1 names ['fish_pop', 'shark_pop'], point 0 names ['fish_pop']"),

@@ -1,6 +1,7 @@
 """The module against the real planet-pelik-sim: the same arguments give the
 same bytes, rows and saved worlds alike."""
 
+import pathlib
 import pickle
 
 import pandas as pd
@@ -122,3 +123,41 @@ def test_an_experiment_of_points_pickles_with_its_points():
     assert clone.arguments()["points"] == {"fish_pop": [100, 2000], "shark_gestation": [4, 9]}
     rows, cloned = experiment.rows(), clone.rows()
     assert all((rows[name] == cloned[name]).all() for name in planet_pelik.row_columns())
+
+
+@pytest.mark.parametrize("arguments, options", SWEEPS)
+def test_sweep_of_the_runners_experiment_file_is_its_rows(run_runner, tmp_path, arguments, options):
+    rows = run_runner(*options, "--write-experiment", "e.toml")
+    frame = planet_pelik.sweep(experiment=tmp_path / "e.toml", jobs=2)
+    assert frame.to_csv(index=False).encode() == rows
+
+
+def test_keywords_and_options_override_an_experiment_file_alike(run_runner, tmp_path):
+    (tmp_path / "exp").mkdir()
+    (tmp_path / "exp" / "e.toml").write_text(
+        'seed = 4\nruns = 3\ngenerations = 20\nfish-gestation = { from = 2, to = 7, step = 2 }\n'
+        'shark-pop = [10, { from = 60, to = 20, step = -20 }]\nstop-when = "fish-extinct"\ncsv = "rows.csv"\n')
+    # A keyword given at its default value overrides the file all the same.
+    frame = planet_pelik.sweep(experiment=str(tmp_path / "exp" / "e.toml"), runs=1, stomach_size=4)
+    run_runner("--runs", 1, "--experiment", "exp/e.toml", "--stomach-size", 4)
+    assert frame["run"].tolist()[-1] == 11  # 12 points, one run each
+    assert frame["fish_gestation"].unique().tolist() == [2, 4, 6]
+    assert frame["shark_pop"].unique().tolist() == [10, 60, 40, 20]
+    assert frame.to_csv(index=False).encode() == (tmp_path / "exp" / "rows.csv").read_bytes()
+
+
+def test_the_example_experiment_runs_alike_in_both(run_runner):
+    example = pathlib.Path(__file__).resolve().parents[2] / "examples" / "shark-sweep.toml"
+    rows = run_runner("--experiment", example, "--runs", 1, "--generations", 30, "--csv", "-",
+                      "--summary", "/dev/null", "--svg", "/dev/null")
+    frame = planet_pelik.sweep(experiment=example, runs=1, generations=30)
+    assert len(frame) == 6 * 4
+    assert frame.to_csv(index=False).encode() == rows
+
+
+def test_an_experiment_file_naming_a_points_file_runs_its_points_in_both(run_runner, tmp_path):
+    (tmp_path / "grid.csv").write_text(GRID_FILE)
+    (tmp_path / "e.toml").write_text('seed = 12\nruns = 2\ngenerations = 30\npoints = "grid.csv"\n')
+    rows = run_runner("--experiment", "e.toml")
+    assert rows == run_runner("--seed", 12, "--runs", 2, "--generations", 30, "--points", "grid.csv")
+    assert planet_pelik.sweep(experiment=tmp_path / "e.toml").to_csv(index=False).encode() == rows

@@ -158,6 +158,41 @@ TEST(Stop, StoppedSweepContinuedAndJoinedIsTheWholeSweep)
     }
 }
 
+// A batch whose files an experiment file names is continued beside them
+// too, though the command line does not name them; the experiment file
+// written is kept with the rows of the whole runs.
+TEST(Stop, StoppedBatchOfAnExperimentFileContinuesBesideItsFiles)
+{
+    const ScratchFolder folder;
+    WriteFile(folder / "e.toml",
+              "seed = 3\nruns = 3\nfish-gestation = [3, 6]\ngenerations = 12\ncsv = \"rows.csv\"\n"
+              "summary = \"summary.csv\"\n");
+    const std::string file = folder / "e.toml";
+    ASSERT_EQ(RunWith({"--experiment", file, "--csv", folder / "whole.csv"}).status, ExitDone);
+
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const std::vector<std::string> args{
+        "--jobs", "1", "--experiment", file, "--write-experiment", folder / "written.toml"};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT);
+    const std::string report = terminal.Text().substr(terminal.Text().find("planet-pelik-sim: "));
+    const std::string next = NumberAfter(report, "--first-run ");
+    EXPECT_NE(report.find(" --csv " + folder / ("rows.from-" + next + ".csv") + " --summary " +
+                          folder / ("summary.from-" + next + ".csv") + " --first-run"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("written.toml"), std::string::npos) << report;
+    ASSERT_EQ(RunWith(ContinuationIn(report)).status, ExitDone);
+    const auto rest = Lines(ReadFile(folder / ("rows.from-" + next + ".csv")));
+    std::string joined = ReadFile(folder / "rows.csv");
+    for (std::size_t k = 1; k < rest.size(); ++k) joined += rest[k] + "\n";
+    EXPECT_EQ(joined, ReadFile(folder / "whole.csv"));
+    EXPECT_NE(ReadFile(folder / "written.toml").find("runs = 3\n"), std::string::npos);
+}
+
 struct EarlyStopCase {
     std::vector<std::string> args;
     std::string report;
