@@ -63,7 +63,8 @@ std::string ContinuationCommand(std::span<const std::string_view> args, std::uin
     for (std::size_t k = 0; k + 1 < args.size(); k += 2) {
         const std::string_view option = args[k];
         const std::string_view value = args[k + 1];
-        if (option == "--seed" || option == "--first-run" || option == "--svg") continue;
+        if (option == "--seed" || option == "--first-run" || option == "--svg" || option == "--phase-svg")
+            continue;
         const bool renamed = option == "--csv" || option == "--summary";
         words.insert(words.end(),
                      {std::string(option), renamed ? ContinuedPath(value, nextRun) : std::string(value)});

@@ -133,6 +133,7 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--summary", SetOptionalPath<&RunOptions::summaryPath>},
                                   {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
                                   {"--svg", SetOptionalPath<&RunOptions::svgPath>},
+                                  {"--phase-svg", SetOptionalPath<&RunOptions::phaseSvgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
                                   {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
                               });
