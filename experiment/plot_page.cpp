@@ -189,9 +189,10 @@ std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<Poi
         lines.push_back({layout.entries[static_cast<std::size_t>(curve.point)] + StopNote(curve),
                          Swatch::Line, ColorOfPoint(layout, curve.point)});
     }
-    const bool stopped = std::ranges::any_of(curves, [](const PointCurve& c) { return c.stoppedEarly > 0; });
+    const bool dashed =
+        std::ranges::any_of(curves, [](const PointCurve& c) { return AllGoingEnd(c) < c.steps.size(); });
     for (LegendLine& line : key) {
-        if (line.swatch == Swatch::Dashed && !stopped) continue;
+        if (line.swatch == Swatch::Dashed && !dashed) continue;
         line.color = Key();
         lines.push_back(std::move(line));
     }

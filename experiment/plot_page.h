@@ -87,7 +87,8 @@ struct LegendLine {
 };
 
 // Each point's entry, under its row's heading when there are several rows,
-// saying how many of its runs stopped early, then the key to the marks.
+// saying how many of its runs stopped early, then the key to the marks;
+// the key's dashed line only when a curve goes on dashed.
 std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<PointCurve>& curves,
                                  std::vector<LegendLine> key);
 // What the legend takes on the page, at the font's size.
