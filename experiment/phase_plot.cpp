@@ -10,11 +10,7 @@
 namespace pelik::experiment {
 namespace {
 
-constexpr double PlotLeft = 70;
 constexpr double Side = 320;
-constexpr double FirstTop = 84;
-constexpr double BelowPanel = 66;
-constexpr double LegendGap = 30;
 
 constexpr std::size_t FishKind = 0;
 constexpr std::size_t SharksKind = 1;

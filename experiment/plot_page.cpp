@@ -182,10 +182,13 @@ std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<Poi
 {
     std::vector<LegendLine> lines;
     const bool headed = layout.rows.size() > 1;
+    std::int64_t row = -1;
     for (const PointCurve& curve : curves) {
-        if (headed && layout.ColourOf(curve.point) == 0)
-            lines.push_back(
-                {layout.rows[static_cast<std::size_t>(layout.RowOf(curve.point))], Swatch::None, {}});
+        // A batch continued with --first-run may begin part way into a row.
+        if (headed && layout.RowOf(curve.point) != row) {
+            row = layout.RowOf(curve.point);
+            lines.push_back({layout.rows[static_cast<std::size_t>(row)], Swatch::None, {}});
+        }
         lines.push_back({layout.entries[static_cast<std::size_t>(curve.point)] + StopNote(curve),
                          Swatch::Line, ColorOfPoint(layout, curve.point)});
     }

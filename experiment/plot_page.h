@@ -29,6 +29,14 @@ inline constexpr double MeanWidth = 2.5;
 inline constexpr double BandOpacity = 0.2;
 inline constexpr std::string_view FewerRunsDashes = "7 5";
 
+// Where the panels begin, under the two lines of heading; the room under a
+// panel for its tick numbers, its axis name and the next panel's title; the
+// gap between the panels and the legend.
+inline constexpr double PlotLeft = 70;
+inline constexpr double FirstTop = 84;
+inline constexpr double BelowPanel = 66;
+inline constexpr double LegendGap = 30;
+
 // At most two decimals, enough for a pixel.
 std::string Number(double value);
 std::string ColorText(Rgb color);  // "#0000ff"

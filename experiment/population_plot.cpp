@@ -10,12 +10,8 @@
 namespace pelik::experiment {
 namespace {
 
-constexpr double PlotLeft = 70;
 constexpr double PanelWidth = 330;
 constexpr double ColumnGap = 80;
-constexpr double FirstTop = 84;
-constexpr double BelowPanel = 66;  // tick numbers, the axis name and the next panel's title
-constexpr double LegendGap = 30;
 
 double PanelHeight(std::size_t rows) { return rows == 1 ? 260 : 170; }
 
