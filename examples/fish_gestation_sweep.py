@@ -39,7 +39,7 @@ def main():
     settled = frame[frame.generation >= 300]
     print(settled.groupby("fish_gestation")[["fish", "sharks"]].mean().round(1))
 
-    figure, ax = plt.subplots(figsize=(9, 5.5))
+    figure, ax = plt.subplots(figsize=(12, 5))
     plotting.plot_populations(frame, ax)
     figure.tight_layout()
     figure.savefig(arguments.figure, dpi=100)

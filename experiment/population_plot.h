@@ -1,46 +1,32 @@
 #pragma once
 
 // The fish and shark counts against generations as a self-contained SVG
-// picture, with axes, ticks, a legend and a title.
+// picture. Fish and sharks have panels of their own, side by side over the
+// same generations, each with its own count axis, so that a few hundred
+// sharks are not a flat line under ten thousand fish. Each point of a sweep
+// has its own colour (see plot_layout.h for the rows of a larger sweep) and
+// is named in the legend to the right of the panels. A point is drawn as the
+// mean of its runs, bold, over a band between the quartiles of its runs;
+// where --stop-when has ended some of its runs, the mean of the others goes
+// on dashed and the legend says how many stopped.
 //
-// The curves are polylines whose points are the data themselves
-// (generation,count), placed on the page by one transform, so that the
-// numbers can be read back from the file exactly; each carries the class
-// "fish" or "sharks", and "run" (with data-run and data-seed) or "mean"
-// when the plot shows a batch; in a sweep, also data-point.
+// Each curve is a polyline in page coordinates with the class "mean" and
+// "fish" or "sharks", data-point its point's number and data-going "all"
+// or "some"; each band a polygon of class "band". The group of a panel holds
+// in data-scale the matrix that took the data to the page.
 
-#include "experiment/run_record.h"
-#include "experiment/sweep_plan.h"
+#include "experiment/plot_layout.h"
+#include "experiment/point_curves.h"
 
-#include <cstdint>
 #include <iosfwd>
 #include <span>
-#include <string>
-#include <vector>
 
 namespace pelik::experiment {
 
-// Shown above the plot on two lines, and together as the file's title. Plain
-// text: no markup characters.
-struct PlotTitle {
-    std::string heading;
-    std::string parameters;
-};
+void WritePlot(std::ostream& svg, const PlotLayout& layout, std::span<const PlottedRun> runs);
 
-// The runs, the first seed, the generations and each parameter's values.
-PlotTitle TitleOf(const SweepPlan& plan, std::int32_t generations);
-
-struct PlottedRun {
-    std::int32_t run = 0;
-    std::uint32_t seed = 0;
-    std::int64_t point = 0;  // the runs of a point come together
-    std::vector<Sample> samples;
-};
-
-// One run is drawn bold; several are drawn faint, with the mean of each
-// point bold. A sweep names its points, in the order of their numbers, and
-// each point's mean carries its name.
-void WritePlot(std::ostream& svg, const PlotTitle& title, std::span<const PlottedRun> runs,
-               const std::vector<std::string>& pointLabels = {});
+// Sharks against fish: each point's mean going round, a dot where it
+// starts, one panel for each row of the layout.
+void WritePhasePlot(std::ostream& svg, const PlotLayout& layout, std::span<const PlottedRun> runs);
 
 }  // namespace pelik::experiment

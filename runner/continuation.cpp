@@ -65,7 +65,7 @@ std::string ContinuationCommand(std::span<const std::string_view> args, std::uin
         const std::string_view value = args[k + 1];
         // A plot or a point summary of part of a batch would mislead, and the
         // experiment file was written by the first part.
-        if (option == "--seed" || option == "--first-run" || option == "--svg" ||
+        if (option == "--seed" || option == "--first-run" || option == "--svg" || option == "--phase-svg" ||
             option == "--point-summary" || option == "--write-experiment")
             continue;
         const bool renamed = option == "--csv" || option == "--summary";

@@ -2,7 +2,8 @@
 
 #include "experiment/batch_run.h"
 #include "experiment/csv_rows.h"
-#include "experiment/population_plot.h"
+#include "experiment/plot_layout.h"
+#include "experiment/point_curves.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
 #include "runner/progress_meter.h"
@@ -59,20 +60,11 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
     } else {
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
-    if (outputs.Svg()) report += "; the plot was not written";
+    if (outputs.WantsPlots()) report += "; the plot was not written";
     if (outputs.PointSummary()) report += "; the point summary was not written";
     report +=
         "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
-}
-
-std::vector<std::string> PointLabels(const SweepPlan& plan)
-{
-    std::vector<std::string> labels;
-    if (!plan.SweepsParameters()) return labels;
-    for (std::int64_t point = 0; point < plan.PointCount(); ++point)
-        labels.push_back(experiment::DescribePoint(plan, point));
-    return labels;
 }
 
 }  // namespace
@@ -98,7 +90,7 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
-        if (outputs.Svg())
+        if (outputs.WantsPlots())
             plotted.push_back(
                 {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
         return csv && (!summary || *summary);
@@ -117,10 +109,8 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     if (progress) progress->Clear();
     if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
     if (points) points->Finish();
-    if (csv && outputs.Svg())
-        experiment::WritePlot(outputs.Svg()->Stream(),
-                              experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,
-                              PointLabels(sweep));
+    if (csv && outputs.WantsPlots())
+        outputs.WritePlots(experiment::LayoutOf(sweep, command.experiment.recording.generations), plotted);
     return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 

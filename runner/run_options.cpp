@@ -143,6 +143,7 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--summary", SetOptionalPath<&RunOptions::summaryPath>},
                                   {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
                                   {"--svg", SetOptionalPath<&RunOptions::svgPath>},
+                                  {"--phase-svg", SetOptionalPath<&RunOptions::phaseSvgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
                                   {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
                                   {"--experiment", SetNothing, nullptr, ValueKind::CommandLineOnly},

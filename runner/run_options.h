@@ -25,6 +25,7 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> dumpPath{};
     std::optional<std::int32_t> threads{};  // --jobs; none: one per usable core
     std::optional<std::string> svgPath{};
+    std::optional<std::string> phaseSvgPath{};
     std::optional<std::string> pngPath{};
     std::int32_t firstRun = 0;  // a continued batch skips the runs before
     std::optional<std::string> summaryPath{};

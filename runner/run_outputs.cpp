@@ -1,5 +1,7 @@
 #include "runner/run_outputs.h"
 
+#include "experiment/population_plot.h"
+
 #include <vector>
 
 namespace pelik::runner {
@@ -15,6 +17,7 @@ struct OptionalOutput {
 constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summary"},
                                               {&RunOptions::dumpPath, "dump"},
                                               {&RunOptions::svgPath, "plot"},
+                                              {&RunOptions::phaseSvgPath, "phase plot"},
                                               {&RunOptions::pngPath, "picture"},
                                               {&RunOptions::saveStatePath, "state"},
                                               {&RunOptions::pointSummaryPath, "point summary"},
@@ -35,14 +38,25 @@ RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& consol
     : set_(Requests(options), console)
 {
     static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
-        &RunOutputs::summary_, &RunOutputs::dump_,         &RunOutputs::svg_,       &RunOutputs::png_,
-        &RunOutputs::state_,   &RunOutputs::pointSummary_, &RunOutputs::experiment_};
+        &RunOutputs::summary_, &RunOutputs::dump_,  &RunOutputs::svg_,          &RunOutputs::phaseSvg_,
+        &RunOutputs::png_,     &RunOutputs::state_, &RunOutputs::pointSummary_, &RunOutputs::experiment_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;
     for (std::size_t k = 0; k < std::size(OptionalOutputs); ++k) {
         if (options.*OptionalOutputs[k].path) this->*slots[k] = &set_.At(next++);
     }
+}
+
+}  // namespace pelik::runner
+
+namespace pelik::runner {
+
+void RunOutputs::WritePlots(const experiment::PlotLayout& layout,
+                            std::span<const experiment::PlottedRun> runs)
+{
+    if (svg_) experiment::WritePlot(svg_->Stream(), layout, runs);
+    if (phaseSvg_) experiment::WritePhasePlot(phaseSvg_->Stream(), layout, runs);
 }
 
 }  // namespace pelik::runner

@@ -3,10 +3,14 @@
 // The outputs a command line names, by what each holds: the CSV always, the
 // others when their option is given.
 
+#include "experiment/plot_layout.h"
+#include "experiment/point_curves.h"
 #include "outputs/console.h"
 #include "outputs/output_set.h"
 #include "outputs/output_target.h"
 #include "runner/run_options.h"
+
+#include <span>
 
 namespace pelik::runner {
 
@@ -21,11 +25,16 @@ public:
     outputs::OutputTarget& Csv() { return *csv_; }
     outputs::OutputTarget* Dump() { return dump_; }
     outputs::OutputTarget* Svg() { return svg_; }
+    outputs::OutputTarget* PhaseSvg() { return phaseSvg_; }
+    bool WantsPlots() const { return svg_ != nullptr || phaseSvg_ != nullptr; }
     outputs::OutputTarget* Png() { return png_; }
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
     outputs::OutputTarget* PointSummary() { return pointSummary_; }
     outputs::OutputTarget* Experiment() { return experiment_; }
+
+    // The plot and the phase plot, those that were asked for.
+    void WritePlots(const experiment::PlotLayout& layout, std::span<const experiment::PlottedRun> runs);
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
@@ -40,6 +49,7 @@ private:
     outputs::OutputTarget* csv_ = nullptr;
     outputs::OutputTarget* dump_ = nullptr;
     outputs::OutputTarget* svg_ = nullptr;
+    outputs::OutputTarget* phaseSvg_ = nullptr;
     outputs::OutputTarget* png_ = nullptr;
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;

@@ -1,7 +1,8 @@
 #include "runner/run_single.h"
 
 #include "experiment/csv_rows.h"
-#include "experiment/population_plot.h"
+#include "experiment/plot_layout.h"
+#include "experiment/point_curves.h"
 #include "experiment/world_state.h"
 #include "runner/exit_status.h"
 #include "runner/ocean_image.h"
@@ -84,10 +85,12 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
     }
     if (OutputTarget* state = outputs.SavedState())
         experiment::WriteSavedState(world, start.seed, state->Stream());
-    if (OutputTarget* svg = outputs.Svg())
-        experiment::WritePlot(
-            svg->Stream(),
-            experiment::TitleOf(command.experiment.plan, command.experiment.recording.generations), plotted);
+    if (outputs.WantsPlots()) {
+        const std::int32_t generations = command.experiment.recording.generations;
+        outputs.WritePlots(experiment::LayoutOf(command.experiment.plan, generations,
+                                                plotted.front().samples.front().generation),
+                           plotted);
+    }
 }
 
 // A stopped run is incomplete: its files are dropped, and rows that went
@@ -121,8 +124,8 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
     std::vector<PlottedRun> plotted{{0, start.seed, 0, {}}};
     RunSummary summary;
     std::ostream& csv = outputs.Csv().Stream();
-    const RowsWritten rows =
-        WriteRows(*world, start, command, csv, outputs.Svg() ? &plotted.front() : nullptr, summary, console);
+    const RowsWritten rows = WriteRows(*world, start, command, csv,
+                                       outputs.WantsPlots() ? &plotted.front() : nullptr, summary, console);
     if (csv && !rows.whole) return ReportStop(command, *world, rows, outputs, console);
     if (csv) WriteEndOutputs(*world, start, summary, command, plotted, outputs);
     return FinishOutputs(outputs, console, "the run is incomplete");

@@ -44,8 +44,10 @@ constexpr std::string_view LoadStateText =
 constexpr std::string_view Outputs =
     "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
     "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
-    "  --svg PATH           a plot of the fish and sharks against generations; with more than one\n"
-    "                       run each run faint and the mean of each point bold\n"
+    "  --svg PATH           a plot of the fish and sharks against generations, each in its own\n"
+    "                       panel; each point in its own colour, the mean of its runs bold over\n"
+    "                       a band between their quartiles, dashed once --stop-when ended some\n"
+    "  --phase-svg PATH     a plot of the sharks against the fish, each point's mean in its colour\n"
     "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
     "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
     "  --save-state PATH    the whole world after the last generation, to go on from with\n"

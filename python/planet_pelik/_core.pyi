@@ -19,6 +19,8 @@ DEFAULTS: _Defaults
 """The recording defaults of run() and sweep(), as the runner has them."""
 STOP_WHEN_WORDS: tuple[str, ...]
 """The words stop_when takes, in the runner's order."""
+PLOT_COLORS: tuple[str, ...]
+"""The colours that tell the points of a plot apart, as "#rrggbb", in the order points take them."""
 
 class Population(NamedTuple):
     """The fish and the sharks counted in an ocean, as World.count() returns them."""

@@ -174,10 +174,12 @@ def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Ex
 
 
 def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFrame:
-    """The rows as a DataFrame, carrying the runner's plot title for the plotting helper."""
+    """The rows as a DataFrame, carrying the runner's plot title and the generations asked for, for the
+    plotting helper."""
     frame = pd.DataFrame(columns, copy=False)
     frame.attrs["title"] = experiment.title
     frame.attrs["runs"] = experiment.arguments()["runs"]
+    frame.attrs["generations"] = experiment.arguments()["generations"]
     return frame
 
 

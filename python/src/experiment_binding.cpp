@@ -1,6 +1,8 @@
 #include "python/src/experiment_binding.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/plot_page.h"
+#include "experiment/plot_palette.h"
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
@@ -143,6 +145,10 @@ void BindExperiment(py::module_& module)
             return names;
         },
         "The five parameters' keyword names, in the runner's order.");
+    // The plots' colours live with the runner's plot; Python's plots read them here.
+    std::vector<std::string> plotColors;
+    for (const Rgb& color : experiment::PlotColors) plotColors.push_back(experiment::ColorText(color));
+    module.attr("PLOT_COLORS") = py::tuple(py::cast(plotColors));
     module.def("palette", &Palette, "The RGB colour of water, fish and sharks, as the window paints them.");
 }
 

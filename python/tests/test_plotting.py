@@ -37,39 +37,118 @@ def test_draw_ocean_shows_the_windows_picture():
 
 
 def colors_of(lines):
-    return {matplotlib.colors.to_hex(line.get_color()) for line in lines}
+    return [matplotlib.colors.to_hex(line.get_color()) for line in lines]
 
 
-def test_a_sweep_is_drawn_faint_per_run_and_bold_per_point_mean():
-    frame = planet_pelik.sweep(seed=4, runs=2, generations=30, every=3, stop_when="sharks_extinct",
-                               fish_gestation=[2, 7], stomach_size=1, shark_pop=5)
+def expected_means(frame, kind):
+    """Each point's mean at each generation of its longest run, over the runs that recorded it, and how
+    many did."""
+    points = []
+    for _, rows in frame.groupby(planet_pelik.parameter_names(), sort=False):
+        last = rows.groupby("run")["generation"].max()
+        generations = rows.loc[rows.run == last.idxmax(), "generation"]
+        kept = rows[rows.generation.isin(generations)].groupby("generation")[kind]
+        points.append((kept.mean(), kept.size(), last.size))
+    return points
+
+
+def stopping_sweep():
+    """Sharks die out in some runs of each point, not in others."""
+    return planet_pelik.sweep(seed=2, runs=6, generations=200, every=7, stop_when="sharks_extinct",
+                              shark_pop=10, stomach_size=3, fish_gestation=[3, 8])
+
+
+def test_a_sweep_draws_each_points_mean_in_its_own_colour_dashed_once_runs_stopped():
+    frame = stopping_sweep()
+    axes = plotting.plot_populations(frame)
+    assert axes.shape == (1, 2)
+    for panel, kind in zip(axes[0], plotting.KINDS):
+        assert panel.get_title(loc="left") == kind
+        lines = panel.get_lines()
+        # Per point a solid part while all six runs went on, then a dashed one.
+        assert [line.get_linestyle() for line in lines] == ["-", "--"] * 2
+        assert colors_of(lines) == [planet_pelik._core.PLOT_COLORS[0]] * 2 + [planet_pelik._core.PLOT_COLORS[1]] * 2
+        assert len(panel.collections) == 2, "a band between the quartiles for each point"
+        for (solid, dashed), (means, going, runs) in zip([lines[:2], lines[2:]], expected_means(frame, kind)):
+            x = np.concatenate([solid.get_xdata(), dashed.get_xdata()[1:]])
+            y = np.concatenate([solid.get_ydata(), dashed.get_ydata()[1:]])
+            assert list(x) == list(means.index)
+            assert y == pytest.approx(means.to_numpy())
+            assert solid.get_xdata()[-1] == going[going == runs].index[-1]
+    legend = [text.get_text() for text in axes[0, 1].get_legend().get_texts()]
+    stopped = [(frame[frame.fish_gestation == value].groupby("run")["generation"].max() < 200).sum()
+               for value in (3, 8)]
+    assert legend == [f"fish_gestation 3 ({stopped[0]} of 6 runs stopped early)",
+                      f"fish_gestation 8 ({stopped[1]} of 6 runs stopped early)",
+                      "line: mean of the point's 6 runs", "shaded: between the quartiles of its runs",
+                      "dashed: mean of the runs still going"]
+    assert axes[0, 0].figure.texts[0].get_text().startswith("Planet Pelik: 12 runs from seed 2, 200 generations")
+    plt.close(axes[0, 0].figure)
+
+
+def test_two_swept_parameters_take_a_row_of_panels_each_and_colours():
+    frame = planet_pelik.sweep(seed=3, runs=2, generations=12, fish_gestation=[3, 6], shark_pop=[50, 100, 150])
     figure, ax = plt.subplots()
-    plotting.plot_populations(frame, ax)
-    faint = [line for line in ax.get_lines() if line.get_alpha() == 0.25]
-    bold = [line for line in ax.get_lines() if line.get_alpha() is None]
-    assert (len(faint), len(bold)) == (4 * 2, 2 * 2)
-    fish, sharks = (matplotlib.colors.to_hex(np.array(planet_pelik.palette()[kind]) / 255) for kind in ("fish", "sharks"))
-    assert colors_of(bold) == {fish, sharks}
-    # The first point's mean sharks: the two runs averaged where both recorded,
-    # the one run alone after the other stopped.
-    runs = [frame[frame.run == run].set_index("generation")["sharks"] for run in (0, 1)]
-    assert len(runs[0]) != len(runs[1])
-    mean = bold[1]
-    assert matplotlib.colors.to_hex(mean.get_color()) == sharks
-    for generation, value in zip(mean.get_xdata(), mean.get_ydata()):
-        recorded = [run[generation] for run in runs if generation in run.index]
-        assert value == pytest.approx(sum(recorded) / len(recorded))
-    labels = {text.get_text() for text in ax.texts}
-    assert labels == {"fish_gestation 2", "fish_gestation 7"}
-    assert ax.get_title().startswith("Planet Pelik: 4 runs from seed 4, 30 generations")
+    axes = plotting.plot_populations(frame, ax)
+    assert axes.shape == (2, 2)
+    assert ax not in figure.axes, "the given area is split into the panels"
+    for row, gestation in enumerate((3, 6)):
+        for panel, kind in zip(axes[row], plotting.KINDS):
+            assert panel.get_title(loc="left") == f"{kind}, fish_gestation {gestation}"
+            assert colors_of(panel.get_lines()) == list(planet_pelik._core.PLOT_COLORS[:3])
+    legend = [text.get_text() for text in axes[0, 1].get_legend().get_texts()]
+    assert legend == ["fish_gestation 3", "shark_pop 50", "shark_pop 100", "shark_pop 150",
+                      "fish_gestation 6", "shark_pop 50", "shark_pop 100", "shark_pop 150",
+                      "line: mean of the point's 2 runs", "shaded: between the quartiles of its runs"]
     plt.close(figure)
 
 
-def test_a_single_run_is_drawn_bold_alone():
-    figure, ax = plt.subplots()
-    plotting.plot_populations(planet_pelik.run(seed=1, generations=10), ax)
-    assert [line.get_linewidth() for line in ax.get_lines()] == [2, 2] and not ax.texts
+def test_the_legend_stands_outside_the_panels_and_each_point_shows_its_colour():
+    frame = planet_pelik.sweep(seed=1, runs=3, generations=150, every=2, fish_gestation=[3, 6],
+                               shark_pop=[50, 100, 150, 200])
+    axes = plotting.plot_populations(frame)
+    figure = axes[0, 0].figure
+    figure.canvas.draw()
+    pixels = np.asarray(figure.canvas.buffer_rgba())[..., :3].astype(int)
+    height = pixels.shape[0]
+    legend = axes[0, 1].get_legend().get_window_extent()
+    palette = np.array([matplotlib.colors.to_rgb(color) for color in planet_pelik._core.PLOT_COLORS]) * 255
+    for panel in axes.flat:
+        box = panel.get_window_extent()
+        assert not box.overlaps(legend)
+        # Rows of pixels count down from the top, display units up from the bottom.
+        inside = pixels[int(height - box.y1) + 3:int(height - box.y0) - 3, int(box.x0) + 3:int(box.x1) - 3]
+        text = (inside.max(axis=-1) < 90) & (np.ptp(inside, axis=-1) < 20)
+        assert not text.any(), "no text over the curves"
+        shown = [(np.abs(inside - color).max(axis=-1) <= 6).sum() for color in palette]
+        assert [count > box.width / 2 for count in shown] == [True] * 4 + [False] * 5
     plt.close(figure)
+
+
+def test_a_single_runs_sharks_have_a_scale_of_their_own():
+    frame = planet_pelik.run(seed=9, generations=200)
+    axes = plotting.plot_populations(frame)
+    fish, sharks = axes[0]
+    assert [line.get_linewidth() for line in fish.get_lines() + sharks.get_lines()] == [2.5, 2.5]
+    assert sharks.get_ylim()[1] < frame.sharks.max() * 1.2 < frame.fish.max()
+    assert [text.get_text() for text in sharks.get_legend().get_texts()] == ["the run"]
+    assert not fish.collections, "one run has no spread"
+    plt.close(fish.figure)
+
+
+def test_the_phase_plot_draws_each_points_mean_sharks_against_its_mean_fish():
+    frame = stopping_sweep()
+    (panel,) = plotting.plot_phase(frame)
+    lines = [line for line in panel.get_lines() if line.get_marker() != "o"]
+    fish, sharks = expected_means(frame, "fish"), expected_means(frame, "sharks")
+    for point in range(2):
+        solid, dashed = lines[2 * point:2 * point + 2]
+        assert np.concatenate([solid.get_xdata(), dashed.get_xdata()[1:]]) == pytest.approx(fish[point][0].to_numpy())
+        assert np.concatenate([solid.get_ydata(), dashed.get_ydata()[1:]]) == pytest.approx(
+            sharks[point][0].to_numpy())
+    assert panel.get_xlabel() == "fish" and panel.get_ylabel() == "sharks"
+    assert "dot: the first generation" in [text.get_text() for text in panel.get_legend().get_texts()]
+    plt.close(panel.figure)
 
 
 def started_world():

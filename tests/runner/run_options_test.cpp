@@ -53,8 +53,8 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         {{"--csv", "rows.csv", "--dump", "-"}, {.csvPath = "rows.csv", .dumpPath = "-"}},
         {{"--csv", "-", "--dump", "ocean.txt"}, {.dumpPath = "ocean.txt"}},
         {{"--runs", "64", "--jobs", "2"}, {.threads = 2}, {}, 100, 64},
-        {{"--runs", "2147483647", "--jobs", "1", "--svg", "plot.svg"},
-         {.threads = 1, .svgPath = "plot.svg"},
+        {{"--runs", "2147483647", "--jobs", "1", "--svg", "plot.svg", "--phase-svg", "phase.svg"},
+         {.threads = 1, .svgPath = "plot.svg", .phaseSvgPath = "phase.svg"},
          {},
          100,
          2147483647},
@@ -81,6 +81,7 @@ TEST(RunOptions, GoodCommandLinesGiveTheirOptions)
         EXPECT_EQ(parsed.options->runs, runs);
         EXPECT_EQ(parsed.options->threads, expected.threads);
         EXPECT_EQ(parsed.options->svgPath, expected.svgPath);
+        EXPECT_EQ(parsed.options->phaseSvgPath, expected.phaseSvgPath);
         EXPECT_EQ(parsed.options->pngPath, expected.pngPath);
         EXPECT_EQ(parsed.options->help, expected.help);
         EXPECT_EQ(parsed.options->version, expected.version);
@@ -117,6 +118,7 @@ const BadLine BadLines[] = {
     {{"--jobs", "0"}, {"--jobs", "at least 1", "'0'"}},
     {{"--jobs", "two"}, {"--jobs", "'two'"}},
     {{"--svg"}, {"--svg", "needs a value"}},
+    {{"--phase-svg"}, {"--phase-svg", "needs a value"}},
     {{"--png"}, {"--png", "needs a value"}},
     {{"--runs", "2", "--dump", "ocean.txt"}, {"--dump", "--runs 2"}},
     {{"--png", "ocean.png", "--runs", "5"}, {"--png", "--runs 5"}},
@@ -196,7 +198,7 @@ TEST(RunOptions, HelpPrintsTheUsageOfEveryOptionAndRunsNothing)
     for (const char* option :
          {"--seed S", "--generations N", "--fish-pop N", "--fish-gestation N", "--shark-pop N",
           "--shark-gestation N", "--stomach-size N", "--runs K", "--jobs J", "--csv PATH", "--dump PATH",
-          "--svg PATH", "--png PATH", "--help", "--version"}) {
+          "--svg PATH", "--phase-svg PATH", "--png PATH", "--help", "--version"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }

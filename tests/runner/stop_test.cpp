@@ -220,6 +220,11 @@ TEST(Stop, StopBeforeAnythingWholeChangesNoFile)
              "' was not written; the point summary was not written; continue with: planet-pelik-sim --seed 2 "
              "--generations 50 --runs 4 --csv " +
              folder / "rows.from-0.csv" + " --first-run 0"},
+        {{"--runs", "4", "--csv", rows, "--phase-svg", plot},
+         "stopped by SIGTERM: no run of 4 is complete, so '" + rows +
+             "' was not written; the plot was not written; continue with: planet-pelik-sim --seed 2 "
+             "--generations 50 --runs 4 --csv " +
+             folder / "rows.from-0.csv" + " --first-run 0"},
     };
     for (const auto& [args, report] : cases) {
         SCOPED_TRACE(report);
