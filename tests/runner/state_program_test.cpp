@@ -80,7 +80,9 @@ TEST(StateProgram, SavedStateRefusesWhatItHoldsAndBatches)
         {{"--stomach-size", "3"}, "--stomach-size cannot be used"},
         {{"--runs", "2"}, "one run, not a batch"},
         {{"--fish-gestation", "2,3"}, "one run, not a batch"},
+        {{"--points", folder / "one-point.csv"}, "--points cannot be used"},
     };
+    WriteFile(folder / "one-point.csv", "fish_gestation\n3\n");
     for (const auto& [extra, said] : cases) {
         SCOPED_TRACE(said);
         std::vector<std::string> args{"--load-state", folder / "s.state", "--csv", folder / "rows.csv"};
