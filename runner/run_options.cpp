@@ -1,6 +1,7 @@
 #include "runner/run_options.h"
 
 #include "experiment/sweep_values.h"
+#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -101,6 +102,17 @@ std::string SetStop(RunOptions& options, const OptionEntry& option, std::string_
     return {};
 }
 
+std::string SetScale(RunOptions& options, const OptionEntry& option, std::string_view value)
+{
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(option.name, value);
+    if (*number < MinPictureScale || *number > MaxPictureScale)
+        return option.name + " must be " + std::to_string(MinPictureScale) + ".." +
+               std::to_string(MaxPictureScale) + ", got " + Quoted(value);
+    options.scale = *number;
+    return {};
+}
+
 template <std::optional<std::string> RunOptions::*Field>
 std::string SetOptionalPath(RunOptions& options, const OptionEntry&, std::string_view value)
 {
@@ -135,6 +147,9 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--svg", SetOptionalPath<&RunOptions::svgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
                                   {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
+                                  {"--gif", SetOptionalPath<&RunOptions::gifPath>},
+                                  {"--frames", SetOptionalPath<&RunOptions::framesPath>},
+                                  {"--scale", SetScale},
                               });
     return table;
 }
@@ -171,7 +186,8 @@ std::string Conflict(const RunOptions& options)
     if (options.IsSingleRun()) return {};
     for (const auto& [name, path] :
          {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath},
-          std::pair{"--save-state", &options.saveStatePath}}) {
+          std::pair{"--save-state", &options.saveStatePath}, std::pair{"--gif", &options.gifPath},
+          std::pair{"--frames", &options.framesPath}}) {
         if (*path)
             return std::string(name) + " shows one ocean, so it cannot be used with " + ManyRunsBy(options);
     }

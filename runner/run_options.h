@@ -28,6 +28,9 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> summaryPath{};
     std::optional<std::string> saveStatePath{};
     std::optional<std::string> loadStatePath{};
+    std::optional<std::string> gifPath{};
+    std::optional<std::string> framesPath{};
+    std::int32_t scale = 1;  // of every picture file
     bool help = false;
     bool version = false;
 
@@ -44,8 +47,8 @@ struct ParsedOptions {
 
 // The arguments after the program name, read left to right; a repeated
 // option keeps its last value, and --help or --version stops the reading.
-// The outputs that show one ocean (--dump, --png, --save-state) are refused
-// with more than one run.
+// The outputs that show one ocean (--dump, --png, --save-state, --gif,
+// --frames) are refused with more than one run.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 }  // namespace pelik::runner

@@ -12,11 +12,10 @@ struct OptionalOutput {
 
 // After the CSV, in this order: the order in which two outputs sharing a
 // file are named. The constructor's slots follow the same order.
-constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summary"},
-                                              {&RunOptions::dumpPath, "dump"},
-                                              {&RunOptions::svgPath, "plot"},
-                                              {&RunOptions::pngPath, "picture"},
-                                              {&RunOptions::saveStatePath, "state"}};
+constexpr OptionalOutput OptionalOutputs[] = {
+    {&RunOptions::summaryPath, "summary"}, {&RunOptions::dumpPath, "dump"},
+    {&RunOptions::svgPath, "plot"},        {&RunOptions::pngPath, "picture"},
+    {&RunOptions::saveStatePath, "state"}, {&RunOptions::gifPath, "animation"}};
 
 std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
 {
@@ -24,6 +23,7 @@ std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
     for (const OptionalOutput& output : OptionalOutputs) {
         if (options.*output.path) requests.push_back({output.what, *(options.*output.path)});
     }
+    if (options.framesPath) requests.push_back({"frames", *options.framesPath, true});
     return requests;
 }
 
@@ -32,14 +32,16 @@ std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
 RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& console)
     : set_(Requests(options), console)
 {
-    static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
-        &RunOutputs::summary_, &RunOutputs::dump_, &RunOutputs::svg_, &RunOutputs::png_, &RunOutputs::state_};
+    static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {&RunOutputs::summary_, &RunOutputs::dump_,
+                                                                    &RunOutputs::svg_,     &RunOutputs::png_,
+                                                                    &RunOutputs::state_,   &RunOutputs::gif_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;
     for (std::size_t k = 0; k < std::size(OptionalOutputs); ++k) {
         if (options.*OptionalOutputs[k].path) this->*slots[k] = &set_.At(next++);
     }
+    if (options.framesPath) frames_ = &set_.FolderAt(0);
 }
 
 }  // namespace pelik::runner

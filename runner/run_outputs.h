@@ -24,6 +24,8 @@ public:
     outputs::OutputTarget* Png() { return png_; }
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
+    outputs::OutputTarget* Gif() { return gif_; }
+    outputs::OutputFolder* Frames() { return frames_; }
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
@@ -40,6 +42,8 @@ private:
     outputs::OutputTarget* png_ = nullptr;
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;
+    outputs::OutputTarget* gif_ = nullptr;
+    outputs::OutputFolder* frames_ = nullptr;
 };
 
 }  // namespace pelik::runner

@@ -4,6 +4,7 @@
 #include "experiment/population_plot.h"
 #include "experiment/world_state.h"
 #include "runner/exit_status.h"
+#include "runner/frame_outputs.h"
 #include "runner/ocean_image.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
@@ -32,10 +33,10 @@ struct RowsWritten {
     bool whole = false;
 };
 
-// Writes the rows as the run goes, with the progress on a terminal counting
-// the generations made since the start.
+// Writes the rows and the pictures as the run goes, with the progress on a
+// terminal counting the generations made since the start.
 RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command& command, std::ostream& csv,
-                      PlottedRun* plotted, RunSummary& summary, const Console& console)
+                      PlottedRun* plotted, FrameOutputs& frames, RunSummary& summary, const Console& console)
 {
     std::optional<ProgressMeter> meter;
     if (ShowsProgress(command.options, console))
@@ -52,6 +53,7 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
             experiment::WriteRow(csv, start, sample);
             rows.last = sample.generation;
             if (plotted != nullptr) plotted->samples.push_back(sample);
+            frames.Take(world.grids.CurrentView(), sample.generation);
             showProgress(sample.generation);
             return static_cast<bool>(csv);
         },
@@ -66,8 +68,10 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
 
 // The outputs that show the run's end: written only once it is reached.
 void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const RunSummary& summary,
-                     const Command& command, const std::vector<PlottedRun>& plotted, RunOutputs& outputs)
+                     const Command& command, const std::vector<PlottedRun>& plotted, FrameOutputs& frames,
+                     RunOutputs& outputs)
 {
+    frames.Finish();
     if (OutputTarget* target = outputs.Summary()) {
         experiment::WriteSummaryHeader(target->Stream());
         experiment::WriteSummaryRow(target->Stream(), start, summary);
@@ -76,7 +80,8 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
-        if (!WritePng(world.grids.CurrentView(), png->Stream())) png->Stream().setstate(std::ios::badbit);
+        if (!WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale))
+            png->Stream().setstate(std::ios::badbit);
     }
     if (OutputTarget* state = outputs.SavedState())
         experiment::WriteSavedState(world, start.seed, state->Stream());
@@ -117,10 +122,12 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
     std::vector<PlottedRun> plotted{{0, start.seed, 0, {}}};
     RunSummary summary;
     std::ostream& csv = outputs.Csv().Stream();
-    const RowsWritten rows =
-        WriteRows(*world, start, command, csv, outputs.Svg() ? &plotted.front() : nullptr, summary, console);
+    FrameOutputs frames(outputs, command.options.scale,
+                        std::int64_t{world->Iterations} + command.experiment.recording.generations);
+    const RowsWritten rows = WriteRows(*world, start, command, csv,
+                                       outputs.Svg() ? &plotted.front() : nullptr, frames, summary, console);
     if (csv && !rows.whole) return ReportStop(command, *world, rows, outputs, console);
-    if (csv) WriteEndOutputs(*world, start, summary, command, plotted, outputs);
+    if (csv) WriteEndOutputs(*world, start, summary, command, plotted, frames, outputs);
     return FinishOutputs(outputs, console, "the run is incomplete");
 }
 

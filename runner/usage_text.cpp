@@ -3,6 +3,7 @@
 #include "experiment/csv_rows.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "version/version.h"
 
@@ -46,7 +47,18 @@ constexpr std::string_view Outputs =
     "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
     "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
     "  --save-state PATH    the whole world after the last generation, to go on from with\n"
-    "                       --load-state exactly as if the run had not stopped; one run only\n"
+    "                       --load-state exactly as if the run had not stopped; one run only\n";
+
+constexpr std::string_view Animations =
+    "  --gif PATH           the run as an animated GIF: one frame per recorded generation (as\n"
+    "                       the rows, see --every), each the --png of that generation, ten\n"
+    "                       frames a second, looping; one run only\n"
+    "  --frames DIR         the same frames as PNG files DIR/gen-000000.png, ..., named by\n"
+    "                       generation, six digits or as many as the last one needs; DIR must\n"
+    "                       not exist or be an empty folder, and appears only once the run\n"
+    "                       is whole; one run only\n";
+
+constexpr std::string_view Help =
     "  --help               print this text and stop\n"
     "  --version            print the version and stop\n";
 
@@ -125,7 +137,9 @@ std::string UsageText()
                 experiment::RowColumns());
     ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
                 experiment::SummaryColumns());
-    text << Outputs << Rules;
+    text << Outputs << Animations << "  --scale N            draw --png, --gif and --frames N times bigger, "
+         << MinPictureScale << ".." << MaxPictureScale << " (default 1)\n"
+         << Help << Rules;
     return text.str();
 }
 
