@@ -1,5 +1,6 @@
 #include "runner/ocean_gif.h"
 
+#include "runner/gif_lzw.h"
 #include "sim/ocean_pixels.h"
 
 #include <gif_lib.h>
@@ -22,7 +23,7 @@ constexpr int FrameDelay = 10;
 // two-bit palette holds marks a pixel that did not change.
 constexpr Rgb Palette[] = {WaterColor, FishColor, SharkColor};
 constexpr GifPixelType Unchanged = 3;
-constexpr int PaletteSize = 4;
+constexpr int PaletteSize = 1 << GifLzw::MinCodeSize;
 
 struct Rect {
     int left = 0;
@@ -97,6 +98,18 @@ bool PutFrameControl(GifFileType* file)
     return EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, size, bytes) == GIF_OK;
 }
 
+// The compressed image after its descriptor, whose minimum code size giflib
+// wrote from the two-bit palette; then the empty block that ends it.
+bool PutImageData(GifFileType* file, const std::vector<std::uint8_t>& blocks)
+{
+    for (std::size_t at = 0; at < blocks.size(); at += std::size_t{blocks[at]} + 1) {
+        const int put = at == 0 ? EGifPutCode(file, GifLzw::MinCodeSize, &blocks[at])
+                                : EGifPutCodeNext(file, &blocks[at]);
+        if (put != GIF_OK) return false;
+    }
+    return EGifPutCodeNext(file, nullptr) == GIF_OK;
+}
+
 }  // namespace
 
 OceanGif::OceanGif(std::ostream& gif, int scale) : gif_(gif), scale_(scale) {}
@@ -145,18 +158,16 @@ bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
         EGifPutImageDesc(file_, rect.left * square, rect.top * square, rect.width * square,
                          rect.height * square, false, nullptr) != GIF_OK)
         return false;
-    std::vector<GifPixelType> line(static_cast<std::size_t>(rect.width * square));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(rect.width * square));
     for (int y = rect.top; y < rect.top + rect.height; ++y) {
         for (int x = 0; x < rect.width; ++x) {
             const auto at = static_cast<std::size_t>(y * OceanSize + rect.left + x);
             const bool same = !shown_.empty() && shown_[at] == cells[at];
             std::fill_n(line.begin() + x * square, square, same ? Unchanged : cells[at]);
         }
-        for (int copy = 0; copy < square; ++copy) {
-            if (EGifPutLine(file_, line.data(), static_cast<int>(line.size())) != GIF_OK) return false;
-        }
+        for (int copy = 0; copy < square; ++copy) lzw_.Put(line);
     }
-    return true;
+    return PutImageData(file_, lzw_.Finish());
 }
 
 bool OceanGif::Finish()

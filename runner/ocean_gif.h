@@ -7,6 +7,7 @@
 // holds only the rectangle that changed, with the unchanged pixels in it
 // transparent over the frame before, which is what keeps a long run small.
 
+#include "runner/gif_lzw.h"
 #include "sim/ocean_world.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ private:
     std::ostream& gif_;
     int scale_;
     GifFileType* file_ = nullptr;
+    GifLzw lzw_;
     std::vector<std::uint8_t> shown_;  // the picture a viewer shows now, one index a cell
 };
 

@@ -44,8 +44,9 @@ constexpr std::string_view Outputs =
     "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
     "  --svg PATH           a plot of the fish and sharks against generations; with more than one\n"
     "                       run each run faint and the mean of each point bold\n"
-    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
-    "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
+    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels (times\n"
+    "                       --scale), a 3 x 3 square per cell: aqua water, blue fish, red\n"
+    "                       sharks; one run only\n"
     "  --save-state PATH    the whole world after the last generation, to go on from with\n"
     "                       --load-state exactly as if the run had not stopped; one run only\n";
 
