@@ -91,23 +91,27 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
             experiment::TitleOf(command.experiment.plan, command.experiment.recording.generations), plotted);
 }
 
-// A stopped run is incomplete: its files are dropped, and rows that went
-// to a stream as the run went are whole up to the last one.
-int ReportStop(const Command& command, const OceanWorld& world, const RowsWritten& rows, RunOutputs& outputs,
-               const Console& console)
+// A stopped run is incomplete: its files are dropped, and the rows and the
+// animation that went to a stream as the run went are whole up to the last
+// generation recorded, the animation ended as a GIF.
+int ReportStop(const Command& command, const OceanWorld& world, const RowsWritten& rows, FrameOutputs& frames,
+               RunOutputs& outputs, const Console& console)
 {
     std::string report = StoppedBy(console) + " after generation " + std::to_string(world.Iterations) +
                          " of " + std::to_string(command.options.recording.generations) +
                          ": the run is incomplete";
-    OutputTarget& csv = outputs.Csv();
-    if (csv.GetKind() == OutputTarget::Kind::File) {
-        report += " and nothing was written";
-    } else {
-        if (!csv.Finish())
-            return Complain(console, csv.WriteProblem() + "; the run is incomplete", ExitWriteFailed);
-        report += "; " + csv.Name() + " holds generations " + std::to_string(rows.first) + ".." +
-                  std::to_string(rows.last) + " and nothing else was written";
+    const std::string recorded =
+        "generations " + std::to_string(rows.first) + ".." + std::to_string(rows.last);
+    frames.Finish();
+    std::string streamed;
+    for (const auto& [target, holds] :
+         {std::pair{&outputs.Csv(), recorded}, std::pair{outputs.Gif(), "the animation of " + recorded}}) {
+        if (target == nullptr || target->GetKind() == OutputTarget::Kind::File) continue;
+        if (!target->Finish())
+            return Complain(console, target->WriteProblem() + "; the run is incomplete", ExitWriteFailed);
+        streamed += (streamed.empty() ? "; " : ", ") + target->Name() + " holds " + holds;
     }
+    report += streamed.empty() ? " and nothing was written" : streamed + " and nothing else was written";
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -126,7 +130,7 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
                         std::int64_t{world->Iterations} + command.experiment.recording.generations);
     const RowsWritten rows = WriteRows(*world, start, command, csv,
                                        outputs.Svg() ? &plotted.front() : nullptr, frames, summary, console);
-    if (csv && !rows.whole) return ReportStop(command, *world, rows, outputs, console);
+    if (csv && !rows.whole) return ReportStop(command, *world, rows, frames, outputs, console);
     if (csv) WriteEndOutputs(*world, start, summary, command, plotted, frames, outputs);
     return FinishOutputs(outputs, console, "the run is incomplete");
 }

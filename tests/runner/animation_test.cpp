@@ -14,6 +14,8 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -215,6 +217,29 @@ TEST(Animation, EmptyFolderTakesTheFrames)
     ASSERT_EQ(::stat((folder / "frames").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0750u);
     EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"frames", "rows.csv"}));
+}
+
+// A GIF on standard output goes out as the run goes: a stopped run leaves
+// there a whole GIF of the generations it recorded, and says so.
+TEST(Animation, StoppedRunEndsTheAnimationOnAStream)
+{
+    const ScratchFolder folder;
+    const std::atomic<int> stop{SIGINT};
+    std::ostringstream out;
+    const auto outcome = testing::RunOn({"--seed", "4", "--generations", "10", "--csv", folder / "rows.csv",
+                                         "--gif", "-", "--frames", folder / "frames"},
+                                        out, {.stopSignal = &stop});
+    EXPECT_EQ(outcome.status, 128 + SIGINT);
+    EXPECT_EQ(outcome.err,
+              "planet-pelik-sim: stopped by SIGINT after generation 0 of 10: the run is incomplete; standard "
+              "output holds the animation of generations 0..0 and nothing else was written\n");
+    WriteFile(folder / "streamed.gif", out.str());
+    const std::vector<QImage> shown = ShownFrames(folder / "streamed.gif");
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(RunWith({"--seed", "4", "--generations", "0", "--png", folder / "expected.png"}).status,
+              ExitDone);
+    EXPECT_EQ(DifferingPixels(shown[0], Loaded(folder / "expected.png")), 0);
+    EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"expected.png", "streamed.gif"}));
 }
 
 struct RefusedCase {
