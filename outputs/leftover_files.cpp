@@ -46,10 +46,11 @@ pid_t OwnerOf(std::string_view entry, std::string_view prefix)
 // EPERM, and is alive.
 bool IsGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-bool IsOwnFile(const std::filesystem::path& path)
+bool IsOwn(const std::filesystem::path& path, mode_t type)
 {
     struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+    return ::lstat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type &&
+           status.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -74,7 +75,14 @@ void ClearDeadLeftovers(const std::filesystem::path& folder, std::string_view na
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::filesystem::path& path = entry.path();
         const std::string entryName = path.filename().string();
-        if (!IsGone(OwnerOf(entryName, prefix)) || !IsOwnFile(path)) continue;
+        if (!IsGone(OwnerOf(entryName, prefix))) continue;
+        // A folder of files a run was writing, such as its frames.
+        if (entryName.ends_with(Temporary) && IsOwn(path, S_IFDIR)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+            continue;
+        }
+        if (!IsOwn(path, S_IFREG)) continue;
         // A kept file is the only copy of the output when its run died
         // between moving the output aside and putting the new one in place.
         struct stat status {};

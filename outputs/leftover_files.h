@@ -22,8 +22,9 @@ inline constexpr int TemporarySuffixLength = 4;  // ".tmp"
 // file's name.
 std::filesystem::path KeptName(const std::filesystem::path& temporary);
 
-// Removes the temporary files that runs now gone left beside the output
-// `name` in `folder`, and puts back a kept file whose output is missing.
+// Removes the temporary files and folders that runs now gone left beside
+// the output `name` in `folder`, and puts back a kept file whose output is
+// missing.
 // Only this user's files are touched, and never those of a live process.
 void ClearDeadLeftovers(const std::filesystem::path& folder, std::string_view name);
 

@@ -54,6 +54,9 @@ public:
     const std::string& What() const { return what_; }
     // "standard output" or the quoted path, for messages.
     std::string Name() const;
+    // Where a file goes, links followed; empty for a stream, or when that
+    // cannot be known.
+    const std::filesystem::path& Destination() const { return place_; }
 
     // Whether writing both would mix two outputs in one file. /dev/null
     // takes any number.

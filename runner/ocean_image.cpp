@@ -10,26 +10,27 @@
 
 namespace pelik::runner {
 
-QImage OceanImage(const OceanView& grid)
+QImage OceanImage(const OceanView& grid, int scale)
 {
     const std::vector<std::uint8_t> pixels = OceanPixels(grid);
-    QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
-    for (int y = 0; y < PictureSide; ++y) {
+    const int side = PictureSide * scale;
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < PictureSide; ++x) {
-            const auto at = static_cast<std::size_t>((y * PictureSide + x) * PixelBytes);
+        for (int x = 0; x < side; ++x) {
+            const auto at = static_cast<std::size_t>((y / scale * PictureSide + x / scale) * PixelBytes);
             line[x] = qRgb(pixels[at], pixels[at + 1], pixels[at + 2]);
         }
     }
     return image;
 }
 
-bool WritePng(const OceanView& grid, std::ostream& png)
+bool WritePng(const OceanView& grid, std::ostream& png, int scale)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!OceanImage(grid).save(&buffer, "PNG")) return false;
+    if (!OceanImage(grid, scale).save(&buffer, "PNG")) return false;
     png.write(bytes.constData(), bytes.size());
     return static_cast<bool>(png);
 }

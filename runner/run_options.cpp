@@ -1,6 +1,7 @@
 #include "runner/run_options.h"
 
 #include "experiment/sweep_values.h"
+#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -104,6 +105,17 @@ std::string SetStop(RunOptions& options, const OptionEntry& option, std::string_
     return {};
 }
 
+std::string SetScale(RunOptions& options, const OptionEntry& option, std::string_view value)
+{
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(option.name, value);
+    if (*number < MinPictureScale || *number > MaxPictureScale)
+        return option.name + " must be " + std::to_string(MinPictureScale) + ".." +
+               std::to_string(MaxPictureScale) + ", got " + Quoted(value);
+    options.scale = *number;
+    return {};
+}
+
 template <std::optional<std::string> RunOptions::*Field>
 std::string SetOptionalPath(RunOptions& options, const OptionEntry&, std::string_view value)
 {
@@ -146,6 +158,9 @@ std::vector<OptionEntry> MakeOptionTable()
                                   {"--phase-svg", SetOptionalPath<&RunOptions::phaseSvgPath>},
                                   {"--png", SetOptionalPath<&RunOptions::pngPath>},
                                   {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
+                                  {"--gif", SetOptionalPath<&RunOptions::gifPath>},
+                                  {"--frames", SetOptionalPath<&RunOptions::framesPath>},
+                                  {"--scale", SetScale},
                                   {"--experiment", SetNothing, nullptr, ValueKind::CommandLineOnly},
                                   {"--write-experiment", SetOptionalPath<&RunOptions::writeExperimentPath>,
                                    nullptr, ValueKind::CommandLineOnly},
@@ -233,7 +248,8 @@ std::string OptionsConflict(const RunOptions& options)
     if (options.IsSingleRun()) return {};
     for (const auto& [name, path] :
          {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath},
-          std::pair{"--save-state", &options.saveStatePath}}) {
+          std::pair{"--save-state", &options.saveStatePath}, std::pair{"--gif", &options.gifPath},
+          std::pair{"--frames", &options.framesPath}}) {
         if (*path)
             return std::string(name) + " shows one ocean, so it cannot be used with " + ManyRunsBy(options);
     }

@@ -31,6 +31,9 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> summaryPath{};
     std::optional<std::string> saveStatePath{};
     std::optional<std::string> loadStatePath{};
+    std::optional<std::string> gifPath{};
+    std::optional<std::string> framesPath{};
+    std::int32_t scale = 1;                   // of every picture file
     std::optional<std::string> pointsPath{};  // read into `points` by ReadPointsOption
     std::optional<std::string> pointSummaryPath{};
     std::optional<std::string> writeExperimentPath{};
@@ -56,9 +59,9 @@ struct ParsedOptions {
 // option keeps its last value, and --help or --version stops the reading.
 // The options of an --experiment file come before all the others, wherever
 // it is named, so the command line overrides the file. The outputs that
-// show one ocean (--dump, --png, --save-state) are refused with more than
-// one run. With --points, the checks that count the runs wait for the
-// file: ReadPointsOption makes them.
+// show one ocean (--dump, --png, --save-state, --gif, --frames) are refused
+// with more than one run. With --points, the checks that count the runs
+// wait for the file: ReadPointsOption makes them.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 // What is wrong with the options as a whole, or "" when they fit together.

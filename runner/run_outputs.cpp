@@ -20,6 +20,7 @@ constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summar
                                               {&RunOptions::phaseSvgPath, "phase plot"},
                                               {&RunOptions::pngPath, "picture"},
                                               {&RunOptions::saveStatePath, "state"},
+                                              {&RunOptions::gifPath, "animation"},
                                               {&RunOptions::pointSummaryPath, "point summary"},
                                               {&RunOptions::writeExperimentPath, "experiment"}};
 
@@ -29,6 +30,7 @@ std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
     for (const OptionalOutput& output : OptionalOutputs) {
         if (options.*output.path) requests.push_back({output.what, *(options.*output.path)});
     }
+    if (options.framesPath) requests.push_back({"frames", *options.framesPath, true});
     return requests;
 }
 
@@ -38,14 +40,16 @@ RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& consol
     : set_(Requests(options), console)
 {
     static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
-        &RunOutputs::summary_, &RunOutputs::dump_,  &RunOutputs::svg_,          &RunOutputs::phaseSvg_,
-        &RunOutputs::png_,     &RunOutputs::state_, &RunOutputs::pointSummary_, &RunOutputs::experiment_};
+        &RunOutputs::summary_,  &RunOutputs::dump_,         &RunOutputs::svg_,
+        &RunOutputs::phaseSvg_, &RunOutputs::png_,          &RunOutputs::state_,
+        &RunOutputs::gif_,      &RunOutputs::pointSummary_, &RunOutputs::experiment_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;
     for (std::size_t k = 0; k < std::size(OptionalOutputs); ++k) {
         if (options.*OptionalOutputs[k].path) this->*slots[k] = &set_.At(next++);
     }
+    if (options.framesPath) frames_ = &set_.FolderAt(0);
 }
 
 }  // namespace pelik::runner

@@ -35,6 +35,8 @@ public:
 
     // The plot and the phase plot, those that were asked for.
     void WritePlots(const experiment::PlotLayout& layout, std::span<const experiment::PlottedRun> runs);
+    outputs::OutputTarget* Gif() { return gif_; }
+    outputs::OutputFolder* Frames() { return frames_; }
 
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
@@ -55,6 +57,8 @@ private:
     outputs::OutputTarget* state_ = nullptr;
     outputs::OutputTarget* pointSummary_ = nullptr;
     outputs::OutputTarget* experiment_ = nullptr;
+    outputs::OutputTarget* gif_ = nullptr;
+    outputs::OutputFolder* frames_ = nullptr;
 };
 
 }  // namespace pelik::runner

@@ -5,6 +5,7 @@
 #include "experiment/point_curves.h"
 #include "experiment/world_state.h"
 #include "runner/exit_status.h"
+#include "runner/frame_outputs.h"
 #include "runner/ocean_image.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
@@ -33,10 +34,10 @@ struct RowsWritten {
     bool whole = false;
 };
 
-// Writes the rows as the run goes, with the progress on a terminal counting
-// the generations made since the start.
+// Writes the rows and the pictures as the run goes, with the progress on a
+// terminal counting the generations made since the start.
 RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command& command, std::ostream& csv,
-                      PlottedRun* plotted, RunSummary& summary, const Console& console)
+                      PlottedRun* plotted, FrameOutputs& frames, RunSummary& summary, const Console& console)
 {
     std::optional<ProgressMeter> meter;
     if (ShowsProgress(command.options, console))
@@ -53,6 +54,7 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
             experiment::WriteRow(csv, start, sample);
             rows.last = sample.generation;
             if (plotted != nullptr) plotted->samples.push_back(sample);
+            frames.Take(world.grids.CurrentView(), sample.generation);
             showProgress(sample.generation);
             return static_cast<bool>(csv);
         },
@@ -67,8 +69,10 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
 
 // The outputs that show the run's end: written only once it is reached.
 void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const RunSummary& summary,
-                     const Command& command, const std::vector<PlottedRun>& plotted, RunOutputs& outputs)
+                     const Command& command, const std::vector<PlottedRun>& plotted, FrameOutputs& frames,
+                     RunOutputs& outputs)
 {
+    frames.Finish();
     if (OutputTarget* target = outputs.Summary()) {
         experiment::WriteSummaryHeader(target->Stream());
         experiment::WriteSummaryRow(target->Stream(), start, summary);
@@ -81,7 +85,8 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
-        if (!WritePng(world.grids.CurrentView(), png->Stream())) png->Stream().setstate(std::ios::badbit);
+        if (!WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale))
+            png->Stream().setstate(std::ios::badbit);
     }
     if (OutputTarget* state = outputs.SavedState())
         experiment::WriteSavedState(world, start.seed, state->Stream());
@@ -93,23 +98,27 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
     }
 }
 
-// A stopped run is incomplete: its files are dropped, and rows that went
-// to a stream as the run went are whole up to the last one.
-int ReportStop(const Command& command, const OceanWorld& world, const RowsWritten& rows, RunOutputs& outputs,
-               const Console& console)
+// A stopped run is incomplete: its files are dropped, and the rows and the
+// animation that went to a stream as the run went are whole up to the last
+// generation recorded, the animation ended as a GIF.
+int ReportStop(const Command& command, const OceanWorld& world, const RowsWritten& rows, FrameOutputs& frames,
+               RunOutputs& outputs, const Console& console)
 {
     std::string report = StoppedBy(console) + " after generation " + std::to_string(world.Iterations) +
                          " of " + std::to_string(command.options.recording.generations) +
                          ": the run is incomplete";
-    OutputTarget& csv = outputs.Csv();
-    if (csv.GetKind() == OutputTarget::Kind::File) {
-        report += " and nothing was written";
-    } else {
-        if (!csv.Finish())
-            return Complain(console, csv.WriteProblem() + "; the run is incomplete", ExitWriteFailed);
-        report += "; " + csv.Name() + " holds generations " + std::to_string(rows.first) + ".." +
-                  std::to_string(rows.last) + " and nothing else was written";
+    const std::string recorded =
+        "generations " + std::to_string(rows.first) + ".." + std::to_string(rows.last);
+    frames.Finish();
+    std::string streamed;
+    for (const auto& [target, holds] :
+         {std::pair{&outputs.Csv(), recorded}, std::pair{outputs.Gif(), "the animation of " + recorded}}) {
+        if (target == nullptr || target->GetKind() == OutputTarget::Kind::File) continue;
+        if (!target->Finish())
+            return Complain(console, target->WriteProblem() + "; the run is incomplete", ExitWriteFailed);
+        streamed += (streamed.empty() ? "; " : ", ") + target->Name() + " holds " + holds;
     }
+    report += streamed.empty() ? " and nothing was written" : streamed + " and nothing else was written";
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -124,10 +133,13 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
     std::vector<PlottedRun> plotted{{0, start.seed, 0, {}}};
     RunSummary summary;
     std::ostream& csv = outputs.Csv().Stream();
-    const RowsWritten rows = WriteRows(*world, start, command, csv,
-                                       outputs.WantsPlots() ? &plotted.front() : nullptr, summary, console);
-    if (csv && !rows.whole) return ReportStop(command, *world, rows, outputs, console);
-    if (csv) WriteEndOutputs(*world, start, summary, command, plotted, outputs);
+    FrameOutputs frames(outputs, command.options.scale,
+                        std::int64_t{world->Iterations} + command.experiment.recording.generations);
+    const RowsWritten rows =
+        WriteRows(*world, start, command, csv, outputs.WantsPlots() ? &plotted.front() : nullptr, frames,
+                  summary, console);
+    if (csv && !rows.whole) return ReportStop(command, *world, rows, frames, outputs, console);
+    if (csv) WriteEndOutputs(*world, start, summary, command, plotted, frames, outputs);
     return FinishOutputs(outputs, console, "the run is incomplete");
 }
 

@@ -5,6 +5,7 @@
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 #include "experiment/sweep_values.h"
+#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "version/version.h"
 
@@ -46,10 +47,12 @@ constexpr std::string_view Outputs =
     "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
     "  --svg PATH           a plot of the fish and sharks against generations, each in its own\n"
     "                       panel; each point in its own colour, the mean of its runs bold over\n"
-    "                       a band between their quartiles, dashed once --stop-when ended some\n"
+    "                       a band between their quartiles, dashed once --stop-when ended\n"
+    "                       some runs\n"
     "  --phase-svg PATH     a plot of the sharks against the fish, each point's mean in its colour\n"
-    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels, a 3 x 3\n"
-    "                       square per cell: aqua water, blue fish, red sharks; one run only\n"
+    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels (times\n"
+    "                       --scale), a 3 x 3 square per cell: aqua water, blue fish, red\n"
+    "                       sharks; one run only\n"
     "  --save-state PATH    the whole world after the last generation, to go on from with\n"
     "                       --load-state exactly as if the run had not stopped; one run only\n"
     "  --experiment FILE    read options from a TOML experiment file: each key an option's\n"
@@ -59,7 +62,18 @@ constexpr std::string_view Outputs =
     "                       override it wherever they stand\n"
     "  --write-experiment FILE\n"
     "                       write the experiment file that repeats this command, with its\n"
-    "                       seed, as one more output, and run the command as usual\n"
+    "                       seed, as one more output, and run the command as usual\n";
+
+constexpr std::string_view Animations =
+    "  --gif PATH           the run as an animated GIF: one frame per recorded generation (as\n"
+    "                       the rows, see --every), each the --png of that generation, ten\n"
+    "                       frames a second, looping; one run only\n"
+    "  --frames DIR         the same frames as PNG files DIR/gen-000000.png, ..., named by\n"
+    "                       generation, six digits or as many as the last one needs; DIR must\n"
+    "                       not exist or be an empty folder, and appears only once the run\n"
+    "                       is whole; one run only\n";
+
+constexpr std::string_view Help =
     "  --help               print this text and stop\n"
     "  --version            print the version and stop\n";
 
@@ -164,7 +178,9 @@ std::string UsageText()
                 experiment::RowColumns());
     ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
                 experiment::SummaryColumns());
-    text << Outputs;
+    text << Outputs << Animations << "  --scale N            draw --png, --gif and --frames N times bigger, "
+         << MinPictureScale << ".." << MaxPictureScale << " (default 1)\n"
+         << Help;
     LimitsLine(text);
     text << Rules;
     return text.str();

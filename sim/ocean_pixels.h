@@ -16,6 +16,10 @@ namespace pelik {
 // PictureSide rows from the top.
 inline constexpr int PixelBytes = 3;
 
+// The colour of a cell's whole square: its kind's, or open water for a kind
+// that has none.
+constexpr Rgb PaintedColor(std::int32_t kind) { return ColorOfKind(kind).value_or(WaterColor); }
+
 std::vector<std::uint8_t> OceanPixels(const OceanView& grid);
 
 }  // namespace pelik

@@ -333,6 +333,11 @@ TEST(OutputSafety, OutputThatCannotBePutInPlaceTakesTheOthersBack)
         {{"--runs", "3", "--csv", rows, "--summary", fresh, "--svg", plot},
          "plot.svg",
          failed("plot", plot, "batch")},
+        // The folder of frames goes in first, and out again.
+        {{"--csv", rows, "--frames", earlier / "frames", "--gif", earlier / "run.gif"},
+         "run.gif",
+         failed("animation", earlier / "run.gif", "run")},
+        {{"--csv", rows, "--frames", earlier / "frames"}, "results.csv", failed("CSV", rows, "run")},
     };
     for (const auto& [args, failing, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));

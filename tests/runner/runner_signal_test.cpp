@@ -234,6 +234,41 @@ TEST(RunnerSignal, StoppedRunEndsOnAWholeRow)
     }
 }
 
+// A temporary folder beside `final` that holds a picture already.
+bool TemporaryFolderHoldsFrames(const std::string& folder, const std::string& final)
+{
+    for (const auto& name : Listing(folder)) {
+        const std::string path = folder + "/" + name;
+        if (name.starts_with("." + final + ".planet-pelik-") && std::filesystem::is_directory(path))
+            return !std::filesystem::is_empty(path);
+    }
+    return false;
+}
+
+// The pictures written as the run goes are dropped whole: no animation, no
+// folder of frames, no temporary folder, and the empty folder it would have
+// replaced still there.
+TEST(RunnerSignal, StoppedRunLeavesNoPictures)
+{
+    for (const auto& [signal, name] : Signals) {
+        SCOPED_TRACE(name);
+        const ScratchFolder folder;
+        std::filesystem::create_directory(folder / "frames");
+        RunnerProcess runner({"--seed", "5", "--generations", "2147483647", "--csv", folder / "rows.csv",
+                              "--gif", folder / "run.gif", "--frames", folder / "frames"},
+                             folder / "out.txt", folder / "err.txt");
+        ASSERT_TRUE(runner.Started());
+        ASSERT_TRUE(runner.WaitFor([&] { return TemporaryFolderHoldsFrames(folder / "", "frames"); }));
+        runner.Signal(signal);
+        EXPECT_EQ(runner.Wait(), 128 + signal);
+
+        const std::string err = ReadFile(folder / "err.txt");
+        EXPECT_TRUE(err.ends_with(" of 2147483647: the run is incomplete and nothing was written\n")) << err;
+        EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"err.txt", "frames", "out.txt"}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "frames"));
+    }
+}
+
 // nohup ignores SIGHUP, and a shell ignores SIGINT and SIGQUIT in a
 // background job: the batch must not stop for them, and goes on writing
 // rows. SIGTERM, sent after that, still stops it and is the one named.
