@@ -55,6 +55,9 @@ public:
     // "standard output" or the quoted path, for messages.
     std::string Name() const;
 
+    // Where a file output goes, its links followed; empty for a stream.
+    const std::filesystem::path& PlacePath() const { return place_; }
+
     // Whether writing both would mix two outputs in one file. /dev/null
     // takes any number.
     bool SameFileAs(const OutputTarget& other) const;

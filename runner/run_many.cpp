@@ -3,14 +3,19 @@
 #include "experiment/batch_run.h"
 #include "experiment/csv_rows.h"
 #include "experiment/population_plot.h"
+#include "experiment/run_identity.h"
+#include "outputs/kept_runs.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
+#include "runner/kept_plot_runs.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
 #include "runner/stop_signal.h"
+#include "text/quoted.h"
 
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace pelik::runner {
@@ -21,6 +26,8 @@ using experiment::RecordedRun;
 using experiment::Sample;
 using experiment::SweepPlan;
 using outputs::Console;
+using outputs::KeptOutput;
+using outputs::KeptRuns;
 using outputs::OutputTarget;
 
 namespace {
@@ -43,11 +50,12 @@ std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputT
 }
 
 // The CSV and the summary keep the whole runs, even as files: they are
-// exact, and the command printed computes the rest. A plot of part of a
+// exact, and the command printed computes the rest, from the progress files
+// when there are. A plot of part of a
 // batch would mislead, so it is dropped. Files with no whole run would only
 // replace others.
 int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next, RunOutputs& outputs,
-               const Console& console)
+               KeptRuns* kept, const Console& console)
 {
     OutputTarget& csv = outputs.Csv();
     std::string report = StoppedBy(console) + ": ";
@@ -60,8 +68,11 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.Svg()) report += "; the plot was not written";
-    report +=
-        "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
+    const std::uint32_t seed = command.experiment.plan.firstSeed;
+    // Progress files that hold no run would only be in the way.
+    if (kept && next == plan.firstRun) kept->Remove();
+    report += "; continue with: " +
+              (kept ? ResumeCommand(command.args, seed) : ContinuationCommand(command.args, seed, next));
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -74,6 +85,60 @@ std::vector<std::string> PointLabels(const SweepPlan& plan)
     return labels;
 }
 
+// The rows and the summary, when both go to files, keep their finished
+// runs in progress files, which a command with --resume goes on from.
+std::vector<KeptOutput> RowOutputs(const Command& command, RunOutputs& outputs)
+{
+    const std::int32_t first = command.options.firstRun;
+    std::vector<KeptOutput> kept{
+        {&outputs.Csv(), experiment::RunIdentity(command.experiment, first, "rows")}};
+    if (outputs.Summary())
+        kept.push_back({outputs.Summary(), experiment::RunIdentity(command.experiment, first, "summary")});
+    return kept;
+}
+
+// What the kept runs hold, once read back and written to the outputs.
+struct Resumed {
+    std::int32_t next = 0;  // the first run still to compute
+    std::vector<PlottedRun> plotted;
+    std::string problem;
+    int status = ExitDone;
+};
+
+// Reopens the progress files when asked to resume, or starts new ones; the
+// headers are written already, and the kept runs follow them.
+Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs& outputs, KeptRuns& kept,
+                       const Console& console)
+{
+    Resumed resumed{plan.firstRun, {}, {}, ExitDone};
+    std::int32_t runs = -1;
+    if (command.options.resume) {
+        if (std::string problem = kept.Reopen(plan.firstRun, runs); !problem.empty())
+            return {plan.firstRun, {}, std::move(problem), ExitBadInput};
+        if (runs < 0)
+            Complain(console,
+                     "nothing to resume: no progress file " + Quoted(kept.ProgressPath(0).string()) +
+                         "; the batch starts from its first run",
+                     ExitDone);
+    }
+    if (runs < 0) {
+        if (std::string problem = kept.Create(); !problem.empty())
+            return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
+        return resumed;
+    }
+    if (outputs.Svg()) {
+        // The plot needs the kept runs' samples: their rows are read once.
+        std::ostringstream rows;
+        if (std::string problem = kept.CopyKeptRunsOf(0, rows); !problem.empty())
+            return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
+        resumed.plotted = PlottedRunsFromRows(rows.view(), command.experiment.plan.repetitions);
+    }
+    if (std::string problem = kept.CopyKeptRuns(); !problem.empty())
+        return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
+    resumed.next = plan.firstRun + runs;
+    return resumed;
+}
+
 }  // namespace
 
 int RunMany(Command& command, RunOutputs& outputs, const Console& console)
@@ -81,43 +146,92 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     const SweepPlan& sweep = command.experiment.plan;
     const BatchPlan plan{command.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
                          ThreadsFor(command.options)};
-    std::optional<ProgressMeter> progress;
-    if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run");
-    std::vector<PlottedRun> plotted;
-    std::int32_t next = plan.firstRun;
+    const std::vector<KeptOutput> rowOutputs = RowOutputs(command, outputs);
+    std::optional<KeptRuns> kept;
+    if (KeptRuns::CanKeep(rowOutputs)) {
+        kept.emplace(rowOutputs);
+    } else if (command.options.resume) {
+        return Complain(console,
+                        "--resume goes on from the progress files beside the rows and the summary, "
+                        "so they must go to files, not to " +
+                            (outputs.Csv().GetKind() == OutputTarget::Kind::File ? outputs.Summary()->Name()
+                                                                                 : outputs.Csv().Name()),
+                        ExitBadInput);
+    }
     std::ostream& csv = outputs.Csv().Stream();
     std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
     experiment::WriteRowsHeader(csv);
     if (summary) experiment::WriteSummaryHeader(*summary);
+    std::vector<PlottedRun> plotted;
+    std::int32_t next = plan.firstRun;
+    if (kept) {
+        Resumed resumed = TakeUpKeptRuns(command, plan, outputs, *kept, console);
+        if (!resumed.problem.empty()) return Complain(console, resumed.problem, resumed.status);
+        next = resumed.next;
+        plotted = std::move(resumed.plotted);
+    }
+    std::optional<ProgressMeter> progress;
+    if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run", next);
+    std::ostringstream runRows;
+    const auto write = [&](std::size_t output, std::ostream& stream, const RecordedRun& run,
+                           const auto& format) {
+        if (!kept) {
+            format(stream);
+            return true;
+        }
+        runRows.str({});
+        format(runRows);
+        return kept->Add(output, run.start.run, runRows.view());
+    };
     const auto take = [&](RecordedRun&& run) {
-        for (const Sample& sample : run.samples) experiment::WriteRow(csv, run.start, sample);
-        if (summary) experiment::WriteSummaryRow(*summary, run.start, run.summary);
+        bool written = write(0, csv, run, [&run](std::ostream& to) {
+            for (const Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+        });
+        if (summary)
+            written = write(1, *summary, run,
+                            [&run](std::ostream& to) {
+                                experiment::WriteSummaryRow(to, run.start, run.summary);
+                            }) &&
+                      written;
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
         if (outputs.Svg())
             plotted.push_back(
                 {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
-        return csv && (!summary || *summary);
+        return written && csv && (!summary || *summary);
     };
-    bool complete = false;
+    bool complete = next == plan.endRun;
     try {
         const auto stop = [&console] { return console.StopSignal() != 0; };
         // Fewer threads than asked only make the batch slower; the user
         // hears why.
         const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
-        complete = csv && experiment::RunBatch(command.experiment, plan, take, stop, {}, shortOf);
+        const BatchPlan rest{next, plan.endRun, plan.threads};
+        complete =
+            complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
+        if (kept) (void)kept->Sync();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
     }
     if (progress) progress->Clear();
-    if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
+    if (kept) {
+        std::string problem = kept->Problem();
+        if (problem.empty()) problem = kept->Sync();
+        if (!problem.empty())
+            return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
+    }
+    if (csv && (!summary || *summary) && !complete)
+        return ReportStop(command, plan, next, outputs, kept ? &*kept : nullptr, console);
     if (csv && outputs.Svg())
         experiment::WritePlot(outputs.Svg()->Stream(),
                               experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,
                               PointLabels(sweep));
-    return FinishOutputs(outputs, console, "the batch is incomplete");
+    const int status = FinishOutputs(outputs, console, "the batch is incomplete");
+    // The outputs are in place: their progress files have done their job.
+    if (kept && status == ExitDone) kept->Remove();
+    return status;
 }
 
 }  // namespace pelik::runner

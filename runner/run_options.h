@@ -15,6 +15,9 @@ namespace pelik::runner {
 
 using outputs::StandardOutputPath;
 
+// The option that takes no value: every other is followed by one.
+inline constexpr std::string_view ResumeOption = "--resume";
+
 // The experiment's settings (values, given, runs, recording), then the
 // command line's own.
 struct RunOptions : experiment::ExperimentSettings {
@@ -28,6 +31,8 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> summaryPath{};
     std::optional<std::string> saveStatePath{};
     std::optional<std::string> loadStatePath{};
+    // Go on from the progress files a stopped or killed batch left.
+    bool resume = false;
     bool help = false;
     bool version = false;
 

@@ -1,7 +1,9 @@
 #include "runner/runner_main.h"
 
 #include "experiment/experiment.h"
+#include "experiment/run_identity.h"
 #include "outputs/descriptor_stream.h"
+#include "outputs/progress_file.h"
 #include "runner/load_state_option.h"
 #include "runner/run_many.h"
 #include "runner/run_options.h"
@@ -12,6 +14,7 @@
 #include "runner/usage_text.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -33,13 +36,25 @@ int Print(const std::string& text, const Console& console)
                     ExitWriteFailed);
 }
 
+// The seed a resumed batch without --seed drew when it started, as its
+// progress file names it.
+std::optional<std::uint32_t> ResumedSeed(const RunOptions& options, RunOutputs& outputs)
+{
+    if (!options.resume || options.IsSingleRun() || outputs.Csv().PlacePath().empty()) return std::nullopt;
+    const auto identity =
+        outputs::ProgressFile::IdentityIn(outputs::ProgressPathFor(outputs.Csv().PlacePath()));
+    return identity ? experiment::SeedOfIdentity(*identity) : std::nullopt;
+}
+
 // A fresh seed is announced so that the run can be repeated; a saved state
-// brings the seed its run began from.
-std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean,
+// brings the seed its run began from, and a resumed batch the one it began
+// with.
+std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean, RunOutputs& outputs,
                          const Console& console)
 {
     if (ocean.saved.world) return ocean.saved.seed;
     if (options.seed) return *options.seed;
+    if (const auto resumed = ResumedSeed(options, outputs)) return *resumed;
     const std::uint32_t seed = experiment::FreshSeed();
     console.err << "seed " << seed << '\n' << std::flush;
     return seed;
@@ -65,7 +80,7 @@ int Run(const RunOptions& options, std::span<const std::string_view> args, const
     if (!ocean.problem.empty()) return Refuse(console, ocean.problem);
     RunOutputs outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) return Refuse(console, problem);
-    const std::uint32_t seed = ChooseSeed(options, ocean, console);
+    const std::uint32_t seed = ChooseSeed(options, ocean, outputs, console);
     Command command{options,
                     {options.Plan(seed), options.recording, std::move(ocean.drawn)},
                     std::move(ocean.saved.world),
