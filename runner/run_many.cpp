@@ -69,8 +69,6 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
     }
     if (outputs.Svg()) report += "; the plot was not written";
     const std::uint32_t seed = command.experiment.plan.firstSeed;
-    // Progress files that hold no run would only be in the way.
-    if (kept && next == plan.firstRun) kept->Remove();
     report += "; continue with: " +
               (kept ? ResumeCommand(command.args, seed) : ContinuationCommand(command.args, seed, next));
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
@@ -96,6 +94,16 @@ std::vector<KeptOutput> RowOutputs(const Command& command, RunOutputs& outputs)
         kept.push_back({outputs.Summary(), experiment::RunIdentity(command.experiment, first, "summary")});
     return kept;
 }
+
+// Removes the progress files as the batch ends, unless told to keep them.
+struct ProgressCleanup {
+    std::optional<KeptRuns>& kept;
+    const bool& keep;
+    ~ProgressCleanup()
+    {
+        if (kept && !keep) kept->Remove();
+    }
+};
 
 // What the kept runs hold, once read back and written to the outputs.
 struct Resumed {
@@ -164,9 +172,18 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     if (summary) experiment::WriteSummaryHeader(*summary);
     std::vector<PlottedRun> plotted;
     std::int32_t next = plan.firstRun;
+    // The progress files outlive the command only when a signal stopped it
+    // with finished runs to keep; one that fails leaves nothing behind, as
+    // it leaves no temporary file.
+    bool keepProgress = false;
+    const ProgressCleanup cleanup{kept, keepProgress};
     if (kept) {
         Resumed resumed = TakeUpKeptRuns(command, plan, outputs, *kept, console);
-        if (!resumed.problem.empty()) return Complain(console, resumed.problem, resumed.status);
+        // A progress file of another command is left as it is.
+        if (!resumed.problem.empty()) {
+            kept.reset();
+            return Complain(console, resumed.problem, resumed.status);
+        }
         next = resumed.next;
         plotted = std::move(resumed.plotted);
     }
@@ -222,16 +239,15 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         if (!problem.empty())
             return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
     }
+    keepProgress = next > plan.firstRun;
     if (csv && (!summary || *summary) && !complete)
         return ReportStop(command, plan, next, outputs, kept ? &*kept : nullptr, console);
     if (csv && outputs.Svg())
         experiment::WritePlot(outputs.Svg()->Stream(),
                               experiment::TitleOf(sweep, command.experiment.recording.generations), plotted,
                               PointLabels(sweep));
-    const int status = FinishOutputs(outputs, console, "the batch is incomplete");
-    // The outputs are in place: their progress files have done their job.
-    if (kept && status == ExitDone) kept->Remove();
-    return status;
+    keepProgress = false;
+    return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 
 }  // namespace pelik::runner
