@@ -39,6 +39,24 @@ std::string KeptRuns::Reopen(std::int32_t firstRun, std::int32_t& runs)
     return {};
 }
 
+KeptRuns::Start KeptRuns::Begin(bool resume, std::int32_t firstRun)
+{
+    Start start;
+    std::int32_t runs = -1;
+    if (resume) {
+        if (std::string problem = Reopen(firstRun, runs); !problem.empty())
+            return {0, false, std::move(problem), true};
+        start.nothingToResume = runs < 0;
+    }
+    if (runs < 0) {
+        start.problem = Create();
+        return start;
+    }
+    start.runs = runs;
+    start.problem = CopyKeptRuns();
+    return start;
+}
+
 std::string KeptRuns::CopyKeptRuns()
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {

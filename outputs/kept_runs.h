@@ -31,6 +31,20 @@ public:
 
     explicit KeptRuns(const std::vector<KeptOutput>& outputs);
 
+    // What Start found: the runs kept from firstRun on (0 for new progress
+    // files), whether --resume found nothing to resume, or the problem.
+    struct Start {
+        std::int32_t runs = 0;
+        bool nothingToResume = false;
+        std::string problem;
+        bool foreign = false;  // the problem is a progress file not ours to touch
+    };
+    // With `resume`, takes up the progress files a stopped or killed batch
+    // left and writes their runs to the outputs, after whatever the caller
+    // wrote first (the headers); without, or when there are none, starts
+    // new ones.
+    Start Begin(bool resume, std::int32_t firstRun);
+
     // Reopens the progress files a stopped or killed batch left, and keeps
     // in each the runs that all of them hold. Returns the problem as one
     // line, or "" with `runs` set: the whole runs kept from firstRun on,

@@ -113,37 +113,27 @@ struct Resumed {
     int status = ExitDone;
 };
 
-// Reopens the progress files when asked to resume, or starts new ones; the
-// headers are written already, and the kept runs follow them.
+// Takes up the progress files when asked to resume, or starts new ones;
+// the headers are written already, and the kept runs follow them.
 Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs& outputs, KeptRuns& kept,
                        const Console& console)
 {
-    Resumed resumed{plan.firstRun, {}, {}, ExitDone};
-    std::int32_t runs = -1;
-    if (command.options.resume) {
-        if (std::string problem = kept.Reopen(plan.firstRun, runs); !problem.empty())
-            return {plan.firstRun, {}, std::move(problem), ExitBadInput};
-        if (runs < 0)
-            Complain(console,
-                     "nothing to resume: no progress file " + Quoted(kept.ProgressPath(0).string()) +
-                         "; the batch starts from its first run",
-                     ExitDone);
-    }
-    if (runs < 0) {
-        if (std::string problem = kept.Create(); !problem.empty())
-            return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
-        return resumed;
-    }
-    if (outputs.Svg()) {
-        // The plot needs the kept runs' samples: their rows are read once.
+    const KeptRuns::Start start = kept.Begin(command.options.resume, plan.firstRun);
+    if (!start.problem.empty())
+        return {plan.firstRun, {}, start.problem, start.foreign ? ExitBadInput : ExitWriteFailed};
+    if (start.nothingToResume)
+        Complain(console,
+                 "nothing to resume: no progress file " + Quoted(kept.ProgressPath(0).string()) +
+                     "; the batch starts from its first run",
+                 ExitDone);
+    Resumed resumed{plan.firstRun + start.runs, {}, {}, ExitDone};
+    if (outputs.Svg() && start.runs > 0) {
+        // The plot needs the kept runs' samples: their rows are read back.
         std::ostringstream rows;
         if (std::string problem = kept.CopyKeptRunsOf(0, rows); !problem.empty())
             return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
         resumed.plotted = PlottedRunsFromRows(rows.view(), command.experiment.plan.repetitions);
     }
-    if (std::string problem = kept.CopyKeptRuns(); !problem.empty())
-        return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
-    resumed.next = plan.firstRun + runs;
     return resumed;
 }
 
