@@ -3,7 +3,7 @@
 import os
 import warnings
 from collections.abc import Callable, Iterable, Iterator
-from typing import Any
+from typing import Any, Literal, overload
 
 import pandas as pd
 
@@ -38,6 +38,21 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     experiment = _experiment(dict(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when),
                              parameters)
     return frame_of(experiment, experiment.rows())
+
+
+@overload
+def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
+          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | None = None, path: None = None,
+          summary_path: None = None, resume: Literal[False] = False,
+          **parameters: int | Iterable[int]) -> pd.DataFrame: ...
+
+
+@overload
+def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
+          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | None = None, path: Path,
+          summary_path: Path | None = None, resume: bool = False, **parameters: int | Iterable[int]) -> None: ...
 
 
 def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
@@ -92,7 +107,7 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
         try:
             columns = experiment.rows(jobs=jobs, progress=progress)
         except SweepInterrupted as interrupted:
-            interrupted.frame = frame_of(experiment, interrupted.rows)
+            interrupted.frame = frame_of(experiment, interrupted.rows or {})
             del interrupted.rows
             raise
     else:

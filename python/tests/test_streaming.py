@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+from typing import Any
 import time
 
 import pandas as pd
@@ -13,7 +14,7 @@ import pytest
 
 import planet_pelik
 
-SWEEPS = [
+SWEEPS: list[dict[str, Any]] = [
     dict(seed=4294967290, runs=3, generations=12, every=5, fish_gestation=[3, 6], stomach_size=range(5, 16, 5)),
     dict(seed=7, runs=9, generations=30, stop_when="fish_extinct", fish_pop=2),
 ]
@@ -56,7 +57,7 @@ def test_chunks_joined_are_the_sweep(chunk_runs):
 
 def test_streaming_keywords_are_checked(tmp_path):
     with pytest.raises(TypeError, match="apply to a sweep written to a file"):
-        planet_pelik.sweep(runs=2, resume=True)
+        planet_pelik.sweep(runs=2, resume=True)  # type: ignore[call-overload]
     with pytest.raises(ValueError, match="chunk_runs must be at least 1"):
         next(planet_pelik.sweep_chunks(runs=2, chunk_runs=0))
     with pytest.raises(OSError, match="cannot open"):
@@ -87,6 +88,7 @@ def interrupt_child(arguments, path, frame_file=""):
     child = subprocess.Popen([sys.executable, "-c", CHILD, repr(arguments), repr(path), str(frame_file)],
                              stdout=subprocess.PIPE, text=True, env=os.environ)
     try:
+        assert child.stdout is not None
         assert child.stdout.readline() == "ready\n"
         child.send_signal(signal.SIGINT)
         output, _ = child.communicate(timeout=60)
@@ -98,7 +100,7 @@ def interrupt_child(arguments, path, frame_file=""):
 
 
 def test_ctrl_c_keeps_the_rows_of_the_runs_that_finished(run_runner, tmp_path):
-    arguments = dict(seed=11, runs=1_000_000, generations=40)
+    arguments: dict[str, Any] = dict(seed=11, runs=1_000_000, generations=40)
     done = interrupt_child(arguments, {}, tmp_path / "frame.csv")
     assert 3 <= done < 1_000_000
     expected = run_runner("--seed", 11, "--runs", done, "--generations", 40)
@@ -106,16 +108,17 @@ def test_ctrl_c_keeps_the_rows_of_the_runs_that_finished(run_runner, tmp_path):
 
 
 def test_ctrl_c_with_a_path_resumes_to_the_bytes_of_an_uninterrupted_sweep(run_runner, tmp_path):
-    arguments = dict(seed=5, runs=150, generations=40, fish_gestation=[4, 5])
+    arguments: dict[str, Any] = dict(seed=5, runs=150, generations=40, fish_gestation=[4, 5])
+    other: dict[str, Any] = {**arguments, "seed": 6}
     run_runner(*runner_options(arguments), "--csv", "whole.csv", "--summary", "whole-summary.csv")
-    files = dict(path=str(tmp_path / "rows.csv"), summary_path=str(tmp_path / "summary.csv"))
+    files: dict[str, Any] = dict(path=str(tmp_path / "rows.csv"), summary_path=str(tmp_path / "summary.csv"))
     done = interrupt_child(arguments, files)
     assert 3 <= done < 300
     # Nothing is put in place before the sweep is whole; its finished runs wait beside.
     assert listing(tmp_path) == ["rows.csv.planet-pelik-progress", "summary.csv.planet-pelik-progress",
                                  "whole-summary.csv", "whole.csv"]
     with pytest.raises(ValueError, match=r"holds the runs of another command \(seed=5, not seed=6\)"):
-        planet_pelik.sweep(**{**arguments, "seed": 6}, **files, resume=True)
+        planet_pelik.sweep(**other, **files, resume=True)
     assert planet_pelik.sweep(**arguments, **files, resume=True) is None
     assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
     assert (tmp_path / "summary.csv").read_bytes() == (tmp_path / "whole-summary.csv").read_bytes()
@@ -123,7 +126,7 @@ def test_ctrl_c_with_a_path_resumes_to_the_bytes_of_an_uninterrupted_sweep(run_r
 
 
 def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runner, tmp_path):
-    arguments = dict(seed=9, runs=200, generations=40)
+    arguments: dict[str, Any] = dict(seed=9, runs=200, generations=40)
     run_runner(*runner_options(arguments), "--csv", "whole.csv")
     runner = subprocess.Popen([runner_program, *runner_options(arguments), "--jobs", "2", "--csv", "rows.csv"],
                               cwd=tmp_path, stderr=subprocess.PIPE, text=True)
