@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace pelik::runner {
@@ -55,14 +56,38 @@ std::string ContinuedPath(std::string_view path, std::int32_t nextRun)
     return std::string(path.substr(0, dot)) + mark + std::string(path.substr(dot));
 }
 
-// Every option of the runner takes one value, so the words go in pairs.
+namespace {
+
+// The command's options with their values; every option but --resume takes
+// one value.
+std::vector<std::pair<std::string_view, std::string_view>> OptionPairs(std::span<const std::string_view> args)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == ResumeOption) continue;
+        if (k + 1 < args.size()) pairs.emplace_back(args[k], args[k + 1]);
+        ++k;
+    }
+    return pairs;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string command;
+    for (const auto& word : words) {
+        if (!command.empty()) command += ' ';
+        command += ShellWord(word);
+    }
+    return command;
+}
+
+}  // namespace
+
 std::string ContinuationCommand(std::span<const std::string_view> args, std::uint32_t firstSeed,
                                 std::int32_t nextRun)
 {
     std::vector<std::string> words{"planet-pelik-sim", "--seed", std::to_string(firstSeed)};
-    for (std::size_t k = 0; k + 1 < args.size(); k += 2) {
-        const std::string_view option = args[k];
-        const std::string_view value = args[k + 1];
+    for (const auto& [option, value] : OptionPairs(args)) {
         // A plot or a point summary of part of a batch would mislead, and the
         // experiment file was written by the first part.
         if (option == "--seed" || option == "--first-run" || option == "--svg" || option == "--phase-svg" ||
@@ -73,12 +98,17 @@ std::string ContinuationCommand(std::span<const std::string_view> args, std::uin
                      {std::string(option), renamed ? ContinuedPath(value, nextRun) : std::string(value)});
     }
     words.insert(words.end(), {"--first-run", std::to_string(nextRun)});
-    std::string command;
-    for (const auto& word : words) {
-        if (!command.empty()) command += ' ';
-        command += ShellWord(word);
+    return Joined(words);
+}
+
+std::string ResumeCommand(std::span<const std::string_view> args, std::uint32_t firstSeed)
+{
+    std::vector<std::string> words{"planet-pelik-sim", "--seed", std::to_string(firstSeed)};
+    for (const auto& [option, value] : OptionPairs(args)) {
+        if (option != "--seed") words.insert(words.end(), {std::string(option), std::string(value)});
     }
-    return command;
+    words.emplace_back(ResumeOption);
+    return Joined(words);
 }
 
 }  // namespace pelik::runner

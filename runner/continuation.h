@@ -1,9 +1,10 @@
 #pragma once
 
-// The command that continues a batch stopped part way: the same command
-// line from the first run that is not complete, with the same first seed,
-// writing its rows and summary beside the first files, ready to be joined
-// onto them (the README says how).
+// The command that continues a batch stopped part way. With its rows in
+// files, the same command with --resume and the same first seed; with rows
+// on a stream, whose reader has the finished runs already, the same command
+// line from the first run that is not complete, writing any summary beside
+// the first file, ready to be joined onto it (the README says how).
 
 #include <cstdint>
 #include <span>
@@ -18,5 +19,9 @@ std::string ContinuedPath(std::string_view path, std::int32_t nextRun);
 // The whole command, each word quoted for a POSIX shell where it needs it.
 std::string ContinuationCommand(std::span<const std::string_view> args, std::uint32_t firstSeed,
                                 std::int32_t nextRun);
+
+// The same command with --resume, for a batch whose finished runs are kept
+// in progress files: it goes on from them and writes the whole files.
+std::string ResumeCommand(std::span<const std::string_view> args, std::uint32_t firstSeed);
 
 }  // namespace pelik::runner

@@ -4,14 +4,19 @@
 #include "experiment/csv_rows.h"
 #include "experiment/plot_layout.h"
 #include "experiment/point_curves.h"
+#include "experiment/run_identity.h"
+#include "outputs/kept_runs.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
+#include "runner/kept_plot_runs.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
 #include "runner/stop_signal.h"
+#include "text/quoted.h"
 
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace pelik::runner {
@@ -22,6 +27,8 @@ using experiment::RecordedRun;
 using experiment::Sample;
 using experiment::SweepPlan;
 using outputs::Console;
+using outputs::KeptOutput;
+using outputs::KeptRuns;
 using outputs::OutputTarget;
 
 namespace {
@@ -44,11 +51,12 @@ std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputT
 }
 
 // The CSV and the summary keep the whole runs, even as files: they are
-// exact, and the command printed computes the rest. A plot of part of a
+// exact, and the command printed computes the rest, from the progress files
+// when there are. A plot of part of a
 // batch would mislead, so it is dropped. Files with no whole run would only
 // replace others.
 int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next, RunOutputs& outputs,
-               const Console& console)
+               KeptRuns* kept, const Console& console)
 {
     OutputTarget& csv = outputs.Csv();
     std::string report = StoppedBy(console) + ": ";
@@ -62,9 +70,71 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
     }
     if (outputs.WantsPlots()) report += "; the plot was not written";
     if (outputs.PointSummary()) report += "; the point summary was not written";
-    report +=
-        "; continue with: " + ContinuationCommand(command.args, command.experiment.plan.firstSeed, next);
+    const std::uint32_t seed = command.experiment.plan.firstSeed;
+    report += "; continue with: " +
+              (kept ? ResumeCommand(command.args, seed) : ContinuationCommand(command.args, seed, next));
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
+}
+
+// The rows and the summary, when both go to files, keep their finished
+// runs in progress files, which a command with --resume goes on from.
+std::vector<KeptOutput> RowOutputs(const Command& command, RunOutputs& outputs)
+{
+    const std::int32_t first = command.options.firstRun;
+    std::vector<KeptOutput> kept{
+        {&outputs.Csv(), experiment::RunIdentity(command.experiment, first, "rows")}};
+    if (outputs.Summary())
+        kept.push_back({outputs.Summary(), experiment::RunIdentity(command.experiment, first, "summary")});
+    return kept;
+}
+
+// Removes the progress files as the batch ends, unless told to keep them.
+struct ProgressCleanup {
+    std::optional<KeptRuns>& kept;
+    const bool& keep;
+    ~ProgressCleanup()
+    {
+        if (kept && !keep) kept->Remove();
+    }
+};
+
+// What the kept runs hold, once read back and written to the outputs.
+struct Resumed {
+    std::int32_t next = 0;  // the first run still to compute
+    std::vector<PlottedRun> plotted;
+    std::string problem;
+    int status = ExitDone;
+};
+
+// Takes up the progress files when asked to resume, or starts new ones;
+// the headers are written already, and the kept runs follow them.
+Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs& outputs, KeptRuns& kept,
+                       const Console& console)
+{
+    const KeptRuns::Start start = kept.Begin(command.options.resume, plan.firstRun);
+    if (!start.problem.empty())
+        return {plan.firstRun, {}, start.problem, start.foreign ? ExitBadInput : ExitWriteFailed};
+    if (start.nothingToResume)
+        Complain(console,
+                 "nothing to resume: no progress file " + Quoted(kept.ProgressPath(0).string()) +
+                     "; the batch starts from its first run",
+                 ExitDone);
+    // A point summary needs every run's summary, which kept rows do not hold.
+    if (outputs.PointSummary() && start.runs > 0)
+        return {plan.firstRun,
+                {},
+                "--point-summary cannot go on from kept runs: leave it out to resume, or run the batch "
+                "again without --resume",
+                ExitBadInput};
+    Resumed resumed{plan.firstRun + start.runs, {}, {}, ExitDone};
+    if (outputs.WantsPlots() && start.runs > 0) {
+        // The plot needs the kept runs' samples: their rows are read back.
+        std::ostringstream rows;
+        if (std::string problem = kept.CopyKeptRunsOf(0, rows); !problem.empty())
+            return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
+        resumed.plotted = PlottedRunsFromRows(rows.view(), command.experiment.plan.repetitions);
+    }
+    return resumed;
 }
 
 }  // namespace
@@ -74,43 +144,100 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     const SweepPlan& sweep = command.experiment.plan;
     const BatchPlan plan{command.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
                          ThreadsFor(command.options)};
-    std::optional<ProgressMeter> progress;
-    if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run");
-    std::vector<PlottedRun> plotted;
-    std::int32_t next = plan.firstRun;
+    const std::vector<KeptOutput> rowOutputs = RowOutputs(command, outputs);
+    std::optional<KeptRuns> kept;
+    if (KeptRuns::CanKeep(rowOutputs)) {
+        kept.emplace(rowOutputs);
+    } else if (command.options.resume) {
+        return Complain(console,
+                        "--resume goes on from the progress files beside the rows and the summary, "
+                        "so they must go to files, not to " +
+                            (outputs.Csv().GetKind() == OutputTarget::Kind::File ? outputs.Summary()->Name()
+                                                                                 : outputs.Csv().Name()),
+                        ExitBadInput);
+    }
     std::ostream& csv = outputs.Csv().Stream();
     std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
     experiment::WriteRowsHeader(csv);
     if (summary) experiment::WriteSummaryHeader(*summary);
+    std::vector<PlottedRun> plotted;
+    std::int32_t next = plan.firstRun;
+    // The progress files outlive the command only when a signal stopped it
+    // with finished runs to keep; one that fails leaves nothing behind, as
+    // it leaves no temporary file.
+    bool keepProgress = false;
+    const ProgressCleanup cleanup{kept, keepProgress};
+    if (kept) {
+        Resumed resumed = TakeUpKeptRuns(command, plan, outputs, *kept, console);
+        // A progress file of another command is left as it is.
+        if (!resumed.problem.empty()) {
+            kept.reset();
+            return Complain(console, resumed.problem, resumed.status);
+        }
+        next = resumed.next;
+        plotted = std::move(resumed.plotted);
+    }
+    std::optional<ProgressMeter> progress;
+    if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run", next);
+    std::ostringstream runRows;
+    const auto write = [&](std::size_t output, std::ostream& stream, const RecordedRun& run,
+                           const auto& format) {
+        if (!kept) {
+            format(stream);
+            return true;
+        }
+        runRows.str({});
+        format(runRows);
+        return kept->Add(output, run.start.run, runRows.view());
+    };
     std::optional<experiment::PointGatherer> points = PointsFor(outputs.PointSummary(), sweep.repetitions);
     const auto take = [&](RecordedRun&& run) {
-        for (const Sample& sample : run.samples) experiment::WriteRow(csv, run.start, sample);
-        if (summary) experiment::WriteSummaryRow(*summary, run.start, run.summary);
         if (points) points->Add(run.start, run.summary);
+        bool written = write(0, csv, run, [&run](std::ostream& to) {
+            for (const Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+        });
+        if (summary)
+            written = write(1, *summary, run,
+                            [&run](std::ostream& to) {
+                                experiment::WriteSummaryRow(to, run.start, run.summary);
+                            }) &&
+                      written;
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
         if (outputs.WantsPlots())
             plotted.push_back(
                 {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
-        return csv && (!summary || *summary);
+        return written && csv && (!summary || *summary);
     };
-    bool complete = false;
+    bool complete = next == plan.endRun;
     try {
         const auto stop = [&console] { return console.StopSignal() != 0; };
         // Fewer threads than asked only make the batch slower; the user
         // hears why.
         const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
-        complete = csv && experiment::RunBatch(command.experiment, plan, take, stop, {}, shortOf);
+        const BatchPlan rest{next, plan.endRun, plan.threads};
+        complete =
+            complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
+        if (kept) (void)kept->Sync();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
     }
     if (progress) progress->Clear();
-    if (csv && (!summary || *summary) && !complete) return ReportStop(command, plan, next, outputs, console);
+    if (kept) {
+        std::string problem = kept->Problem();
+        if (problem.empty()) problem = kept->Sync();
+        if (!problem.empty())
+            return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
+    }
+    keepProgress = next > plan.firstRun;
+    if (csv && (!summary || *summary) && !complete)
+        return ReportStop(command, plan, next, outputs, kept ? &*kept : nullptr, console);
     if (points) points->Finish();
     if (csv && outputs.WantsPlots())
         outputs.WritePlots(experiment::LayoutOf(sweep, command.experiment.recording.generations), plotted);
+    keepProgress = false;
     return FinishOutputs(outputs, console, "the batch is incomplete");
 }
 

@@ -270,6 +270,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
             (args[i] == "--help" ? options.help : options.version) = true;
             break;
         }
+        // The one option without a value.
+        if (args[i] == ResumeOption) {
+            options.resume = true;
+            continue;
+        }
         const OptionEntry* entry = FindOption(args[i]);
         if (entry == nullptr) return Failure("unknown option " + Quoted(args[i]));
         if (i + 1 == args.size()) return Failure("option " + entry->name + " needs a value");

@@ -17,6 +17,9 @@ namespace pelik::runner {
 
 using outputs::StandardOutputPath;
 
+// The option that takes no value: every other is followed by one.
+inline constexpr std::string_view ResumeOption = "--resume";
+
 // The experiment's settings (values, given, runs, recording), then the
 // command line's own.
 struct RunOptions : experiment::ExperimentSettings {
@@ -41,6 +44,8 @@ struct RunOptions : experiment::ExperimentSettings {
     // first, then the command line's, so that the last of a name is the
     // one in force. --write-experiment writes them.
     std::vector<OptionValue> read{};
+    // Go on from the progress files a stopped or killed batch left.
+    bool resume = false;
     bool help = false;
     bool version = false;
 

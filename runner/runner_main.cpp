@@ -1,7 +1,9 @@
 #include "runner/runner_main.h"
 
 #include "experiment/experiment.h"
+#include "experiment/run_identity.h"
 #include "outputs/descriptor_stream.h"
+#include "outputs/progress_file.h"
 #include "runner/load_state_option.h"
 #include "runner/points_option.h"
 #include "runner/run_many.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,13 +39,25 @@ int Print(const std::string& text, const Console& console)
                     ExitWriteFailed);
 }
 
+// The seed a resumed batch without --seed drew when it started, as its
+// progress file names it.
+std::optional<std::uint32_t> ResumedSeed(const RunOptions& options, RunOutputs& outputs)
+{
+    if (!options.resume || options.IsSingleRun() || outputs.Csv().PlacePath().empty()) return std::nullopt;
+    const auto identity =
+        outputs::ProgressFile::IdentityIn(outputs::ProgressPathFor(outputs.Csv().PlacePath()));
+    return identity ? experiment::SeedOfIdentity(*identity) : std::nullopt;
+}
+
 // A fresh seed is announced so that the run can be repeated; a saved state
-// brings the seed its run began from.
-std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean,
+// brings the seed its run began from, and a resumed batch the one it began
+// with.
+std::uint32_t ChooseSeed(const RunOptions& options, const experiment::LoadedOcean& ocean, RunOutputs& outputs,
                          const Console& console)
 {
     if (ocean.saved.world) return ocean.saved.seed;
     if (options.seed) return *options.seed;
+    if (const auto resumed = ResumedSeed(options, outputs)) return *resumed;
     const std::uint32_t seed = experiment::FreshSeed();
     console.err << "seed " << seed << '\n' << std::flush;
     return seed;
@@ -97,7 +112,7 @@ int Run(RunOptions& options, std::span<const std::string_view> args, const Conso
     }
     RunOutputs outputs(options, console);
     if (const std::string problem = outputs.Open(); !problem.empty()) return Refuse(console, problem);
-    const std::uint32_t seed = ChooseSeed(options, ocean, console);
+    const std::uint32_t seed = ChooseSeed(options, ocean, outputs, console);
     if (outputs::OutputTarget* file = outputs.Experiment())
         file->Stream() << ExperimentOf(options, seedGiven ? std::nullopt : std::optional(seed)).text;
     const std::vector<std::string_view> continued = ContinuedArgs(options, args);

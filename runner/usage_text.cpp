@@ -32,6 +32,9 @@ constexpr std::string_view RunsText =
 
 constexpr std::string_view ThreadsText =
     "  --first-run K        begin at run K, to continue a batch that was stopped (default 0)\n"
+    "  --resume             go on from the runs a stopped or killed batch kept in its progress\n"
+    "                       files (CSV.planet-pelik-progress); the same command otherwise.\n"
+    "                       Without a progress file the batch starts from its first run\n"
     "  --jobs J             threads that compute the runs, 1 or more (default: one per core),\n"
     "                       at most one per run and four per core; the output is the same\n"
     "                       for every J\n";
@@ -90,7 +93,11 @@ constexpr std::string_view Rules =
     "a failed run leaves every file as it was. Standard output, FIFOs and devices are written\n"
     "as the run goes. No two outputs may share a file, except /dev/null. SIGINT, SIGTERM or\n"
     "SIGHUP stop the run after a whole row; a batch then keeps its whole runs in the CSV and\n"
-    "the summary, and prints the command that continues it.\n"
+    "the summary, and prints the command that continues it. While a batch writes to files,\n"
+    "its finished runs are kept in a progress file beside each, forced to disk every two\n"
+    "seconds, so that after a stop, SIGKILL or a power cut the same command with --resume\n"
+    "writes the files of an uninterrupted batch; a progress file of another command is\n"
+    "refused.\n"
     "\n"
     "Exit status: 0 done; 1 the run failed (an output could not be written, a thread could\n"
     "not be started, memory ran out); 2 a bad command line, a state that cannot be loaded, or\n"

@@ -5,6 +5,7 @@ from collections.abc import Callable, Iterable, Sequence
 from typing import Any, NamedTuple, TypedDict, overload
 
 import numpy as np
+import pandas as pd
 import numpy.typing as npt
 
 __version__: str
@@ -86,9 +87,27 @@ class Experiment:
     def title(self) -> tuple[str, str]: ...
     def arguments(self) -> dict[str, Any]: ...
     def rows(self, first_run: int = 0, end_run: int | None = None, jobs: int | None = None,
-             progress: Callable[[int, int], None] | None = None) -> dict[str, npt.NDArray[np.int64]]: ...
+             progress: Callable[[int, int], None] | None = None) -> dict[str, npt.NDArray[np.int64]]:
+        """Runs first_run..end_run-1: one int64 array per CSV column, in the CSV's order.
+
+        Ctrl-C raises SweepInterrupted, its ``rows`` holding the runs that finished.
+        """
+    def write(self, path: str | os.PathLike[str], summary_path: str | os.PathLike[str] | None = None,
+              jobs: int | None = None, progress: Callable[[int, int], None] | None = None,
+              resume: bool = False) -> None:
+        """Every run's rows to path (and summary to summary_path) as runs finish, kept in progress files."""
     def __getstate__(self) -> dict[str, Any]: ...
     def __setstate__(self, arguments: dict[str, Any], /) -> None: ...
+
+class SweepInterrupted(KeyboardInterrupt):
+    """Ctrl-C during a sweep, keeping what finished."""
+
+    runs_done: int
+    """The runs finished, in run order."""
+    frame: pd.DataFrame | None
+    """Their rows (sweep() without a path), or None (with a path: resume=True goes on)."""
+    rows: dict[str, npt.NDArray[np.int64]] | None
+    """Experiment.rows()'s columns of the runs that finished; sweep() turns them into frame."""
 
 def row_columns() -> list[str]: ...
 def point_summary_columns() -> list[str]: ...

@@ -4,7 +4,7 @@ import inspect
 import io
 import os
 import warnings
-from collections.abc import Callable, Iterable, Mapping
+from collections.abc import Callable, Iterable, Iterator, Mapping
 from typing import Any, TypeAlias
 
 import pandas as pd
@@ -12,6 +12,9 @@ import pandas as pd
 from planet_pelik import _core, _experiment_file
 
 Progress = Callable[[int, int], None]
+Path = str | os.PathLike[str]
+
+SweepInterrupted = _core.SweepInterrupted
 
 # The runner's recording defaults, read from the core rather than repeated.
 _GENERATIONS = _core.DEFAULTS["generations"]
@@ -57,12 +60,14 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
 Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]] | str | os.PathLike[str]
 
 
-def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None = _left(None),
+def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
           stop_when: str = _left(_STOP_WHEN), points: Points | None = _left(None), jobs: int | None = _left(None),
-          client: Any = None,
-          chunk_runs: int | None = None, timeout: float | None = None, progress: Progress | None = None,
-          **parameters: int | Iterable[int]) -> pd.DataFrame:
+          client: Any = None, chunk_runs: int | None = None, timeout: float | None = None,
+          progress: Progress | None = None,
+          # Writing to files as runs finish, resumable:
+          path: Path | None = None, summary_path: Path | None = None, resume: bool = False,
+          **parameters: int | Iterable[int]) -> Any:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one
@@ -80,6 +85,22 @@ def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None 
     parameters, or the path of a points file. The runs are those of ``planet-pelik-sim --points FILE``:
     run k is repetition ``k % runs`` of point ``k // runs``. Parameters the
     points do not name take their keyword's one value or the default.
+
+    With ``path`` (and optionally ``summary_path``), the rows go to that file
+    as runs finish, in run order, exactly as ``planet-pelik-sim --csv PATH
+    --summary SUMMARY`` writes them, and sweep() returns None: no row is held
+    in memory, whatever the sweep's size (read the file back, or use
+    sweep_chunks(), to look at them). The files are written beside their
+    names and put in place once whole; meanwhile the finished runs are kept
+    in ``PATH.planet-pelik-progress``, so that after Ctrl-C or a killed
+    process the same call with ``resume=True`` goes on from them and writes
+    the same bytes as an uninterrupted sweep (``resume=True`` with no
+    progress file starts from the first run; one of another sweep raises
+    ValueError).
+
+    Ctrl-C raises SweepInterrupted, a KeyboardInterrupt whose ``frame``
+    holds the rows of the runs that finished (None with a path) and whose
+    ``runs_done`` counts them.
 
     Without ``client``, the runs go to ``jobs`` threads (default: one per
     usable core). With a ``dask.distributed`` client they are spread over the
@@ -107,13 +128,25 @@ def sweep(*, experiment: str | os.PathLike[str] | None = None, seed: int | None 
     options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when")}
     options["points"] = _point_columns(settings.pop("points"))
     batch = _experiment(options, settings)
+    if path is None and (summary_path is not None or resume):
+        raise TypeError("summary_path and resume apply to a sweep written to a file (path=...)")
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
-        columns = batch.rows(jobs=jobs, progress=progress)
+        if path is not None:
+            batch.write(path, summary_path, jobs=jobs, progress=progress, resume=resume)
+            return None
+        try:
+            columns = batch.rows(jobs=jobs, progress=progress)
+        except SweepInterrupted as interrupted:
+            interrupted.frame = frame_of(batch, interrupted.rows or {})
+            del interrupted.rows
+            raise
     else:
         if jobs is not None:
             raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
+        if path is not None:
+            raise TypeError("path applies to a local sweep")
         from planet_pelik import _distributed
         columns = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress)
     return frame_of(batch, columns)
@@ -161,6 +194,28 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
         if sorted(row) != sorted(names):
             raise ValueError(f"point {index} names {sorted(row)}, point 0 names {sorted(names)}")
     return {str(name): [row[name] for row in rows] for name in names}
+
+
+def sweep_chunks(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS,
+                 every: int = _EVERY, stop_when: str = _STOP_WHEN, jobs: int | None = None,
+                 chunk_runs: int | None = None, **parameters: int | Iterable[int]) -> Iterator[pd.DataFrame]:
+    """sweep()'s rows in pieces: a DataFrame per ``chunk_runs`` runs, in run order.
+
+    The same keywords and the same rows as sweep(): the chunks, concatenated,
+    are sweep()'s frame. Each chunk's runs go to ``jobs`` threads; only one
+    chunk is held at a time, so memory stays bounded whatever the sweep's
+    size. ``chunk_runs`` defaults to about 64 runs per thread. The seed is
+    drawn once, before the first chunk, when None is given.
+    """
+    experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
+                                  stop_when=stop_when), parameters)
+    if chunk_runs is None:
+        chunk_runs = 64 * (jobs or os.cpu_count() or 1)
+    if chunk_runs < 1:
+        raise ValueError(f"chunk_runs must be at least 1, got {chunk_runs}")
+    total = experiment.run_count
+    for first in range(0, total, chunk_runs):
+        yield frame_of(experiment, experiment.rows(first, min(first + chunk_runs, total), jobs=jobs))
 
 
 def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:

@@ -6,6 +6,7 @@
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "python/src/batch_checks.h"
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
@@ -112,6 +113,17 @@ void BindExperiment(py::module_& module)
         "Runs first_run..end_run-1 (None: to the last) on `jobs` threads (None: one per usable core), "
         "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
         "is called as runs finish.");
+    experiment.def(
+        "write",
+        [](const PythonExperiment& self, const py::object& path, const py::object& summaryPath,
+           const OptionalInt& jobs, const Typed<ProgressType>& progress,
+           bool resume) { self.Write(path, summaryPath, jobs.object, progress.object, resume); },
+        py::arg("path"), py::arg("summary_path") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = py::none(), py::arg("resume") = false,
+        "Writes every run's CSV rows to path, and their summary to summary_path, as runs finish, in run "
+        "order, holding none of them; the finished runs are kept in progress files beside the files until "
+        "both are in place, and resume=True goes on from them.");
+    AddSweepInterrupted(module);
     module.def("row_columns", &experiment::RowColumns, "The runner's CSV columns, in order.");
     module.def("point_summary_columns", &experiment::PointSummaryColumns,
                "The columns of the runner's --point-summary, in order.");

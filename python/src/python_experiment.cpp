@@ -3,14 +3,14 @@
 #include "experiment/batch_run.h"
 #include "experiment/population_plot.h"
 #include "experiment/sweep_plan.h"
+#include "python/src/batch_checks.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_points.h"
 #include "python/src/row_columns.h"
+#include "python/src/sweep_writer.h"
 #include "python/src/without_gil.h"
 
 #include <pybind11/stl.h>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <exception>
@@ -126,29 +126,30 @@ py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle job
 {
     const experiment::BatchPlan plan = BatchOf(first, end, jobs, RunCount());
     RowColumns columns;
-    std::exception_ptr failure;
+    BatchChecks checks(progress, plan.Runs());
+    std::int32_t next = plan.firstRun;
     // On this thread, run by run: the moment to let Ctrl-C and the progress
-    // callback in. An exiting interpreter stops the batch instead.
+    // callback in.
     const auto take = [&](experiment::RecordedRun&& run) {
         columns.Add(run);
-        if (InterpreterExiting()) return false;
-        const py::gil_scoped_acquire gil;
-        try {
-            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            if (!progress.is_none()) progress(run.start.run + 1 - plan.firstRun, plan.Runs());
-        } catch (abi::__forced_unwind&) {
-            throw;  // Python ending this thread: it may not be stopped here
-        } catch (...) {
-            failure = std::current_exception();
-            return false;
-        }
-        return true;
+        next = run.start.run + 1;
+        return checks.AfterRun(next - plan.firstRun);
     };
     WithoutGil([&] { experiment::RunBatch(experiment_, plan, take); });
-    if (failure) std::rethrow_exception(failure);
     py::dict rows;
     for (TakenColumn& column : columns.Take()) rows[py::str(column.name)] = ToColumn(std::move(column));
+    checks.RaiseFailure(rows, next - plan.firstRun, "the sweep was interrupted");
     return rows;
+}
+
+void PythonExperiment::Write(py::handle path, py::handle summaryPath, py::handle jobs, py::handle progress,
+                             bool resume) const
+{
+    const py::object fspath = py::module_::import("os").attr("fspath");
+    SweepFiles files{py::str(fspath(path)), std::nullopt, resume};
+    if (!summaryPath.is_none()) files.summary = py::str(fspath(summaryPath));
+    const std::int32_t threads = jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1);
+    WriteSweep(experiment_, files, threads, progress);
 }
 
 }  // namespace pelik::python

@@ -38,6 +38,12 @@ public:
     // progress(runs_done, runs) is called as runs finish, in order.
     py::dict Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress) const;
 
+    // Writes every run's rows to `path` (and their summary to summaryPath
+    // unless None) as runs finish, keeping finished runs in progress files
+    // that resume goes on from; see sweep_writer.h.
+    void Write(py::handle path, py::handle summaryPath, py::handle jobs, py::handle progress,
+               bool resume) const;
+
 private:
     experiment::ExperimentSettings options_;
     std::string stopWhen_;

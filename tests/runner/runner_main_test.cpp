@@ -287,7 +287,7 @@ TEST(Runner, EchoedBytesAreEscaped)
         {"continuation of a stopped batch",
          {"--runs", "3", "--csv", folder / ("rows" + hostile + ".csv")},
          true,
-         "--csv $'" + folder / ("rows" + shown + ".from-0.csv'")},
+         "--csv $'" + folder / ("rows" + shown + ".csv' --resume")},
     };
     for (const auto& [name, args, stopped, echoed] : cases) {
         SCOPED_TRACE(name);

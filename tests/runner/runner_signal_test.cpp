@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,13 +203,71 @@ TEST(RunnerSignal, StoppedBatchKeepsItsWholeRunsInTheFile)
                 " of 2147483647 are complete in '" + rows +
                 "'; the plot was not written; continue with: planet-pelik-sim --seed 5 --runs 2147483647 "
                 "--generations 30 --jobs 2 --csv " +
-                folder / ("runs.from-" + next + ".csv") + " --first-run " + next + "\n");
+                rows + " --svg " + folder / "plot.svg" + " --resume\n");
         const std::string runs = std::to_string(std::stoul(last) + 1);
         EXPECT_EQ(ReadFile(rows), RunWith({"--seed", "5", "--runs", runs, "--generations", "30"}).out);
         EXPECT_EQ(ReadFile(folder / "plot.svg"), "<svg/>\n");
         EXPECT_EQ(Listing(folder / ""),
-                  (std::vector<std::string>{"err.txt", "out.txt", "plot.svg", "runs.csv"}));
+                  (std::vector<std::string>{"err.txt", "out.txt", "plot.svg", "runs.csv",
+                                            "runs.csv.planet-pelik-progress"}));
     }
+}
+
+// Killed at random moments with SIGKILL, which no program can catch, a
+// batch loses only the runs it was computing: the same command with
+// --resume, killed again now and then, in the end writes the files of the
+// uninterrupted batch byte for byte, and leaves no progress file behind.
+TEST(RunnerSignal, BatchKilledAtRandomMomentsResumesToTheSameBytes)
+{
+    constexpr int Trials = 20;
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed", "11",      "--runs", "30",     "--generations",
+                                         "120",    "--every", "2",      "--jobs", "2"};
+    const auto withFiles = [&](const std::string& rows, const std::string& summary, bool resume) {
+        std::vector<std::string> args = batch;
+        args.insert(args.end(), {"--csv", folder / rows, "--summary", folder / summary});
+        if (resume) args.emplace_back("--resume");
+        return args;
+    };
+    ASSERT_EQ(RunWith(withFiles("whole.csv", "whole-summary.csv", false)).status, ExitDone);
+    const std::string whole = ReadFile(folder / "whole.csv");
+    const std::string wholeSummary = ReadFile(folder / "whole-summary.csv");
+    const std::string progress = folder / "rows.csv.planet-pelik-progress";
+    const auto progressSize = [&] {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(progress, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    std::mt19937 random(20261215);
+    int resumedWithRuns = 0;
+    for (int trial = 0; trial < Trials; ++trial) {
+        SCOPED_TRACE(trial);
+        std::filesystem::remove(folder / "rows.csv");
+        std::filesystem::remove(folder / "summary.csv");
+        // One or two deaths, each once the progress file holds a random part
+        // of the rows and a few milliseconds more.
+        const int deaths = 1 + static_cast<int>(random() % 2);
+        for (int death = 0; death < deaths; ++death) {
+            RunnerProcess runner(withFiles("rows.csv", "summary.csv", death > 0), folder / "out.txt",
+                                 folder / "err.txt");
+            ASSERT_TRUE(runner.Started());
+            const std::uintmax_t reached = random() % whole.size();
+            runner.WaitFor([&] { return progressSize() >= reached; });
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+            runner.Signal(SIGKILL);
+            runner.Wait();
+        }
+        if (ReadFile(progress).find("\nrun 0 ") != std::string::npos) ++resumedWithRuns;
+        const auto outcome = RunWith(withFiles("rows.csv", "summary.csv", true));
+        ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+        ASSERT_EQ(ReadFile(folder / "rows.csv"), whole);
+        ASSERT_EQ(ReadFile(folder / "summary.csv"), wholeSummary);
+        EXPECT_EQ(Listing(folder / ""),
+                  (std::vector<std::string>{"err.txt", "out.txt", "rows.csv", "summary.csv",
+                                            "whole-summary.csv", "whole.csv"}));
+    }
+    // Most deaths came part way, with finished runs to go on from.
+    EXPECT_GE(resumedWithRuns, Trials / 2);
 }
 
 // Rows to standard output go out as the run goes; the last one is whole.
@@ -288,7 +347,8 @@ TEST(RunnerSignal, SignalsIgnoredAtStartStayIgnored)
     EXPECT_EQ(runner.Wait(), 128 + SIGTERM);
     const std::string err = ReadFile(folder / "err.txt");
     EXPECT_EQ(err.rfind("planet-pelik-sim: stopped by SIGTERM: runs 0..", 0), 0u) << err;
-    EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"err.txt", "out.txt", "runs.csv"}));
+    EXPECT_EQ(Listing(folder / ""),
+              (std::vector<std::string>{"err.txt", "out.txt", "runs.csv", "runs.csv.planet-pelik-progress"}));
 }
 
 // Past `ulimit -f` a write fails with "File too large", which is reported

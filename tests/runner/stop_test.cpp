@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -114,11 +115,11 @@ TEST(Stop, BatchOnStandardOutputEndsWithItsWholeRuns)
     }
 }
 
-// A sweep stopped with its rows in files: the printed command writes the
-// rest of the rows and of the summary beside the first files, and each pair
-// joined as the README says (the second without its header) is the file of
-// the uninterrupted sweep, byte for byte.
-TEST(Stop, StoppedSweepContinuedAndJoinedIsTheWholeSweep)
+// A sweep stopped with its rows in files keeps them, and its finished runs
+// in progress files beside them: the printed command, the same one with
+// --resume, goes on from there and writes the files of the uninterrupted
+// sweep, byte for byte, and removes the progress files.
+TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
 {
     const ScratchFolder folder;
     const std::vector<std::string> sweep{"--seed",           "4294967290", "--runs",         "3",
@@ -143,25 +144,26 @@ TEST(Stop, StoppedSweepContinuedAndJoinedIsTheWholeSweep)
     const std::string report = terminal.Text().substr(terminal.Text().find("planet-pelik-sim: "));
     const auto rest = ContinuationIn(report);
     ASSERT_FALSE(rest.empty()) << report;
-    ASSERT_EQ(RunWith(rest).status, ExitDone);
+    EXPECT_EQ(rest.back(), "--resume");
+    const std::string stoppedRows = ReadFile(folder / "rows.csv");
+    EXPECT_LT(stoppedRows.size(), ReadFile(folder / "whole.csv").size()) << "the stop came too late";
+    EXPECT_EQ(ReadFile(folder / "whole.csv").substr(0, stoppedRows.size()), stoppedRows);
+    EXPECT_EQ(
+        Listing(folder / ""),
+        (std::vector<std::string>{"rows.csv", "rows.csv.planet-pelik-progress", "summary.csv",
+                                  "summary.csv.planet-pelik-progress", "whole-summary.csv", "whole.csv"}));
 
-    const std::string next = NumberAfter(report, "--first-run ");
-    for (const auto& [first, whole] :
-         {std::pair{"rows", "whole.csv"}, std::pair{"summary", "whole-summary.csv"}}) {
-        SCOPED_TRACE(first);
-        const std::string firstPart = ReadFile(folder / (std::string(first) + ".csv"));
-        const auto secondPart = Lines(ReadFile(folder / (std::string(first) + ".from-" + next + ".csv")));
-        std::string joined = firstPart;
-        for (std::size_t k = 1; k < secondPart.size(); ++k) joined += secondPart[k] + "\n";
-        EXPECT_EQ(joined, ReadFile(folder / whole));
-        EXPECT_LT(Lines(firstPart).size(), Lines(joined).size()) << "the stop came too late to test anything";
-    }
+    ASSERT_EQ(RunWith(rest).status, ExitDone);
+    EXPECT_EQ(ReadFile(folder / "rows.csv"), ReadFile(folder / "whole.csv"));
+    EXPECT_EQ(ReadFile(folder / "summary.csv"), ReadFile(folder / "whole-summary.csv"));
+    EXPECT_EQ(Listing(folder / ""),
+              (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
-// A batch whose files an experiment file names is continued beside them
-// too, though the command line does not name them; the experiment file
-// written is kept with the rows of the whole runs.
-TEST(Stop, StoppedBatchOfAnExperimentFileContinuesBesideItsFiles)
+// A batch whose files an experiment file names is resumed into them,
+// though the command line does not name them; the experiment file written
+// is kept with the rows of the whole runs.
+TEST(Stop, StoppedBatchOfAnExperimentFileResumesIntoItsFiles)
 {
     const ScratchFolder folder;
     WriteFile(folder / "e.toml",
@@ -179,17 +181,12 @@ TEST(Stop, StoppedBatchOfAnExperimentFileContinuesBesideItsFiles)
     const std::vector<std::string_view> views(args.begin(), args.end());
     ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT);
     const std::string report = terminal.Text().substr(terminal.Text().find("planet-pelik-sim: "));
-    const std::string next = NumberAfter(report, "--first-run ");
-    EXPECT_NE(report.find(" --csv " + folder / ("rows.from-" + next + ".csv") + " --summary " +
-                          folder / ("summary.from-" + next + ".csv") + " --first-run"),
-              std::string::npos)
-        << report;
-    EXPECT_EQ(report.find("written.toml"), std::string::npos) << report;
-    ASSERT_EQ(RunWith(ContinuationIn(report)).status, ExitDone);
-    const auto rest = Lines(ReadFile(folder / ("rows.from-" + next + ".csv")));
-    std::string joined = ReadFile(folder / "rows.csv");
-    for (std::size_t k = 1; k < rest.size(); ++k) joined += rest[k] + "\n";
-    EXPECT_EQ(joined, ReadFile(folder / "whole.csv"));
+    const auto rest = ContinuationIn(report);
+    ASSERT_FALSE(rest.empty()) << report;
+    EXPECT_EQ(rest.back(), "--resume");
+    EXPECT_LT(ReadFile(folder / "rows.csv").size(), ReadFile(folder / "whole.csv").size()) << report;
+    ASSERT_EQ(RunWith(rest).status, ExitDone);
+    EXPECT_EQ(ReadFile(folder / "rows.csv"), ReadFile(folder / "whole.csv"));
     EXPECT_NE(ReadFile(folder / "written.toml").find("runs = 3\n"), std::string::npos);
 }
 
@@ -213,18 +210,18 @@ TEST(Stop, StopBeforeAnythingWholeChangesNoFile)
              "' was not written; the plot was not written; continue with: planet-pelik-sim --seed 2 "
              "--generations 50 "
              "--runs 4 --csv " +
-             folder / "rows.from-0.csv" + " --first-run 0"},
+             rows + " --svg " + plot + " --resume"},
         // A point summary of part of a batch would mislead as a plot would.
         {{"--runs", "4", "--csv", rows, "--point-summary", plot},
          "stopped by SIGTERM: no run of 4 is complete, so '" + rows +
              "' was not written; the point summary was not written; continue with: planet-pelik-sim --seed 2 "
              "--generations 50 --runs 4 --csv " +
-             folder / "rows.from-0.csv" + " --first-run 0"},
+             rows + " --point-summary " + plot + " --resume"},
         {{"--runs", "4", "--csv", rows, "--phase-svg", plot},
          "stopped by SIGTERM: no run of 4 is complete, so '" + rows +
              "' was not written; the plot was not written; continue with: planet-pelik-sim --seed 2 "
              "--generations 50 --runs 4 --csv " +
-             folder / "rows.from-0.csv" + " --first-run 0"},
+             rows + " --phase-svg " + plot + " --resume"},
     };
     for (const auto& [args, report] : cases) {
         SCOPED_TRACE(report);
@@ -241,6 +238,149 @@ TEST(Stop, StopBeforeAnythingWholeChangesNoFile)
         EXPECT_EQ(ReadFile(plot), "<svg/>\n");
         EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"plot.svg", "rows.csv"}));
     }
+}
+
+// A batch to files stopped by SIGINT a run or so in, as Ctrl-C stops it:
+// its finished runs are left in progress files. Returns the report.
+std::string StopPartWay(const std::vector<std::string>& args)
+{
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    const int status = RunMain(views, Console{out, err, false, true, -1, false, &stop});
+    EXPECT_EQ(status, 128 + SIGINT) << terminal.Text();
+    return terminal.Text();
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const std::vector<std::string> ResumedBatch{"--seed",        "4294967290", "--runs",  "12",
+                                            "--generations", "15",         "--every", "3"};
+
+struct ForeignCase {
+    std::vector<std::string> options;  // in place of the batch's own
+    std::string differs;               // "kept, not this"
+};
+
+// A progress file left by another command (another seed, other runs or
+// settings) is refused, named, and left as it is, as are the outputs: its
+// runs are never mixed into these.
+TEST(Resume, ProgressFileOfAnotherCommandIsRefused)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    StopPartWay(Joined(ResumedBatch, {"--csv", rows}));
+    const std::string progress = ReadFile(rows + ".planet-pelik-progress");
+    const std::string stopped = ReadFile(rows);
+    ASSERT_NE(progress.find("\nrun 0 "), std::string::npos) << progress;
+    const ForeignCase cases[] = {
+        {{"--seed", "5"}, "seed=4294967290, not seed=5"},
+        {{"--runs", "13"}, "runs=12, not runs=13"},
+        {{"--generations", "16"}, "generations=15, not generations=16"},
+        {{"--every", "1"}, "every=3, not every=1"},
+        {{"--stop-when", "fish-extinct"}, "stop-when=never, not stop-when=fish-extinct"},
+        {{"--fish-gestation", "3,4"}, "fish-gestation=5, not fish-gestation=3,4"},
+        {{"--first-run", "2"}, "first-run=0, not first-run=2"},
+    };
+    for (const auto& [options, differs] : cases) {
+        SCOPED_TRACE(differs);
+        const auto outcome = RunWith(Joined(Joined(ResumedBatch, options), {"--csv", rows, "--resume"}));
+        EXPECT_EQ(outcome.status, ExitBadInput);
+        EXPECT_EQ(outcome.err, "planet-pelik-sim: '" + rows +
+                                   ".planet-pelik-progress' holds the runs of another command (" + differs +
+                                   "); remove it to start again\n");
+        EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), progress);
+        EXPECT_EQ(ReadFile(rows), stopped);
+    }
+    // Nor is a file of something else under that name taken up.
+    WriteFile(rows + ".planet-pelik-progress", "run,seed\n");
+    const auto outcome = RunWith(Joined(ResumedBatch, {"--csv", rows, "--resume"}));
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(outcome.err, "planet-pelik-sim: '" + rows +
+                               ".planet-pelik-progress' is not a progress file of planet-pelik; remove it to "
+                               "start again\n");
+    EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), "run,seed\n");
+}
+
+struct TornCase {
+    const char* name;
+    std::function<std::string(const std::string& progress)> damage;
+};
+
+// A crash can leave the last run's block cut short, or garbage after the
+// last whole one; the block fails its length or its checksum, is cut off,
+// and that run is computed again.
+TEST(Resume, TornLastRunIsCutBackToTheLastWholeRun)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string summary = folder / "summary.csv";
+    const auto files = Joined(ResumedBatch, {"--csv", rows, "--summary", summary});
+    ASSERT_EQ(RunWith(Joined(ResumedBatch, {"--csv", folder / "whole.csv"})).status, ExitDone);
+    const std::string whole = ReadFile(folder / "whole.csv");
+    const TornCase cases[] = {
+        {"last byte lost", [](const std::string& p) { return p.substr(0, p.size() - 1); }},
+        {"last run half written", [](const std::string& p) { return p.substr(0, p.size() - 40); }},
+        {"header of the next run cut", [](const std::string& p) { return p + "run 9 1"; }},
+        {"next run with its bytes short",
+         [](const std::string& p) { return p + "run 9 500 0123456789abcdef\n9,"; }},
+        {"zeros after the last run", [](const std::string& p) { return p + std::string(4096, '\0'); }},
+        {"a byte of the last run changed",
+         [](const std::string& p) {
+             std::string changed = p;
+             changed[changed.size() - 3] ^= 1;
+             return changed;
+         }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        StopPartWay(files);
+        const std::string progress = rows + ".planet-pelik-progress";
+        ASSERT_NE(ReadFile(progress).find("\nrun 0 "), std::string::npos);
+        WriteFile(progress, damage(ReadFile(progress)));
+        const auto outcome = RunWith(Joined(files, {"--resume"}));
+        EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(ReadFile(rows), whole);
+        EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"rows.csv", "summary.csv", "whole.csv"}));
+    }
+}
+
+// --resume with nothing to resume starts the batch, and says so: a job
+// script can give it on every attempt. A batch that drew its seed goes on
+// with that seed, which its progress file names. Rows on a stream cannot
+// be resumed: their reader has them already.
+TEST(Resume, WithoutProgressFileStartsFreshAndADrawnSeedIsKept)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::vector<std::string> drawn{"--runs", "12", "--generations", "15", "--csv", rows};
+    const std::string report = StopPartWay(drawn);
+    const std::string seed = NumberAfter(report, "seed ");
+    ASSERT_FALSE(seed.empty()) << report;
+    const auto resumed = RunWith(Joined(drawn, {"--resume"}));
+    EXPECT_EQ(resumed.status, ExitDone);
+    EXPECT_EQ(resumed.err, "");
+    EXPECT_EQ(ReadFile(rows), RunWith({"--seed", seed, "--runs", "12", "--generations", "15"}).out);
+
+    const auto fresh = RunWith(Joined(drawn, {"--seed", "7", "--resume"}));
+    EXPECT_EQ(fresh.status, ExitDone);
+    EXPECT_EQ(fresh.err, "planet-pelik-sim: nothing to resume: no progress file '" + rows +
+                             ".planet-pelik-progress'; the batch starts from its first run\n");
+    EXPECT_EQ(ReadFile(rows), RunWith({"--seed", "7", "--runs", "12", "--generations", "15"}).out);
+    EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"rows.csv"}));
+
+    const auto onStream = RunWith({"--seed", "7", "--runs", "3", "--resume"});
+    EXPECT_EQ(onStream.status, ExitBadInput);
+    EXPECT_EQ(onStream.err,
+              "planet-pelik-sim: --resume goes on from the progress files beside the rows and the summary, "
+              "so they must go to files, not to standard output\n");
 }
 
 }  // namespace

@@ -1,0 +1,347 @@
+#include "outputs/progress_file.h"
+
+#include "text/quoted.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+namespace pelik::outputs {
+namespace {
+
+constexpr std::string_view Suffix = ".planet-pelik-progress";
+// The first line says what the file is to whoever opens it.
+constexpr std::string_view Heading =
+    "planet-pelik progress file: the finished runs of a command that has not finished; "
+    "repeat the command with --resume to finish it\n";
+constexpr std::string_view IdentityMark = "command ";
+constexpr std::string_view BlockMark = "run ";
+// A block's header line is short; anything longer is not one.
+constexpr std::size_t MaxHeaderLength = 80;
+
+// FNV-1a: a torn block fails it, and it costs next to nothing per byte.
+class Checksum {
+public:
+    void Add(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            hash_ ^= static_cast<unsigned char>(c);
+            hash_ *= 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+std::string Hex(std::uint64_t value)
+{
+    std::array<char, 17> text{};
+    std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(value));
+    return text.data();
+}
+
+std::string BlockHeader(std::int32_t run, std::string_view bytes)
+{
+    Checksum checksum;
+    checksum.Add(bytes);
+    return std::string(BlockMark) + std::to_string(run) + ' ' + std::to_string(bytes.size()) + ' ' +
+           Hex(checksum.Value()) + '\n';
+}
+
+// Reads a descriptor from the start, in large pieces.
+class Reader {
+public:
+    explicit Reader(int descriptor) : descriptor_(descriptor) {}
+
+    std::uint64_t Offset() const { return offset_; }
+
+    // The next line without its end; nothing at the end of the file, or
+    // when no line end comes within `longest` bytes.
+    std::optional<std::string> Line(std::size_t longest)
+    {
+        std::string line;
+        for (;;) {
+            if (!Fill()) return std::nullopt;
+            const char c = buffer_[next_++];
+            ++offset_;
+            if (c == '\n') return line;
+            if (line.size() == longest) return std::nullopt;
+            line.push_back(c);
+        }
+    }
+
+    // Hands `count` bytes to `take` in pieces; false when the file ends first.
+    template <typename Take>
+    bool Bytes(std::uint64_t count, Take&& take)
+    {
+        while (count > 0) {
+            if (!Fill()) return false;
+            const std::size_t part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, filled_ - next_));
+            take(std::string_view(buffer_.data() + next_, part));
+            next_ += part;
+            offset_ += part;
+            count -= part;
+        }
+        return true;
+    }
+
+private:
+    bool Fill()
+    {
+        if (next_ < filled_) return true;
+        for (;;) {
+            const ssize_t got = ::read(descriptor_, buffer_.data(), buffer_.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            filled_ = static_cast<std::size_t>(got);
+            next_ = 0;
+            return true;
+        }
+    }
+
+    int descriptor_;
+    std::vector<char> buffer_ = std::vector<char>(256 * 1024);
+    std::size_t filled_ = 0;
+    std::size_t next_ = 0;
+    std::uint64_t offset_ = 0;
+};
+
+struct BlockHeading {
+    std::int32_t run = 0;
+    std::uint64_t length = 0;
+    std::string checksum;
+};
+
+// "run N LENGTH CHECKSUM"
+std::optional<BlockHeading> ParseBlockHeading(std::string_view line)
+{
+    if (!line.starts_with(BlockMark)) return std::nullopt;
+    line.remove_prefix(BlockMark.size());
+    BlockHeading heading;
+    const char* end = line.data() + line.size();
+    auto [afterRun, runError] = std::from_chars(line.data(), end, heading.run);
+    if (runError != std::errc{} || afterRun == end || *afterRun != ' ') return std::nullopt;
+    auto [afterLength, lengthError] = std::from_chars(afterRun + 1, end, heading.length);
+    if (lengthError != std::errc{} || afterLength == end || *afterLength != ' ') return std::nullopt;
+    heading.checksum.assign(afterLength + 1, end);
+    return heading;
+}
+
+std::vector<std::string_view> Words(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+        const auto space = text.find(' ');
+        words.push_back(text.substr(0, space));
+        if (space == std::string_view::npos) break;
+        text.remove_prefix(space + 1);
+    }
+    return words;
+}
+
+// The words of one identity that the other lacks: "seed=5 runs=3".
+std::string WordsNotIn(std::string_view identity, std::string_view other)
+{
+    const std::vector<std::string_view> others = Words(other);
+    std::string differing;
+    for (const std::string_view word : Words(identity)) {
+        if (std::ranges::find(others, word) != others.end()) continue;
+        if (!differing.empty()) differing += ' ';
+        differing += word;
+    }
+    return differing;
+}
+
+// A new name in a folder lasts a power cut only once the folder is synced.
+void SyncFolder(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
+std::filesystem::path ProgressPathFor(const std::filesystem::path& output)
+{
+    std::filesystem::path path = output;
+    path += Suffix;
+    return path;
+}
+
+ProgressFile::ProgressFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+ProgressFile::~ProgressFile()
+{
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    Reader reader(descriptor);
+    const std::optional<std::string> heading = reader.Line(Heading.size());
+    std::optional<std::string> identity = reader.Line(64 * 1024);
+    ::close(descriptor);
+    if (!heading || *heading + '\n' != Heading || !identity || !identity->starts_with(IdentityMark))
+        return std::nullopt;
+    return identity->substr(IdentityMark.size());
+}
+
+std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRun, std::int32_t& runs)
+{
+    runs = -1;
+    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor_ < 0) {
+        if (errno == ENOENT) return {};
+        return "cannot open the progress file " + Quoted(path_.string()) + ": " + std::strerror(errno);
+    }
+    Reader reader(descriptor_);
+    const std::optional<std::string> heading = reader.Line(Heading.size());
+    const std::optional<std::string> found = reader.Line(64 * 1024);
+    if (!heading || *heading + '\n' != Heading || !found || !found->starts_with(IdentityMark))
+        return Quoted(path_.string()) + " is not a progress file of planet-pelik; remove it to start again";
+    const std::string_view kept = std::string_view(*found).substr(IdentityMark.size());
+    if (kept != identity)
+        return Quoted(path_.string()) + " holds the runs of another command (" + WordsNotIn(kept, identity) +
+               ", not " + WordsNotIn(identity, kept) + "); remove it to start again";
+    runsStart_ = reader.Offset();
+    end_ = runsStart_;
+    blocks_.clear();
+    // Whole blocks, in run order, up to the first that a crash cut short.
+    for (;;) {
+        const std::optional<std::string> line = reader.Line(MaxHeaderLength);
+        const std::optional<BlockHeading> block = line ? ParseBlockHeading(*line) : std::nullopt;
+        if (!block || block->run != firstRun + static_cast<std::int32_t>(blocks_.size())) break;
+        const std::uint64_t start = reader.Offset();
+        Checksum checksum;
+        if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) { checksum.Add(bytes); })) break;
+        if (Hex(checksum.Value()) != block->checksum) break;
+        blocks_.push_back({start, block->length});
+        end_ = reader.Offset();
+    }
+    if (!CutTo(static_cast<std::int32_t>(blocks_.size()))) return Problem();
+    runs = runs_;
+    return {};
+}
+
+bool ProgressFile::CutTo(std::int32_t runs)
+{
+    blocks_.resize(static_cast<std::size_t>(std::min<std::int64_t>(runs, std::ssize(blocks_))));
+    runs_ = static_cast<std::int32_t>(blocks_.size());
+    end_ = blocks_.empty() ? runsStart_ : blocks_.back().start + blocks_.back().length;
+    if (::ftruncate(descriptor_, static_cast<off_t>(end_)) != 0) return Fail(std::strerror(errno));
+    unsynced_ = true;
+    return Sync();
+}
+
+bool ProgressFile::CopyRunsTo(std::ostream& out)
+{
+    std::vector<char> buffer(256 * 1024);
+    for (const Block& block : blocks_) {
+        for (std::uint64_t done = 0; done < block.length;) {
+            const std::size_t part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), block.length - done));
+            const ssize_t got =
+                ::pread(descriptor_, buffer.data(), part, static_cast<off_t>(block.start + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return Fail(got < 0 ? std::strerror(errno) : "it was cut short while being read");
+            out.write(buffer.data(), got);
+            done += static_cast<std::uint64_t>(got);
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+std::string ProgressFile::Create(std::string_view identity)
+{
+    // Written whole under a second name and renamed, so that the file under
+    // the progress name always has its heading.
+    std::filesystem::path fresh = path_;
+    fresh += ".new";
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string cannot = "cannot write the progress file " + Quoted(path_.string()) + ": ";
+    if (descriptor_ < 0) return cannot + std::strerror(errno);
+    const std::string head = std::string(Heading) + std::string(IdentityMark) + std::string(identity) + '\n';
+    end_ = 0;
+    if (!WriteAll(head) || ::fsync(descriptor_) != 0 || std::rename(fresh.c_str(), path_.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        (void)::unlink(fresh.c_str());
+        return cannot + reason;
+    }
+    SyncFolder(path_);
+    runsStart_ = end_;
+    runs_ = 0;
+    blocks_.clear();
+    lastSync_ = std::chrono::steady_clock::now();
+    return {};
+}
+
+bool ProgressFile::Add(std::int32_t run, std::string_view bytes)
+{
+    if (!problem_.empty()) return false;
+    std::string block = BlockHeader(run, bytes);
+    block.append(bytes);
+    if (!WriteAll(block)) return false;
+    ++runs_;
+    unsynced_ = true;
+    if (std::chrono::steady_clock::now() - lastSync_ >= SyncInterval) return Sync();
+    return true;
+}
+
+bool ProgressFile::Sync()
+{
+    if (descriptor_ < 0 || !problem_.empty() || !unsynced_) return problem_.empty();
+    lastSync_ = std::chrono::steady_clock::now();
+    unsynced_ = false;
+    if (::fdatasync(descriptor_) != 0) return Fail(std::strerror(errno));
+    return true;
+}
+
+void ProgressFile::Remove()
+{
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    (void)::unlink(path_.c_str());
+}
+
+std::string ProgressFile::Problem() const
+{
+    return "could not keep the progress in " + Quoted(path_.string()) + ": " + problem_;
+}
+
+bool ProgressFile::WriteAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(end_));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return Fail(std::strerror(errno));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        end_ += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+bool ProgressFile::Fail(const std::string& reason)
+{
+    if (problem_.empty()) problem_ = reason;
+    return false;
+}
+
+}  // namespace pelik::outputs

@@ -1,0 +1,120 @@
+#include "python/src/sweep_writer.h"
+
+#include "experiment/batch_run.h"
+#include "experiment/csv_rows.h"
+#include "experiment/run_identity.h"
+#include "outputs/kept_runs.h"
+#include "outputs/output_set.h"
+#include "python/src/batch_checks.h"
+#include "python/src/without_gil.h"
+
+#include <sstream>
+#include <vector>
+
+namespace pelik::python {
+namespace {
+
+using outputs::KeptOutput;
+using outputs::KeptRuns;
+
+[[noreturn]] void RaiseOsError(const std::string& problem)
+{
+    PyErr_SetString(PyExc_OSError, problem.c_str());
+    throw py::error_already_set();
+}
+
+std::vector<outputs::OutputRequest> Requests(const SweepFiles& files)
+{
+    std::vector<outputs::OutputRequest> requests{{"CSV", files.rows}};
+    if (files.summary) requests.push_back({"summary", *files.summary});
+    for (auto& request : requests) {
+        // The runner's word for standard output means a file here.
+        if (request.path == outputs::StandardOutputPath) request.path = "./-";
+    }
+    return requests;
+}
+
+}  // namespace
+
+void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& files, std::int32_t threads,
+                py::handle progress)
+{
+    std::ostringstream unused;
+    const outputs::Console console{unused, unused};
+    outputs::OutputSet set(Requests(files), console);
+    if (const std::string problem = set.Open(); !problem.empty()) RaiseOsError(problem);
+    std::vector<KeptOutput> kept{{&set.At(0), experiment::RunIdentity(experiment, 0, "rows")}};
+    if (files.summary) kept.push_back({&set.At(1), experiment::RunIdentity(experiment, 0, "summary")});
+    if (!KeptRuns::CanKeep(kept)) {
+        if (files.resume) throw py::value_error("resume=True needs path and summary_path to name files");
+        kept.clear();
+    }
+    std::ostream& rows = set.At(0).Stream();
+    std::ostream* summary = files.summary ? &set.At(1).Stream() : nullptr;
+    experiment::WriteRowsHeader(rows);
+    if (summary) experiment::WriteSummaryHeader(*summary);
+    const auto runs = static_cast<std::int32_t>(experiment.plan.RunCount());
+    std::optional<KeptRuns> keeper;
+    std::int32_t next = 0;
+    if (!kept.empty()) {
+        keeper.emplace(kept);
+        const KeptRuns::Start start = keeper->Begin(files.resume, 0);
+        if (start.foreign) throw py::value_error(start.problem);
+        if (!start.problem.empty()) {
+            keeper->Remove();
+            RaiseOsError(start.problem);
+        }
+        next = start.runs;
+    }
+    BatchChecks checks(progress, runs);
+    std::ostringstream runRows;
+    const auto write = [&](std::size_t output, std::ostream& stream, std::int32_t run, const auto& format) {
+        if (!keeper) {
+            format(stream);
+            return static_cast<bool>(stream);
+        }
+        runRows.str({});
+        format(runRows);
+        return keeper->Add(output, run, runRows.view());
+    };
+    const auto take = [&](experiment::RecordedRun&& run) {
+        bool written = write(0, rows, run.start.run, [&run](std::ostream& to) {
+            for (const experiment::Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+        });
+        if (summary)
+            written = write(1, *summary, run.start.run,
+                            [&run](std::ostream& to) {
+                                experiment::WriteSummaryRow(to, run.start, run.summary);
+                            }) &&
+                      written;
+        next = run.start.run + 1;
+        return written && checks.AfterRun(next);
+    };
+    bool complete = next == runs;
+    if (!complete) {
+        WithoutGil([&] {
+            const experiment::BatchPlan plan{next, runs, threads};
+            complete = experiment::RunBatch(experiment, plan, take);
+        });
+    }
+    if (keeper) {
+        std::string problem = keeper->Problem();
+        if (problem.empty()) problem = keeper->Sync();
+        if (!problem.empty()) {
+            keeper->Remove();
+            RaiseOsError(problem);
+        }
+    }
+    // Stopped with runs to keep, the progress files stay for resume=True.
+    if (keeper && (complete || next == 0 || !checks.Interrupted())) {
+        if (!complete) keeper->Remove();
+    }
+    checks.RaiseFailure(py::none(), next,
+                        "the sweep was interrupted; the same call with resume=True goes on");
+    if (!complete) RaiseOsError(set.At(0).WriteProblem());
+    const std::string problem = set.FinishAll();
+    if (!problem.empty()) RaiseOsError(problem);
+    if (keeper) keeper->Remove();
+}
+
+}  // namespace pelik::python

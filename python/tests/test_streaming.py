@@ -1,0 +1,145 @@
+"""Sweeps written to files as runs finish, resumed after Ctrl-C, and read in chunks: the same bytes and
+rows as the runner's batch and as sweep()'s frame, whatever the interruption."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+from typing import Any
+import time
+
+import pandas as pd
+import pytest
+
+import planet_pelik
+
+SWEEPS: list[dict[str, Any]] = [
+    dict(seed=4294967290, runs=3, generations=12, every=5, fish_gestation=[3, 6], stomach_size=range(5, 16, 5)),
+    dict(seed=7, runs=9, generations=30, stop_when="fish_extinct", fish_pop=2),
+]
+
+
+def runner_options(arguments):
+    """The runner's options for sweep()'s keywords."""
+    options = []
+    for name, value in arguments.items():
+        if isinstance(value, range):
+            value = f"{value.start}:{value.step}:{value.stop - 1}"
+        elif isinstance(value, list):
+            value = ",".join(map(str, value))
+        options += [f"--{name.replace('_', '-')}", str(value).replace("_", "-")]
+    return options
+
+
+def listing(folder):
+    return sorted(os.listdir(folder))
+
+
+@pytest.mark.parametrize("arguments", SWEEPS)
+def test_sweep_to_a_path_writes_the_runners_files_and_holds_no_rows(run_runner, tmp_path, arguments):
+    run_runner(*runner_options(arguments), "--csv", "whole.csv", "--summary", "whole-summary.csv")
+    returned = planet_pelik.sweep(**arguments, path=tmp_path / "rows.csv", summary_path=str(tmp_path / "summary.csv"))
+    assert returned is None
+    assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+    assert (tmp_path / "summary.csv").read_bytes() == (tmp_path / "whole-summary.csv").read_bytes()
+    assert listing(tmp_path) == ["rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"]
+
+
+@pytest.mark.parametrize("chunk_runs", [1, 7, 1000])
+def test_chunks_joined_are_the_sweep(chunk_runs):
+    arguments = SWEEPS[0]
+    chunks = list(planet_pelik.sweep_chunks(**arguments, chunk_runs=chunk_runs, jobs=2))
+    assert len(chunks) == -(-18 // chunk_runs)
+    assert all(chunk["run"].nunique() <= chunk_runs for chunk in chunks)
+    pd.testing.assert_frame_equal(pd.concat(chunks, ignore_index=True), planet_pelik.sweep(**arguments))
+
+
+def test_streaming_keywords_are_checked(tmp_path):
+    with pytest.raises(TypeError, match="apply to a sweep written to a file"):
+        planet_pelik.sweep(runs=2, resume=True)
+    with pytest.raises(ValueError, match="chunk_runs must be at least 1"):
+        next(planet_pelik.sweep_chunks(runs=2, chunk_runs=0))
+    with pytest.raises(OSError, match="cannot open"):
+        planet_pelik.sweep(runs=2, generations=3, path=tmp_path / "missing" / "rows.csv")
+
+
+# The child sweeps until its first runs are done, says so, and reports how Ctrl-C left it.
+CHILD = textwrap.dedent("""
+    import sys, planet_pelik
+    arguments, path = eval(sys.argv[1]), eval(sys.argv[2])
+    def progress(done, runs):
+        if done == 3:
+            print("ready", flush=True)
+    try:
+        planet_pelik.sweep(**arguments, progress=progress, jobs=2, **path)
+    except planet_pelik.SweepInterrupted as interrupted:
+        assert isinstance(interrupted, KeyboardInterrupt)
+        print(interrupted.runs_done, flush=True)
+        if interrupted.frame is not None:
+            interrupted.frame.to_csv(sys.argv[3], index=False)
+        sys.exit(0)
+    sys.exit(3)
+""")
+
+
+def interrupt_child(arguments, path, frame_file=""):
+    """Runs CHILD, sends SIGINT once it has finished a few runs; returns the runs it finished."""
+    child = subprocess.Popen([sys.executable, "-c", CHILD, repr(arguments), repr(path), str(frame_file)],
+                             stdout=subprocess.PIPE, text=True, env=os.environ)
+    try:
+        assert child.stdout is not None
+        assert child.stdout.readline() == "ready\n"
+        child.send_signal(signal.SIGINT)
+        output, _ = child.communicate(timeout=60)
+    finally:
+        child.kill()
+        child.wait()
+    assert child.returncode == 0, output
+    return int(output)
+
+
+def test_ctrl_c_keeps_the_rows_of_the_runs_that_finished(run_runner, tmp_path):
+    arguments: dict[str, Any] = dict(seed=11, runs=1_000_000, generations=40)
+    done = interrupt_child(arguments, {}, tmp_path / "frame.csv")
+    assert 3 <= done < 1_000_000
+    expected = run_runner("--seed", 11, "--runs", done, "--generations", 40)
+    assert (tmp_path / "frame.csv").read_bytes() == expected
+
+
+def test_ctrl_c_with_a_path_resumes_to_the_bytes_of_an_uninterrupted_sweep(run_runner, tmp_path):
+    arguments: dict[str, Any] = dict(seed=5, runs=150, generations=40, fish_gestation=[4, 5])
+    other: dict[str, Any] = {**arguments, "seed": 6}
+    run_runner(*runner_options(arguments), "--csv", "whole.csv", "--summary", "whole-summary.csv")
+    files: dict[str, Any] = dict(path=str(tmp_path / "rows.csv"), summary_path=str(tmp_path / "summary.csv"))
+    done = interrupt_child(arguments, files)
+    assert 3 <= done < 300
+    # Nothing is put in place before the sweep is whole; its finished runs wait beside.
+    assert listing(tmp_path) == ["rows.csv.planet-pelik-progress", "summary.csv.planet-pelik-progress",
+                                 "whole-summary.csv", "whole.csv"]
+    with pytest.raises(ValueError, match=r"holds the runs of another command \(seed=5, not seed=6\)"):
+        planet_pelik.sweep(**other, **files, resume=True)
+    assert planet_pelik.sweep(**arguments, **files, resume=True) is None
+    assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+    assert (tmp_path / "summary.csv").read_bytes() == (tmp_path / "whole-summary.csv").read_bytes()
+    assert listing(tmp_path) == ["rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"]
+
+
+def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runner, tmp_path):
+    arguments: dict[str, Any] = dict(seed=9, runs=200, generations=40)
+    run_runner(*runner_options(arguments), "--csv", "whole.csv")
+    runner = subprocess.Popen([runner_program, *runner_options(arguments), "--jobs", "2", "--csv", "rows.csv"],
+                              cwd=tmp_path, stderr=subprocess.PIPE, text=True)
+    progress = tmp_path / "rows.csv.planet-pelik-progress"
+    try:
+        while not (progress.exists() and b"\nrun 2 " in progress.read_bytes()):
+            assert runner.poll() is None, "the batch ended before it could be stopped"
+            time.sleep(0.005)
+        runner.send_signal(signal.SIGINT)
+        _, err = runner.communicate(timeout=60)
+    finally:
+        runner.kill()
+        runner.wait()
+    assert err.endswith("--resume\n"), err
+    planet_pelik.sweep(**arguments, path=tmp_path / "rows.csv", resume=True)
+    assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
