@@ -7,18 +7,6 @@
 namespace pelik::experiment {
 namespace {
 
-void Count(RunSummary& summary, std::int32_t generation, const PopulationCount& count)
-{
-    if (summary.generationsCounted == 0) summary.least = summary.most = count;
-    summary.least = {std::min(summary.least.fish, count.fish), std::min(summary.least.sharks, count.sharks)};
-    summary.most = {std::max(summary.most.fish, count.fish), std::max(summary.most.sharks, count.sharks)};
-    summary.fishSum += count.fish;
-    summary.sharksSum += count.sharks;
-    ++summary.generationsCounted;
-    if (count.fish == 0 && !summary.fishExtinct) summary.fishExtinct = generation;
-    if (count.sharks == 0 && !summary.sharksExtinct) summary.sharksExtinct = generation;
-}
-
 bool StopsHere(StopWhen stop, const PopulationCount& count)
 {
     switch (stop) {
@@ -31,6 +19,19 @@ bool StopsHere(StopWhen stop, const PopulationCount& count)
 }
 
 }  // namespace
+
+void CountGeneration(RunSummary& summary, const Sample& sample)
+{
+    const PopulationCount& count = sample.count;
+    if (summary.generationsCounted == 0) summary.least = summary.most = count;
+    summary.least = {std::min(summary.least.fish, count.fish), std::min(summary.least.sharks, count.sharks)};
+    summary.most = {std::max(summary.most.fish, count.fish), std::max(summary.most.sharks, count.sharks)};
+    summary.fishSum += count.fish;
+    summary.sharksSum += count.sharks;
+    ++summary.generationsCounted;
+    if (count.fish == 0 && !summary.fishExtinct) summary.fishExtinct = sample.generation;
+    if (count.sharks == 0 && !summary.sharksExtinct) summary.sharksExtinct = sample.generation;
+}
 
 std::optional<StopWhen> StopWhenNamed(std::string_view word)
 {
@@ -65,7 +66,7 @@ bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken&
     summary = RunSummary{};
     for (std::int32_t step = 0;; ++step) {
         const Sample sample{world.Iterations, CountPopulation(world)};
-        Count(summary, sample.generation, sample.count);
+        CountGeneration(summary, sample);
         const bool last = step == recording.generations || StopsHere(recording.stop, sample.count);
         if (step == 0 || last || sample.generation % recording.every == 0) {
             if (!take(sample)) return false;

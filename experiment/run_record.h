@@ -67,6 +67,11 @@ struct RunSummary {
     friend bool operator==(const RunSummary&, const RunSummary&) = default;
 };
 
+// Adds one generation to the summary, as RecordRun adds every generation it
+// passes; generationsRun is the caller's to set. For rows read back, which
+// hold every generation when recorded with every 1.
+void CountGeneration(RunSummary& summary, const Sample& sample);
+
 // Told each sample as it is taken: the first generation, every multiple of
 // `every`, and the last one; returning false stops the run there.
 using SampleTaken = std::function<bool(const Sample&)>;

@@ -1,9 +1,10 @@
 """Planet Pelik's ocean for notebooks.
 
-``World`` is one ocean driven step by step, as the window drives it.
-``run`` and ``sweep`` compute the headless runner's runs and return its CSV
-rows as a pandas DataFrame, on this machine's cores or, given a
-``dask.distributed`` client, spread over a cluster. Both run the same C++ core
+``World`` is one ocean driven step by step, as the window drives it, its
+start drawn at random or from numpy arrays. ``run`` and ``sweep`` compute
+the headless runner's runs and return its CSV rows as a pandas DataFrame,
+on this machine's cores or, given a ``dask.distributed`` client, spread over
+a cluster; ``summary`` sums each run up as the runner's ``--summary`` does. Both run the same C++ core
 as ``planet-pelik-sim``: the same arguments give the same numbers.
 
 Names: the parameters and the DataFrame's columns are the runner's CSV
@@ -19,9 +20,10 @@ from typing import Any
 
 from planet_pelik import _core
 from planet_pelik._core import Population, World, __version__, palette, parameter_names, row_columns
-from planet_pelik._frames import run, sweep
+from planet_pelik._frames import run, summary, sweep
 
-__all__ = ["Population", "World", "__version__", "palette", "parameter_names", "row_columns", "run", "sweep"]
+__all__ = ["Population", "World", "__version__", "palette", "parameter_names", "row_columns", "run", "summary",
+           "sweep"]
 
 
 def __getattr__(name: str) -> Any:

@@ -6,6 +6,7 @@
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
+#include "python/src/summary_columns.h"
 #include "python/src/typed_object.h"
 #include "sim/ocean_palette.h"
 
@@ -17,7 +18,19 @@
 namespace pelik::python {
 namespace {
 
-constexpr const char* ArgumentNames[] = {"seed", "runs", "generations", "every", "stop_when"};
+constexpr const char* ArgumentNames[] = {"seed",      "runs",      "generations", "every",
+                                         "stop_when", "first_run", "start",       "start_state"};
+
+// The start given as an ocean or a path, or as a saved state's text, which a
+// pickled experiment carries in place of the path it was read from.
+StartOcean StartOrState(py::handle start, py::handle startState)
+{
+    if (startState.is_none()) return StartOf(start);
+    if (!start.is_none()) throw py::type_error("start and start_state cannot both be given");
+    if (!py::isinstance<py::str>(startState))
+        throw py::type_error("start_state must be a state's text, a str");
+    return StartOfStateText(startState.cast<std::string>());
+}
 
 // Rebuilt on a Dask worker from the arguments it was made with.
 std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
@@ -25,8 +38,9 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     py::dict parameters(arguments);
     py::object given[std::size(ArgumentNames)];
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
-        given[k] = parameters.attr("pop")(ArgumentNames[k]);
-    return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4],
+        given[k] = parameters.attr("pop")(ArgumentNames[k], py::none());
+    return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
+                                              StartOrState(given[6], given[7]),
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -44,17 +58,20 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
     experiment.def(
         "__init__",
         [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
-           const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
+           const Int& generations, const Int& every, const Typed<StrType>& stopWhen, const Int& firstRun,
+           const Typed<StartType>& start, const Typed<OptionalStrType>& startState,
            const py::kwargs& parameters) {
             Install<PythonExperiment>(self.object, "__init__", [&] {
-                return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
-                                                          every.object, stopWhen.object, parameters);
+                return std::make_unique<PythonExperiment>(
+                    seed.object, runs.object, generations.object, every.object, stopWhen.object,
+                    firstRun.object, StartOrState(start.object, startState.object), parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
         py::arg("generations") = experiment::Recording{}.generations,
         py::arg("every") = experiment::Recording{}.every,
         py::arg("stop_when") = ModuleWord(experiment::WordOf(experiment::Recording{}.stop)),
+        py::arg("first_run") = 0, py::arg("start") = py::none(), py::arg("start_state") = py::none(),
         "The runs of sweep(): the same keywords, parameters included, checked here.");
     experiment.def(
         "__getstate__", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
@@ -94,18 +111,33 @@ void BindExperiment(py::module_& module)
     experiment.def(
         "arguments", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
         "The keyword arguments that make this experiment again, its seed included.");
+    experiment.def_property_readonly("first_run", &PythonExperiment::FirstRun,
+                                     "The run the experiment begins at, as --first-run.");
     experiment.def(
         "rows",
-        [](const PythonExperiment& self, const Int& first, const OptionalInt& end, const OptionalInt& jobs,
-           const Typed<ProgressType>& progress) {
-            return Typed<ColumnsType>{self.Rows(first.object, end.object, jobs.object, progress.object)};
+        [](const PythonExperiment& self, const OptionalInt& first, const OptionalInt& end,
+           const OptionalInt& jobs, const Typed<ProgressType>& progress, bool summary) {
+            return Typed<RowsType>{
+                self.Rows(first.object, end.object, jobs.object, progress.object, summary)};
         },
-        py::arg("first_run") = 0, py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = py::none(),
-        "Runs first_run..end_run-1 (None: to the last) on `jobs` threads (None: one per usable core), "
-        "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
-        "is called as runs finish.");
+        py::arg("first_run") = py::none(), py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = py::none(), py::arg("summary") = false,
+        "Runs first_run..end_run-1 (None: from the experiment's first run, to the last) on `jobs` threads "
+        "(None: one per usable core), without the GIL: one int64 array per CSV column, in the CSV's order; "
+        "with summary=True, a pair of those and the summary's columns. progress(runs_done, runs) is called "
+        "as runs finish.");
     module.def("row_columns", &experiment::RowColumns, "The runner's CSV columns, in order.");
+    module.def("summary_columns", &experiment::SummaryColumns, "The runner's summary columns, in order.");
+    module.def(
+        "summarise_rows",
+        [](const Typed<ColumnsType>& rows) {
+            if (!py::isinstance<py::dict>(rows.object))
+                throw py::type_error("rows must be a dict of columns");
+            return Typed<SummaryType>{SummaryColumns::OfRows(py::reinterpret_borrow<py::dict>(rows.object))};
+        },
+        py::arg("rows"),
+        "The runner's summary of rows that hold every generation of their runs, each run's rows together: "
+        "the row columns as int64 arrays in, the summary's columns out, as Experiment.rows gives them.");
     // The core's own words and defaults, for the Python side to read rather
     // than repeat; the stop words as the module spells them.
     std::vector<std::string> stopWords;

@@ -3,6 +3,7 @@
 #include "experiment/world_state.h"
 #include "outputs/console.h"
 #include "outputs/output_target.h"
+#include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
 #include "python/src/without_gil.h"
 #include "sim/generation_step.h"
@@ -39,15 +40,6 @@ SimParams ParamsOf(const py::kwargs& parameters)
         params.*ParameterNamed(name).field = Int32Of(value, name);
     }
     return params;
-}
-
-// errno as the OSError subclass Python would raise: FileNotFoundError, ...
-[[noreturn]] void ThrowErrno(const std::filesystem::path& path)
-{
-    if (errno == 0) errno = EIO;
-    const py::str name(path.string());
-    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
-    throw py::error_already_set();
 }
 
 [[noreturn]] void ThrowOsError(const std::string& problem)
