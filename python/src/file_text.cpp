@@ -1,5 +1,7 @@
 #include "python/src/file_text.h"
 
+#include <pybind11/stl/filesystem.h>
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
