@@ -1,4 +1,4 @@
-"""run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
+"""run(), sweep() and summary(): the runner's rows and summaries as DataFrames, computed here or on a Dask cluster."""
 
 import os
 import warnings
