@@ -68,7 +68,8 @@ struct RunSummary {
 };
 
 // Counts one generation into the summary, as a run counts each of its own
-// (generationsRun aside, which counts steps).
+// (generationsRun aside, which counts steps): also for rows read back,
+// which hold every generation when recorded with every 1.
 void CountSample(RunSummary& summary, const Sample& sample);
 
 // Told each sample as it is taken: the first generation, every multiple of

@@ -45,4 +45,17 @@ while IFS= read -r line; do
   echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
   failed=1
 done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python || true)
+# Notebooks are committed without outputs: no results of one machine's run,
+# no images, and diffs that show only what was written.
+while IFS= read -r notebook; do
+  echo "notebooks: $notebook holds outputs; clear them (Cell > All Output > Clear) before committing" >&2
+  failed=1
+done < <(git ls-files -z '*.ipynb' | xargs -0 -r /usr/bin/python3 -c '
+import json, sys
+for path in sys.argv[1:]:
+    cells = json.load(open(path, encoding="utf-8")).get("cells", [])
+    if any(cell.get("outputs") or cell.get("execution_count") is not None
+           for cell in cells if cell.get("cell_type") == "code"):
+        print(path)
+')
 exit "$failed"

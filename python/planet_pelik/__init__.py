@@ -1,13 +1,14 @@
 """Planet Pelik's ocean for notebooks.
 
-``World`` is one ocean driven step by step, as the window drives it.
-``run`` and ``sweep`` compute the headless runner's runs (over every
-combination of values, or over points listed one by one) and return its CSV
-rows as a pandas DataFrame, on this machine's cores or, given a
-``dask.distributed`` client, spread over a cluster; ``sweep(path=...)``
-writes them to a file as they finish instead, resumable after Ctrl-C, and
-``sweep_chunks`` yields them a piece at a time; ``point_summary`` sums up
-each point's runs as the runner's ``--point-summary`` does. Both run the same C++ core
+``World`` is one ocean driven step by step, as the window drives it, its
+start drawn at random or from numpy arrays. ``run`` and ``sweep`` compute
+the headless runner's runs (over every combination of values, or over
+points listed one by one) and return its CSV rows as a pandas DataFrame, on
+this machine's cores or, given a ``dask.distributed`` client, spread over a
+cluster; ``sweep(path=...)`` writes them to a file as they finish instead,
+resumable after Ctrl-C, and ``sweep_chunks`` yields them a piece at a time.
+``summary`` sums each run up as the runner's ``--summary`` does, and
+``point_summary`` each point's runs as its ``--point-summary`` does. Both run the same C++ core
 as ``planet-pelik-sim``: the same arguments give the same numbers.
 
 Names: the parameters and the DataFrame's columns are the runner's CSV
@@ -23,10 +24,10 @@ from typing import Any
 
 from planet_pelik import _core
 from planet_pelik._core import Population, World, __version__, palette, parameter_names, row_columns
-from planet_pelik._frames import SweepInterrupted, point_summary, run, sweep, sweep_chunks
+from planet_pelik._frames import SweepInterrupted, point_summary, run, summary, sweep, sweep_chunks
 
 __all__ = ["Population", "SweepInterrupted", "World", "__version__", "palette", "parameter_names", "point_summary",
-           "row_columns", "run", "sweep", "sweep_chunks"]
+           "row_columns", "run", "summary", "sweep", "sweep_chunks"]
 
 
 def __getattr__(name: str) -> Any:

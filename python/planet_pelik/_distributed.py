@@ -20,14 +20,14 @@ from planet_pelik import _core
 CHUNKS_PER_THREAD = 4
 
 
-def chunk_rows(experiment: _core.Experiment, first: int, end: int) -> dict[str, Any]:
+def chunk_rows(experiment: _core.Experiment, first: int, end: int, summary: bool = False) -> Any:
     """On a worker: one thread per chunk, since the cluster's threads are the parallelism."""
-    return experiment.rows(first, end, jobs=1)
+    return experiment.rows(first, end, jobs=1, summary=summary)
 
 
-def chunk_bounds(runs: int, chunk_runs: int) -> list[tuple[int, int]]:
+def chunk_bounds(runs: int, chunk_runs: int, first_run: int = 0) -> list[tuple[int, int]]:
     """[first, end) of each chunk, in run order."""
-    return [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]
+    return [(first, min(first + chunk_runs, runs)) for first in range(first_run, runs, chunk_runs)]
 
 
 def default_chunk_runs(client: Any, runs: int) -> int:
@@ -37,21 +37,34 @@ def default_chunk_runs(client: Any, runs: int) -> int:
 
 
 def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
-                    progress: Callable[[int, int], None] | None) -> dict[str, Any]:
-    """The experiment's columns, computed in chunks on the cluster and joined in run order."""
-    runs = experiment.run_count
+                    progress: Callable[[int, int], None] | None, summary: bool = False) -> Any:
+    """The experiment's columns, computed in chunks on the cluster and joined in run order; with
+    summary, a pair of them and the summary's columns, as Experiment.rows gives them."""
+    runs = experiment.run_count - experiment.first_run
     size = default_chunk_runs(client, runs) if chunk_runs is None else _positive("chunk_runs", chunk_runs)
     if timeout is not None and not timeout > 0:
         raise ValueError(f"timeout must be a positive number of seconds, got {timeout!r}")
-    bounds = chunk_bounds(runs, size)
-    futures = [client.submit(chunk_rows, experiment, first, end, pure=False) for first, end in bounds]
+    bounds = chunk_bounds(experiment.run_count, size, experiment.first_run)
+    futures = [client.submit(chunk_rows, experiment, first, end, summary, pure=False) for first, end in bounds]
     try:
         _wait_for(futures, bounds, runs, timeout, progress)
         chunks = client.gather(futures)
     except BaseException:
         client.cancel(futures)
         raise
-    return {name: np.concatenate([chunk[name] for chunk in chunks]) for name in _core.row_columns()}
+    if not summary:
+        return _joined(chunks, _core.row_columns())
+    return (_joined([rows for rows, _ in chunks], _core.row_columns()),
+            _joined([summaries for _, summaries in chunks], _core.summary_columns()))
+
+
+def _joined(chunks: list[dict[str, Any]], names: list[str]) -> dict[str, Any]:
+    """Each column's chunks joined in order; a (values, empty) pair stays a pair."""
+    def join(parts: list[Any]) -> Any:
+        if isinstance(parts[0], tuple):
+            return tuple(np.concatenate(part) for part in zip(*parts))
+        return np.concatenate(parts)
+    return {name: join([chunk[name] for chunk in chunks]) for name in names}
 
 
 def _positive(name: str, value: Any) -> int:

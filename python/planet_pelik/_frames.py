@@ -1,12 +1,14 @@
-"""run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
+"""run(), sweep() and summary(): the runner's rows and summaries as DataFrames, computed here or on a Dask cluster."""
 
 import inspect
 import io
 import os
 import warnings
 from collections.abc import Callable, Iterable, Iterator, Mapping
-from typing import Any, TypeAlias
+from typing import Any, TypeAlias, Union
 
+import numpy as np
+import numpy.typing as npt
 import pandas as pd
 
 from planet_pelik import _core, _experiment_file
@@ -15,6 +17,10 @@ Progress = Callable[[int, int], None]
 Path = str | os.PathLike[str]
 
 SweepInterrupted = _core.SweepInterrupted
+
+# What a run starts from: a saved state or a file of cells (a path), a World
+# whose cells are drawn, or rows of cells (x, y, kind, breed_timer, stomach).
+Start = Union[str, "os.PathLike[str]", _core.World, npt.ArrayLike, None]
 
 # The runner's recording defaults, read from the core rather than repeated.
 _GENERATIONS = _core.DEFAULTS["generations"]
@@ -39,21 +45,21 @@ def _left(value: Any) -> Any:
 
 
 def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int = _EVERY, stop_when: str = _STOP_WHEN,
-        **parameters: int) -> pd.DataFrame:
+        start: Start = None, **parameters: int) -> pd.DataFrame:
     """One run: the rows of ``planet-pelik-sim --seed SEED --generations G ...``.
 
     Parameters are keywords named like the runner's columns (``fish_pop``,
     ``fish_gestation``, ``shark_pop``, ``shark_gestation``, ``stomach_size``),
     one integer each; the others keep their defaults. ``seed=None`` draws a
-    fresh seed, which the ``seed`` column reports. ``every`` and
-    ``stop_when`` are sweep()'s.
+    fresh seed, which the ``seed`` column reports. ``every``,
+    ``stop_when`` and ``start`` are sweep()'s.
     """
     for name, value in parameters.items():
         if isinstance(value, Iterable) and not isinstance(value, (str, bytes)):
             raise TypeError(f"run() takes one integer for {name}, not {type(value).__name__}; "
                             "sweep() takes lists and ranges")
-    experiment = _experiment(dict(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when),
-                             parameters)
+    experiment = _experiment(dict(seed=seed, runs=1, generations=generations, every=every, stop_when=stop_when,
+                                  start=start), parameters)
     return frame_of(experiment, experiment.rows())
 
 
@@ -67,6 +73,8 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           progress: Progress | None = None,
           # Writing to files as runs finish, resumable:
           path: Path | None = None, summary_path: Path | None = None, resume: bool = False,
+          # The runner's --summary, --first-run and --load-state.
+          summary: bool = False, first_run: int = _left(0), start: Start = None,
           **parameters: int | Iterable[int]) -> Any:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
@@ -113,9 +121,21 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     --experiment`` reads it (docs/file-formats.md): its keys give the
     keywords left out of the call, and the keywords given override them. The
     file's output files are the runner's; the rows come back as the frame.
+
+    ``summary=True`` returns a pair ``(rows, summary)``: the rows and the
+    runner's ``--summary`` of the same runs, one row per run, summed up over
+    every generation whatever ``every`` is (see ``summary()``).
+    ``first_run=K`` computes runs K on of the same batch, numbered and
+    seeded as in the whole batch, as ``--first-run K``: joined to the rows of
+    runs 0..K-1, they are the rows of one call. ``start`` is the ocean the
+    runs start from, as ``--load-state``: the path of a saved state (one run
+    going on from it exactly, with its seed and parameters) or of a file of
+    cells, a ``World`` (its cells), or rows of cells ``(x, y, kind,
+    breed_timer, stomach)``; each run from drawn cells is still initialised
+    with its own seed and parameters.
     """
     given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
-                                 points=points, jobs=jobs)
+                                 points=points, jobs=jobs, first_run=first_run)
     settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
     if experiment is not None:
         from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
@@ -125,11 +145,17 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
     jobs = settings.pop("jobs")
-    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when")}
+    if not isinstance(summary, bool):
+        raise TypeError(f"summary must be True or False, not {type(summary).__name__}")
+    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when",
+                                                      "first_run")}
+    options["start"] = start
     options["points"] = _point_columns(settings.pop("points"))
     batch = _experiment(options, settings)
     if path is None and (summary_path is not None or resume):
         raise TypeError("summary_path and resume apply to a sweep written to a file (path=...)")
+    if path is not None and summary:
+        raise TypeError("summary=True returns the summary; with path=, give summary_path= instead")
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
@@ -137,7 +163,7 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
             batch.write(path, summary_path, jobs=jobs, progress=progress, resume=resume)
             return None
         try:
-            columns = batch.rows(jobs=jobs, progress=progress)
+            result = batch.rows(jobs=jobs, progress=progress, summary=summary)
         except SweepInterrupted as interrupted:
             interrupted.frame = frame_of(batch, interrupted.rows or {})
             del interrupted.rows
@@ -148,8 +174,11 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
         if path is not None:
             raise TypeError("path applies to a local sweep")
         from planet_pelik import _distributed
-        columns = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress)
-    return frame_of(batch, columns)
+        result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress, summary)
+    if summary:
+        columns, summary_columns = result
+        return frame_of(batch, columns), summary_frame(summary_columns)
+    return frame_of(batch, result)
 
 
 def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
@@ -218,8 +247,58 @@ def sweep_chunks(*, seed: int | None = None, runs: int = _RUNS, generations: int
         yield frame_of(experiment, experiment.rows(first, min(first + chunk_runs, total), jobs=jobs))
 
 
+def summary(frame: pd.DataFrame) -> pd.DataFrame:
+    """The runner's ``--summary`` of the runs in ``frame``, one row per run, in the order they come.
+
+    The columns are the runner's (``planet_pelik._core.summary_columns()``):
+    those naming the run, ``generations`` (steps taken), ``fish_extinct``
+    and ``sharks_extinct`` (the first generation without that kind, ``<NA>``
+    when it lived: pandas' nullable ``Int64``), the least and most of each
+    kind (int64) and their means (float64, the runner's six decimals). The
+    core computes them as the runner does: ``summary(frame).to_csv(index=False,
+    float_format="%.6f")`` is the runner's file, byte for byte.
+
+    The summary counts every generation, so the frame must hold every
+    generation of each run (``every=1``, the default) with each run's rows
+    together; otherwise ValueError. ``sweep(summary=True)`` sums up every
+    generation whatever ``every`` is.
+    """
+    if not isinstance(frame, pd.DataFrame):
+        raise TypeError(f"summary() takes a DataFrame of rows, not {type(frame).__name__}")
+    missing = [name for name in _core.row_columns() if name not in frame.columns]
+    if missing:
+        raise ValueError(f"the frame lacks the runner's columns {', '.join(missing)}")
+    columns = {}
+    # Runs from a drawn ocean leave the fill counts empty in their rows, and
+    # so in their summary: counted as 0, then emptied again.
+    emptied: dict[str, Any] = {}
+    for name in _core.row_columns():
+        values = frame[name]
+        empty = values.isna()
+        if empty.any() and not empty.all():
+            raise ValueError(f"column {name} is empty in some rows only")
+        if empty.any():
+            emptied[name] = frame.loc[empty, "run"].unique()
+            values = values.fillna(0).astype(np.int64)
+        if not pd.api.types.is_integer_dtype(values.dtype):
+            raise ValueError(f"column {name} must hold integers, not {values.dtype}")
+        columns[name] = values.to_numpy(dtype=np.int64)
+    result = summary_frame(_core.summarise_rows(columns))
+    for name, runs in emptied.items():
+        result[name] = result[name].astype("Int64").mask(result["run"].isin(runs))
+    return result
+
+
+def summary_frame(columns: dict[str, Any]) -> pd.DataFrame:
+    """The core's summary columns as a DataFrame: a (values, empty) pair becomes a nullable Int64 column."""
+    return pd.DataFrame({name: pd.arrays.IntegerArray(*column) if isinstance(column, tuple) else column
+                         for name, column in columns.items()}, copy=False)
+
+
 def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:
     """The checked experiment; a hyphenated stop word, once checked, is warned of at the caller's line."""
+    if "start_state" in parameters:  # a pickled experiment's own keyword, not a parameter
+        raise TypeError(f"unknown parameter 'start_state'; the parameters are {', '.join(_core.parameter_names())}")
     experiment = _core.Experiment(**options, **parameters)
     stop_when = options["stop_when"]
     if "-" in stop_when:

@@ -11,6 +11,7 @@
 #include "python/src/python_arguments.h"
 #include "python/src/python_experiment.h"
 #include "python/src/python_points.h"
+#include "python/src/summary_columns.h"
 #include "python/src/typed_object.h"
 #include "sim/ocean_palette.h"
 
@@ -22,7 +23,19 @@
 namespace pelik::python {
 namespace {
 
-constexpr const char* ArgumentNames[] = {"seed", "runs", "generations", "every", "stop_when", "points"};
+constexpr const char* ArgumentNames[] = {"seed",   "runs",      "generations", "every",      "stop_when",
+                                         "points", "first_run", "start",       "start_state"};
+
+// The start given as an ocean or a path, or as a saved state's text, which a
+// pickled experiment carries in place of the path it was read from.
+StartOcean StartOrState(py::handle start, py::handle startState)
+{
+    if (startState.is_none()) return StartOf(start);
+    if (!start.is_none()) throw py::type_error("start and start_state cannot both be given");
+    if (!py::isinstance<py::str>(startState))
+        throw py::type_error("start_state must be a state's text, a str");
+    return StartOfStateText(startState.cast<std::string>());
+}
 
 // Rebuilt on a Dask worker from the arguments it was made with.
 std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
@@ -30,8 +43,9 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     py::dict parameters(arguments);
     py::object given[std::size(ArgumentNames)];
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
-        given[k] = parameters.attr("pop")(ArgumentNames[k]);
+        given[k] = parameters.attr("pop")(ArgumentNames[k], py::none());
     return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
+                                              given[6], StartOrState(given[7], given[8]),
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -50,18 +64,21 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
         "__init__",
         [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
            const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
-           const Typed<PointsType>& points, const py::kwargs& parameters) {
+           const Typed<PointsType>& points, const Int& firstRun, const Typed<StartType>& start,
+           const Typed<OptionalStrType>& startState, const py::kwargs& parameters) {
             Install<PythonExperiment>(self.object, "__init__", [&] {
-                return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
-                                                          every.object, stopWhen.object, points.object,
-                                                          parameters);
+                return std::make_unique<PythonExperiment>(
+                    seed.object, runs.object, generations.object, every.object, stopWhen.object,
+                    points.object, firstRun.object, StartOrState(start.object, startState.object),
+                    parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
         py::arg("generations") = experiment::Recording{}.generations,
         py::arg("every") = experiment::Recording{}.every,
         py::arg("stop_when") = ModuleWord(experiment::WordOf(experiment::Recording{}.stop)),
-        py::arg("points") = py::none(),
+        py::arg("points") = py::none(), py::arg("first_run") = 0, py::arg("start") = py::none(),
+        py::arg("start_state") = py::none(),
         "The runs of sweep(): the same keywords, parameters included, checked here; points is None or "
         "a dict of parameter names and their values at every point.");
     experiment.def(
@@ -102,17 +119,21 @@ void BindExperiment(py::module_& module)
     experiment.def(
         "arguments", [](const PythonExperiment& self) { return Typed<ArgumentsType>{self.Arguments()}; },
         "The keyword arguments that make this experiment again, its seed included.");
+    experiment.def_property_readonly("first_run", &PythonExperiment::FirstRun,
+                                     "The run the experiment begins at, as --first-run.");
     experiment.def(
         "rows",
-        [](const PythonExperiment& self, const Int& first, const OptionalInt& end, const OptionalInt& jobs,
-           const Typed<ProgressType>& progress) {
-            return Typed<ColumnsType>{self.Rows(first.object, end.object, jobs.object, progress.object)};
+        [](const PythonExperiment& self, const OptionalInt& first, const OptionalInt& end,
+           const OptionalInt& jobs, const Typed<ProgressType>& progress, bool summary) {
+            return Typed<RowsType>{
+                self.Rows(first.object, end.object, jobs.object, progress.object, summary)};
         },
-        py::arg("first_run") = 0, py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = py::none(),
-        "Runs first_run..end_run-1 (None: to the last) on `jobs` threads (None: one per usable core), "
-        "without the GIL: one int64 array per CSV column, in the CSV's order. progress(runs_done, runs) "
-        "is called as runs finish.");
+        py::arg("first_run") = py::none(), py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = py::none(), py::arg("summary") = false,
+        "Runs first_run..end_run-1 (None: from the experiment's first run, to the last) on `jobs` threads "
+        "(None: one per usable core), without the GIL: one int64 array per CSV column, in the CSV's order; "
+        "with summary=True, a pair of those and the summary's columns. progress(runs_done, runs) is called "
+        "as runs finish.");
     experiment.def(
         "write",
         [](const PythonExperiment& self, const py::object& path, const py::object& summaryPath,
@@ -129,7 +150,7 @@ void BindExperiment(py::module_& module)
                "The columns of the runner's --point-summary, in order.");
     module.def(
         "point_summary_text",
-        [](const Typed<RowsType>& rows, const Int& runs) {
+        [](const Typed<RowColumnsType>& rows, const Int& runs) {
             if (!py::isinstance<py::dict>(rows.object))
                 throw py::type_error("point_summary_text takes a dict of the rows' columns");
             return PointSummaryText(py::reinterpret_borrow<py::dict>(rows.object),
@@ -138,6 +159,17 @@ void BindExperiment(py::module_& module)
         py::arg("rows"), py::arg("runs"),
         "The runner's --point-summary CSV of the rows (a dict of the runner's columns), whose runs repeat "
         "each point `runs` times: the core's own computation.");
+    module.def("summary_columns", &experiment::SummaryColumns, "The runner's summary columns, in order.");
+    module.def(
+        "summarise_rows",
+        [](const Typed<ColumnsType>& rows) {
+            if (!py::isinstance<py::dict>(rows.object))
+                throw py::type_error("rows must be a dict of columns");
+            return Typed<SummaryType>{SummaryColumns::OfRows(py::reinterpret_borrow<py::dict>(rows.object))};
+        },
+        py::arg("rows"),
+        "The runner's summary of rows that hold every generation of their runs, each run's rows together: "
+        "the row columns as int64 arrays in, the summary's columns out, as Experiment.rows gives them.");
     // The core's own words and defaults, for the Python side to read rather
     // than repeat; the stop words as the module spells them.
     std::vector<std::string> stopWords;

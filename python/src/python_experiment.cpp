@@ -3,10 +3,13 @@
 #include "experiment/batch_run.h"
 #include "experiment/population_plot.h"
 #include "experiment/sweep_plan.h"
+#include "experiment/world_state.h"
 #include "python/src/batch_checks.h"
+#include "python/src/drawn_ocean.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_points.h"
 #include "python/src/row_columns.h"
+#include "python/src/summary_columns.h"
 #include "python/src/sweep_writer.h"
 #include "python/src/without_gil.h"
 
@@ -66,10 +69,9 @@ py::array ToColumn(TakenColumn&& column)
 }
 
 // A run range given from Python, checked against the experiment's runs.
-experiment::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs, std::int32_t runs)
+experiment::BatchPlan BatchOf(std::int32_t first, py::handle end, py::handle jobs, std::int32_t runs)
 {
-    experiment::BatchPlan plan{CountOf(first, "first_run", 0),
-                               end.is_none() ? runs : CountOf(end, "end_run", 0),
+    experiment::BatchPlan plan{first, end.is_none() ? runs : CountOf(end, "end_run", 0),
                                jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1)};
     if (plan.firstRun >= plan.endRun || plan.endRun > runs) {
         throw py::value_error("runs " + std::to_string(plan.firstRun) + ".." + std::to_string(plan.endRun) +
@@ -81,12 +83,15 @@ experiment::BatchPlan BatchOf(py::handle first, py::handle end, py::handle jobs,
 }  // namespace
 
 PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                                   py::handle stopWhen, py::handle points, const py::kwargs& parameters)
+                                   py::handle stopWhen, py::handle points, py::handle firstRun,
+                                   StartOcean start, const py::kwargs& parameters)
+    : start_(std::move(start))
 {
     options_.recording.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
     options_.recording.every = CountOf(every, "every", 1);
     options_.recording.stop = StopOf(stopWhen, stopWhen_);
+    firstRun_ = CountOf(firstRun, "first_run", 0);
     for (const auto& [key, value] : parameters) {
         const std::string name = py::str(key);
         const auto index = static_cast<std::size_t>(&ParameterNamed(name) - Parameters.data());
@@ -94,19 +99,48 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
         options_.given[index] = true;
     }
     if (!points.is_none()) options_.points = PointsOf(points, options_);
-    if (options_.Plan(0).RunCount() > experiment::MaxRunCount)
+    const std::int64_t runCount = options_.Plan(0).RunCount();
+    if (runCount > experiment::MaxRunCount)
         throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) +
                               " runs");
-    seed_ = SeedOf(seed);
-    experiment_ = {options_.Plan(seed_), options_.recording, nullptr};
+    if (firstRun_ >= runCount)
+        throw py::value_error("first_run " + std::to_string(firstRun_) + " lies past the last run, " +
+                              std::to_string(runCount - 1));
+    if (start_.saved) CheckSavedStart(seed);
+    seed_ = start_.saved ? start_.seed : SeedOf(seed);
+    const experiment::SweepPlan plan =
+        start_.saved ? experiment::SweepPlan::Single(start_.saved->params, seed_) : options_.Plan(seed_);
+    experiment_ = {plan, options_.recording, start_.drawn};
+}
+
+// What a saved state cannot be used with, as the runner refuses it with --load-state.
+void PythonExperiment::CheckSavedStart(py::handle seed) const
+{
+    const std::string from = " (" + start_.name + ")";
+    if (options_.Plan(0).RunCount() != 1)
+        throw py::value_error("a saved state starts one run, not a batch" + from);
+    if (!seed.is_none())
+        throw py::value_error("a saved state holds its run's seed, so seed cannot be given with it" + from);
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        if (options_.given[k])
+            throw py::value_error("a saved state holds its parameters, so " + ParameterName(Parameters[k]) +
+                                  " cannot be given with it" + from);
+    }
 }
 
 py::dict PythonExperiment::Arguments() const
 {
     py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs,
                        "generations"_a = options_.recording.generations, "every"_a = options_.recording.every,
-                       "stop_when"_a = stopWhen_);
+                       "stop_when"_a = stopWhen_, "first_run"_a = firstRun_);
     arguments["points"] = py::none();
+    // A saved state brings its own seed and parameters, which may not be given beside it.
+    if (start_.saved) {
+        arguments["seed"] = py::none();
+        arguments["start_state"] = experiment::StateText(*start_.saved, start_.seed);
+        return arguments;
+    }
+    if (start_.drawn) arguments["start"] = CellRows(*start_.drawn);
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
         if (options_.points && options_.points->named[k]) continue;
         arguments[py::str(ParameterName(Parameters[k]))] = py::cast(options_.values[k]);
@@ -122,29 +156,58 @@ py::tuple PythonExperiment::Title() const
     return py::make_tuple(title.heading, title.parameters);
 }
 
-py::dict PythonExperiment::Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress) const
+experiment::RecordedRun PythonExperiment::ContinuedRun() const
 {
-    const experiment::BatchPlan plan = BatchOf(first, end, jobs, RunCount());
+    experiment::RecordedRun run{experiment::RunOfPlan(experiment_.plan, 0), {}, {}};
+    // About 285 kB: kept off the stack.
+    const auto world = std::make_unique<OceanWorld>(*start_.saved);
+    experiment::RecordRun(
+        *world, experiment_.recording,
+        [&run](const experiment::Sample& sample) {
+            run.samples.push_back(sample);
+            return true;
+        },
+        run.summary);
+    return run;
+}
+
+py::object PythonExperiment::Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress,
+                                  bool summary) const
+{
+    const experiment::BatchPlan plan =
+        BatchOf(first.is_none() ? firstRun_ : CountOf(first, "first_run", 0), end, jobs, RunCount());
     RowColumns columns;
     BatchChecks checks(progress, plan.Runs());
     std::int32_t next = plan.firstRun;
+    SummaryColumns summaries;
     // On this thread, run by run: the moment to let Ctrl-C and the progress
     // callback in.
     const auto take = [&](experiment::RecordedRun&& run) {
         columns.Add(run);
+        if (summary) summaries.Add(run.start, run.summary);
         next = run.start.run + 1;
         return checks.AfterRun(next - plan.firstRun);
     };
-    WithoutGil([&] { experiment::RunBatch(experiment_, plan, take); });
+    WithoutGil([&] {
+        if (start_.saved)
+            take(ContinuedRun());
+        else
+            experiment::RunBatch(experiment_, plan, take);
+    });
     py::dict rows;
     for (TakenColumn& column : columns.Take()) rows[py::str(column.name)] = ToColumn(std::move(column));
     checks.RaiseFailure(rows, next - plan.firstRun, "the sweep was interrupted");
-    return rows;
+    if (!summary) return rows;
+    return py::make_tuple(rows, summaries.Take());
 }
 
 void PythonExperiment::Write(py::handle path, py::handle summaryPath, py::handle jobs, py::handle progress,
                              bool resume) const
 {
+    // Files are written from the first run of a batch drawn at random or by hand.
+    if (start_.saved) throw py::value_error("a sweep from a saved state is one run: leave out path=");
+    if (firstRun_ != 0)
+        throw py::value_error("first_run applies to a sweep returned as rows: leave out path=");
     const py::object fspath = py::module_::import("os").attr("fspath");
     SweepFiles files{py::str(fspath(path)), std::nullopt, resume};
     if (!summaryPath.is_none()) files.summary = py::str(fspath(summaryPath));

@@ -7,6 +7,7 @@
 
 #include "experiment/experiment.h"
 #include "experiment/experiment_settings.h"
+#include "python/src/start_ocean.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -22,21 +23,29 @@ class PythonExperiment {
 public:
     // seed None draws a fresh one here, once, so that every chunk uses it.
     // points: None, or a dict of columns, each a parameter's name and its
-    // value at every point, in order.
+    // value at every point, in order. The runs begin at firstRun, numbered
+    // and seeded as in the whole batch, as --first-run; a saved state as
+    // start brings its seed and parameters and is one run, as with
+    // --load-state.
     PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                     py::handle stopWhen, py::handle points, const py::kwargs& parameters);
+                     py::handle stopWhen, py::handle points, py::handle firstRun, StartOcean start,
+                     const py::kwargs& parameters);
 
     std::uint32_t Seed() const { return seed_; }
     std::int32_t RunCount() const { return static_cast<std::int32_t>(experiment_.plan.RunCount()); }
+    std::int32_t FirstRun() const { return firstRun_; }
     // The keyword arguments that make this experiment again, seed included.
     py::dict Arguments() const;
     // The runner's plot title: (heading, parameters).
     py::tuple Title() const;
 
-    // Runs first..end-1 on `jobs` threads (None: one per usable core), without
-    // the GIL: a dict of int64 arrays, one per CSV column, in the CSV's order.
-    // progress(runs_done, runs) is called as runs finish, in order.
-    py::dict Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress) const;
+    // Runs first..end-1 (first None: the first run) on `jobs` threads (None:
+    // one per usable core), without the GIL: a dict of int64 arrays, one per
+    // CSV column, in the CSV's order; with `summary`, a pair of it and the
+    // summary's columns (summary_columns.h). progress(runs_done, runs) is
+    // called as runs finish, in order.
+    py::object Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress,
+                    bool summary) const;
 
     // Writes every run's rows to `path` (and their summary to summaryPath
     // unless None) as runs finish, keeping finished runs in progress files
@@ -45,9 +54,15 @@ public:
                bool resume) const;
 
 private:
+    void CheckSavedStart(py::handle seed) const;
+    // The one run of a saved state, going on from it.
+    experiment::RecordedRun ContinuedRun() const;
+
     experiment::ExperimentSettings options_;
     std::string stopWhen_;
     std::uint32_t seed_ = 0;
+    std::int32_t firstRun_ = 0;
+    StartOcean start_;
     experiment::Experiment experiment_;
 };
 

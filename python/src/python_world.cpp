@@ -3,13 +3,12 @@
 #include "experiment/world_state.h"
 #include "outputs/console.h"
 #include "outputs/output_target.h"
+#include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
 #include "python/src/without_gil.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 
-#include <cerrno>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -39,15 +38,6 @@ SimParams ParamsOf(const py::kwargs& parameters)
         params.*ParameterNamed(name).field = Int32Of(value, name);
     }
     return params;
-}
-
-// errno as the OSError subclass Python would raise: FileNotFoundError, ...
-[[noreturn]] void ThrowErrno(const std::filesystem::path& path)
-{
-    if (errno == 0) errno = EIO;
-    const py::str name(path.string());
-    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
-    throw py::error_already_set();
 }
 
 [[noreturn]] void ThrowOsError(const std::string& problem)
@@ -135,20 +125,9 @@ void PythonWorld::LoadStateText(const std::string& text)
 void PythonWorld::LoadStateFile(const std::filesystem::path& path)
 {
     World();
-    // A folder opens as a file and reads as nothing.
-    std::error_code unused;
-    if (std::filesystem::is_directory(path, unused)) {
-        errno = EISDIR;
-        ThrowErrno(path);
-    }
-    // errno is read only just after the call that failed: a value left by an
-    // earlier failure must not stand for this one.
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) ThrowErrno(path);
-    experiment::SavedRun run = ReadWorld(experiment::ReadSavedState(file), Repr(path.string()));
-    if (file.bad()) ThrowErrno(path);
-    Replace(std::move(run));
+    // Read to one byte past the largest state, which the reader then refuses as too large.
+    std::istringstream text(ReadFileText(path, experiment::LargestStateText));
+    Replace(ReadWorld(experiment::ReadSavedState(text), Repr(path.string())));
 }
 
 std::string PythonWorld::Describe()

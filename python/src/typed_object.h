@@ -38,6 +38,20 @@ struct PopulationType {
 struct StateTupleType {
     static constexpr auto Name = py::detail::const_name("tuple[str]");
 };
+struct OptionalStrType {
+    static constexpr auto Name = py::detail::const_name("str | None");
+};
+struct StartType {
+    static constexpr auto Name = py::detail::const_name(
+        "str | os.PathLike[str] | planet_pelik._core.World | numpy.typing.ArrayLike | None");
+};
+struct SummaryType {
+    static constexpr auto Name = py::detail::const_name(
+        "dict[str, numpy.ndarray | tuple[numpy.ndarray[numpy.int64], numpy.ndarray[numpy.bool_]]]");
+};
+struct RowsType {
+    static constexpr auto Name = py::detail::const_name("typing.Any");
+};
 struct ColumnsType {
     static constexpr auto Name = py::detail::const_name("dict[str, numpy.ndarray[numpy.int64]]");
 };
@@ -47,7 +61,7 @@ struct ArgumentsType {
 struct PointsType {
     static constexpr auto Name = py::detail::const_name("dict[str, collections.abc.Sequence[int]] | None");
 };
-struct RowsType {
+struct RowColumnsType {
     static constexpr auto Name = py::detail::const_name("dict[str, numpy.ndarray[typing.Any]]");
 };
 struct PaletteType {

@@ -1,5 +1,7 @@
 #include "python/src/world_binding.h"
 
+#include "python/src/drawing_binding.h"
+#include "python/src/file_text.h"
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_world.h"
@@ -25,12 +27,6 @@ py::array_t<std::uint8_t> Picture(const OceanWorld& world)
     std::copy(bytes.begin(), bytes.end(), pixels.mutable_data());
     pixels.attr("flags").attr("writeable") = false;
     return pixels;
-}
-
-// A path as open() takes one: a str, bytes or os.PathLike; TypeError otherwise.
-std::filesystem::path PathOf(const py::handle path)
-{
-    return py::module_::import("os").attr("fspath")(path).cast<std::filesystem::path>();
 }
 
 std::string TextOf(const py::handle text)
@@ -223,6 +219,7 @@ void BindWorld(py::module_& module)
     BindGrids(world);
     BindCommands(world, population);
     BindStates(world);
+    BindDrawing(world);
 }
 
 }  // namespace pelik::python

@@ -81,3 +81,13 @@ def busy_worker(client, sweeping):
             return processing[0]
         time.sleep(0.02)
     pytest.fail("no worker was computing a chunk mid-sweep")
+
+
+def test_cluster_sweep_with_summary_first_run_and_start_is_the_local_sweep(client):
+    duel = [(50, 50, 2, 0, 20), (49, 50, 1, 3, 0), (51, 50, 1, 0, 0)]
+    arguments: dict[str, Any] = dict(summary=True, first_run=3, start=duel, **SWEEP)
+    rows, summary = planet_pelik.sweep(client=client, chunk_runs=2, timeout=60, **arguments)
+    local_rows, local_summary = planet_pelik.sweep(**arguments)
+    pd.testing.assert_frame_equal(rows, local_rows, check_exact=True)
+    pd.testing.assert_frame_equal(summary, local_summary, check_exact=True)
+    assert list(summary["run"]) == list(range(3, 12))

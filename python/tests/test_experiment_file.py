@@ -18,7 +18,6 @@ BAD_FILES = [
      "stomach-size: the step of 5:1:1 must lead from FIRST towards LAST"),
     ("shark-pop = [1, { from = 2, to = \"3\" }]\n", "shark-pop's to takes an integer, got str '3'"),
     ("stop-when = 2\n", "stop-when takes a string, got int 2"),
-    ("first-run = 2\n", "sweep() takes no first_run=, so it cannot run 'first-run'"),
     ("load-state = \"a.state\"\n", "sweep() takes no load_state=, so it cannot run 'load-state'"),
     ("experiment = \"other.toml\"\n", "unknown key 'experiment'"),
 ]

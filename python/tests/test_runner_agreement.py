@@ -161,3 +161,10 @@ def test_an_experiment_file_naming_a_points_file_runs_its_points_in_both(run_run
     rows = run_runner("--experiment", "e.toml")
     assert rows == run_runner("--seed", 12, "--runs", 2, "--generations", 30, "--points", "grid.csv")
     assert planet_pelik.sweep(experiment=tmp_path / "e.toml").to_csv(index=False).encode() == rows
+
+
+def test_an_experiment_file_going_on_from_a_first_run_runs_alike_in_both(run_runner, tmp_path):
+    (tmp_path / "e.toml").write_text('seed = 5\nruns = 4\ngenerations = 15\nfirst-run = 2\nfish-gestation = [3, 6]\n')
+    rows = run_runner("--experiment", "e.toml")
+    assert planet_pelik.sweep(experiment=tmp_path / "e.toml").to_csv(index=False).encode() == rows
+    assert planet_pelik.sweep(experiment=tmp_path / "e.toml")["run"].iloc[0] == 2

@@ -1,0 +1,29 @@
+#pragma once
+
+// Files the module reads, with the OSError Python would raise
+// (FileNotFoundError, IsADirectoryError, ...) when one cannot be read.
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace pelik::python {
+
+namespace py = pybind11;
+
+// A path as open() takes one: a str, bytes or os.PathLike; TypeError otherwise.
+std::filesystem::path PathOf(py::handle path);
+
+// Whether the value names a path rather than holding data: a str, bytes or os.PathLike.
+bool IsPath(py::handle value);
+
+// errno, as set by the call that just failed, as the OSError subclass for it.
+[[noreturn]] void ThrowErrno(const std::filesystem::path& path);
+
+// The file's text, at most `most` bytes and one more, so that a larger
+// file is seen to be one without being read whole.
+std::string ReadFileText(const std::filesystem::path& path, std::size_t most);
+
+}  // namespace pelik::python
