@@ -1,12 +1,13 @@
 """run() and sweep(): the runner's rows as a DataFrame, computed here or on a Dask cluster."""
 
+import os
 import warnings
 from collections.abc import Callable, Iterable
-from typing import Any
+from typing import Any, overload
 
 import pandas as pd
 
-from planet_pelik import _core
+from planet_pelik import _core, _progress
 
 Progress = Callable[[int, int], None]
 
@@ -36,10 +37,24 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
     return frame_of(experiment, experiment.rows())
 
 
+# A sweep written to a path returns nothing; the others return the frame.
+@overload
 def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
           stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
-          timeout: float | None = None, progress: Progress | None = None,
-          **parameters: int | Iterable[int]) -> pd.DataFrame:
+          timeout: float | None = None, progress: Progress | bool | None = None, path: None = None,
+          resume: bool = False, **parameters: int | Iterable[int]) -> pd.DataFrame: ...
+@overload
+def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
+          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | bool | None = None, path: str | os.PathLike[str],
+          resume: bool = False, **parameters: int | Iterable[int]) -> None: ...
+
+
+def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS, every: int = _EVERY,
+          stop_when: str = _STOP_WHEN, jobs: int | None = None, client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | bool | None = None,
+          path: str | os.PathLike[str] | None = None, resume: bool = False,
+          **parameters: int | Iterable[int]) -> pd.DataFrame | None:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one
@@ -55,20 +70,37 @@ def sweep(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GEN
     usable core). With a ``dask.distributed`` client they are spread over the
     cluster in chunks of ``chunk_runs`` runs (default: about four chunks per
     worker thread), each chunk retried by Dask if its worker dies, and
-    ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
-    called as runs (or chunks) finish.
+    ``timeout`` seconds bound the wait. ``progress=True`` shows a progress
+    bar (tqdm's; a notebook's widget in a notebook); a callable
+    ``progress(runs_done, runs)`` is called as runs (or chunks) finish.
+
+    With a client and ``path``, the CSV goes to ``path`` and nothing is
+    returned: workers that see the path's folder write their chunks beside
+    it, the others send their rows back, and the chunks are joined in run
+    order into the file. ``resume=True`` continues such a sweep after its
+    client was killed, keeping the chunks it finished.
     """
     experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
                                   stop_when=stop_when), parameters)
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
-        columns = experiment.rows(jobs=jobs, progress=progress)
-    else:
-        if jobs is not None:
-            raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
-        from planet_pelik import _distributed
-        columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, progress)
+        if path is not None or resume:
+            raise NotImplementedError("path= and resume= write a sweep's CSV from a cluster (client=...)")
+        with _progress.reporter(progress, experiment.run_count) as report:
+            columns = experiment.rows(jobs=jobs, progress=report)
+        return frame_of(experiment, columns)
+    if jobs is not None:
+        raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
+    from planet_pelik import _distributed
+    with _progress.reporter(progress, experiment.run_count) as report:
+        if path is not None:
+            _distributed.sweep_to_path(client, experiment, path, resume=resume, seed_drawn=seed is None,
+                                       chunk_runs=chunk_runs, timeout=timeout, progress=report)
+            return None
+        if resume:
+            raise TypeError("resume continues a sweep written to a path (path=...)")
+        columns = _distributed.rows_on_cluster(client, experiment, chunk_runs, timeout, report)
     return frame_of(experiment, columns)
 
 
