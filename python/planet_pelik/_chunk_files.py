@@ -123,40 +123,65 @@ class ChunkStore:
                                            "nonce": store.nonce}, indent=1).encode())
         return store
 
-    def chunks(self) -> list[tuple[int, int]]:
-        """[first, end) of the whole chunks kept, in run order, without overlaps."""
-        found = []
+    def chunks(self) -> set[tuple[int, int]]:
+        """[first, end) of the whole chunks in the folder. Chunks of two layouts may overlap: a resumed
+        sweep plans its own, and a chunk of the killed call may still land."""
+        found = set()
         for entry in os.listdir(self.folder):
             match = CHUNK_NAME.fullmatch(entry)
-            if match:
-                found.append((int(match[1]), int(match[2]) + 1))
-        kept: list[tuple[int, int]] = []
-        for first, end in sorted(found):
-            if end <= self.experiment.run_count and (not kept or first >= kept[-1][1]):
-                kept.append((first, end))
-        return kept
+            if match and int(match[1]) <= int(match[2]) < self.experiment.run_count:
+                found.add((int(match[1]), int(match[2]) + 1))
+        return found
 
     def gaps(self) -> list[tuple[int, int]]:
-        """The runs no kept chunk holds, as [first, end) ranges in run order."""
-        gaps, covered = [], 0
-        for first, end in self.chunks() + [(self.experiment.run_count, self.experiment.run_count)]:
-            if first > covered:
-                gaps.append((covered, first))
-            covered = max(covered, end)
+        """The runs left to compute, as [first, end) ranges in run order: from each run on, the longest
+        chunk kept is taken, and a run that starts none starts a gap up to the next chunk."""
+        longest: dict[int, int] = {}
+        for first, end in self.chunks():
+            longest[first] = max(end, longest.get(first, first))
+        starts = sorted(longest)
+        gaps, covered, runs = [], 0, self.experiment.run_count
+        while covered < runs:
+            if covered in longest:
+                covered = longest[covered]
+                continue
+            following = next((first for first in starts if first > covered), runs)
+            gaps.append((covered, following))
+            covered = following
         return gaps
+
+    def cover(self) -> list[tuple[int, int]] | None:
+        """Kept chunks that hold every run once, in run order, or None while some run is in none."""
+        ends: dict[int, list[int]] = {}
+        for first, end in self.chunks():
+            ends.setdefault(first, []).append(end)
+        runs = self.experiment.run_count
+        came_from: dict[int, int] = {0: 0}
+        frontier = [0]
+        while frontier and runs not in came_from:
+            first = frontier.pop()
+            for end in sorted(ends.get(first, []), reverse=True):
+                if end not in came_from:
+                    came_from[end] = first
+                    frontier.append(end)
+        if runs not in came_from:
+            return None
+        path, end = [], runs
+        while end != 0:
+            path.append((came_from[end], end))
+            end = came_from[end]
+        return path[::-1]
 
     def join_into(self, target: Target) -> None:
         """The chunks joined in run order into the target, then the folder removed."""
-        runs = self.experiment.run_count
-        pieces = [self.folder / chunk_name(first, end) for first, end in self.chunks()]
         deadline = time.monotonic() + VISIBLE_WAIT
-        while self.gaps() and time.monotonic() < deadline:
+        while (cover := self.cover()) is None and time.monotonic() < deadline:
             time.sleep(0.1)
-            pieces = [self.folder / chunk_name(first, end) for first, end in self.chunks()]
-        if self.gaps():
-            raise RuntimeError(f"runs {self.gaps()[0][0]}.. of {runs} are missing from {str(self.folder)!r}: "
-                               "a worker wrote them where this machine does not see them")
-        target.commit(pieces, (",".join(_core.row_columns()) + "\n").encode())
+        if cover is None:
+            raise RuntimeError(f"runs {self.gaps()[0][0]}.. of {self.experiment.run_count} are missing from "
+                               f"{str(self.folder)!r}: a worker wrote them where this machine does not see them")
+        target.commit([self.folder / chunk_name(first, end) for first, end in cover],
+                      (",".join(_core.row_columns()) + "\n").encode())
         self.remove()
 
     def remove(self) -> None:
