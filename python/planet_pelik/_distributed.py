@@ -5,7 +5,7 @@ the chunks' rows, joined in order, are the local sweep's rows. Chunks are
 pure: one lost with its worker is computed again, with the same result.
 
 Each finished chunk's rows are fetched at once, while the others compute,
-so that the end of a sweep waits only for the last chunk's rows. With a
+so that the end of a sweep waits only for the last, smallest chunk's rows. With a
 path, a worker that sees the target's folder writes its chunk there and
 sends back nothing but its bounds (see _chunk_files).
 """
@@ -120,34 +120,49 @@ def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.Path
 
 def collect(client: Any, futures: list[Any], bounds: list[tuple[int, int]], done: int, runs: int,
             timeout: float | None, progress: Progress | None, take: Callable[[int, Any], None]) -> None:
-    """take(index, result) for each chunk as it finishes, in any order; the chunks cancelled on any failure."""
-    from distributed import wait
+    """take(index, result) for each chunk as it finishes, in any order; the chunks cancelled on any failure.
+
+    The client's event loop fetches each finished chunk's result by itself,
+    while this thread sleeps: no round trip of this thread's per chunk.
+    """
+    from distributed import as_completed
 
     index_of = {future.key: index for index, future in enumerate(futures)}
     deadline = None if timeout is None else time.monotonic() + timeout
     idle = _WorkerWatch(client)
-    pending = set(futures)
+    finished = as_completed(futures, loop=client.loop, with_results=True)
+    left = len(futures)
     try:
-        while pending:
-            remaining = math.inf if deadline is None else deadline - time.monotonic()
-            if remaining <= 0:
-                raise TimeoutError(f"the sweep did not finish within {timeout} s on the cluster")
-            try:
-                finished, pending = wait(pending, timeout=min(remaining, POLL), return_when="FIRST_COMPLETED")
-            except TimeoutError:
+        while left:
+            batch = _next_batch(finished, deadline, timeout)
+            if not batch:
                 idle.check()
                 continue
-            finished = list(finished)
-            # Fetched together, at once: the rows travel while the other chunks compute.
-            for future, result in zip(finished, client.gather(finished)):
+            for future, result in batch:
+                if future.status == "error":
+                    future.result()  # raises the chunk's own exception
                 index = index_of[future.key]
                 take(index, result)
                 done += bounds[index][1] - bounds[index][0]
+            left -= len(batch)
             if progress is not None:
                 progress(done, runs)
     except BaseException:
         client.cancel(futures)
         raise
+
+
+def _next_batch(finished: Any, deadline: float | None, timeout: float | None) -> list[tuple[Any, Any]]:
+    """The chunks finished since the last call, waiting at most POLL seconds for one; a failed chunk's error raised."""
+    remaining = math.inf if deadline is None else deadline - time.monotonic()
+    if remaining <= 0:
+        raise TimeoutError(f"the sweep did not finish within {timeout} s on the cluster")
+    # The loop puts a result in the queue, then notifies under this condition:
+    # checked under it, no notice is missed.
+    with finished.thread_condition:
+        if not finished.has_ready():
+            finished.thread_condition.wait(min(remaining, POLL))
+    return list(finished.next_batch(block=False))
 
 
 class _WorkerWatch:
@@ -159,6 +174,7 @@ class _WorkerWatch:
         self.warned = False
 
     def check(self) -> None:
+        """Called by collect(), from a call of sweep(): the warning names the caller's line."""
         if self.warned:
             return
         if sum(self.client.nthreads().values()) > 0:
@@ -170,7 +186,7 @@ class _WorkerWatch:
             self.warned = True
             warnings.warn(f"the Dask cluster at {self.client.scheduler.address} has had no workers for "
                           f"{now - self.since:.0f} s: the sweep waits until a worker joins "
-                          "(start dask-worker, or scale the cluster)", RuntimeWarning, stacklevel=2)
+                          "(start dask-worker, or scale the cluster)", RuntimeWarning, stacklevel=5)
 
 
 def _check_timeout(timeout: float | None) -> None:

@@ -86,6 +86,27 @@ def test_workers_that_do_not_see_the_folder_send_their_rows(client, tmp_path):
     assert sorted(os.listdir(tmp_path)) == ["runs.csv"]
 
 
+def test_a_chunk_that_fails_on_a_worker_fails_the_sweep_with_its_error(client, tmp_path):
+    def full() -> None:
+        def refuse(folder: str, first: int, end: int, rows: Any) -> None:
+            raise OSError(28, f"No space left on device, writing runs {first}..{end - 1}")
+        _chunk_files.write_chunk = refuse
+
+    def roomy() -> None:
+        import importlib
+        importlib.reload(_chunk_files)
+
+    target = tmp_path / "runs.csv"
+    target.write_text("older\n")
+    client.run(full)
+    try:
+        with pytest.raises(OSError, match=r"No space left on device, writing runs \d+\.\.\d+"):
+            planet_pelik.sweep(client=client, path=target, chunk_runs=4, timeout=60, **SWEEP)
+    finally:
+        client.run(roomy)
+    assert target.read_text() == "older\n"
+
+
 def test_a_sweep_that_fails_replaces_nothing_and_resumes(client, tmp_path):
     target = tmp_path / "runs.csv"
     target.write_text("older\n")
