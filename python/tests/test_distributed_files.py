@@ -88,7 +88,7 @@ def test_workers_that_do_not_see_the_folder_send_their_rows(client, tmp_path):
 
 def test_a_chunk_that_fails_on_a_worker_fails_the_sweep_with_its_error(client, tmp_path):
     def full() -> None:
-        def refuse(folder: str, first: int, end: int, rows: Any) -> None:
+        def refuse(folder: str | os.PathLike[str], first: int, end: int, rows: dict[str, Any]) -> None:
             raise OSError(28, f"No space left on device, writing runs {first}..{end - 1}")
         _chunk_files.write_chunk = refuse
 
@@ -160,8 +160,9 @@ def test_resume_keeps_the_whole_chunks_it_finds_and_a_drawn_seed(client, tmp_pat
     (folder / "runs-0000000003-0000000006.csv").write_text("kept\n")
     (folder / ".runs-0000000007-0000000009.csv.host-1.tmp").write_text("half")
     seen: list[tuple[int, int]] = []
+    drawn: dict[str, Any] = {**SWEEP, "seed": None}
     planet_pelik.sweep(client=client, path=target, resume=True, timeout=60, chunk_runs=2,
-                       progress=lambda done, runs: seen.append((done, runs)), **{**SWEEP, "seed": None})
+                       progress=lambda done, runs: seen.append((done, runs)), **drawn)
     lines = local_csv(**SWEEP).decode().splitlines(keepends=True)
     runs_before = sum(1 for line in lines[1:] if int(line.split(",")[0]) < 3)
     runs_after = [line for line in lines[1:] if int(line.split(",")[0]) > 6]
@@ -220,8 +221,8 @@ def test_a_client_killed_mid_sweep_is_resumed_to_the_same_file(client, tmp_path)
     kept = [name for name in listdir(folder) if name.startswith("runs-")]
     assert kept and not target.exists()
     seed = json.loads((folder / "sweep.json").read_text())["arguments"]["seed"]
-    planet_pelik.sweep(client=client, path=target, resume=True, chunk_runs=3, timeout=120,
-                       **{**LONG_SWEEP, "seed": None})
+    drawn: dict[str, Any] = {**LONG_SWEEP, "seed": None}
+    planet_pelik.sweep(client=client, path=target, resume=True, chunk_runs=3, timeout=120, **drawn)
     assert target.read_bytes() == local_csv(**{**LONG_SWEEP, "seed": seed})
     assert sorted(os.listdir(tmp_path)) == ["runs.csv"]
 
