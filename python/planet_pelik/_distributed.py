@@ -31,6 +31,9 @@ Progress = Callable[[int, int], None]
 # one thread's share of the whole sweep, so that rows come back in pieces.
 SHARE_PER_THREAD = 2
 CHUNKS_PER_THREAD = 4
+# Nor more rows than this (80 bytes each in a worker's memory), whatever
+# the sweep's size.
+MAX_CHUNK_ROWS = 1 << 20
 
 # A cluster without worker threads leaves the sweep waiting: said once after
 # NO_WORKERS_WAIT seconds, the workers counted every POLL seconds.
@@ -67,13 +70,17 @@ def shrinking_bounds(first: int, end: int, threads: int, largest: int) -> list[t
     return bounds
 
 
-def plan_chunks(client: Any, gaps: list[tuple[int, int]], runs: int, chunk_runs: int | None) -> list[tuple[int, int]]:
+def plan_chunks(client: Any, experiment: _core.Experiment, gaps: list[tuple[int, int]],
+                chunk_runs: int | None) -> list[tuple[int, int]]:
     """The chunks covering the gaps: chunk_runs runs each, or shrinking chunks sized for the cluster."""
     if chunk_runs is not None:
         size = _positive("chunk_runs", chunk_runs)
         return [(first + a, first + b) for first, end in gaps for a, b in chunk_bounds(end - first, size)]
     threads = max(1, sum(client.nthreads().values()))
-    largest = max(1, math.ceil(runs / (CHUNKS_PER_THREAD * threads)))
+    arguments = experiment.arguments()
+    rows_per_run = arguments["generations"] // arguments["every"] + 2  # at most: the last generation too
+    largest = max(1, min(math.ceil(experiment.run_count / (CHUNKS_PER_THREAD * threads)),
+                         MAX_CHUNK_ROWS // rows_per_run))
     return [chunk for first, end in gaps for chunk in shrinking_bounds(first, end, threads, largest)]
 
 
@@ -82,7 +89,7 @@ def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int |
     """The experiment's columns, computed in chunks on the cluster and joined in run order."""
     runs = experiment.run_count
     _check_timeout(timeout)
-    bounds = plan_chunks(client, [(0, runs)], runs, chunk_runs)
+    bounds = plan_chunks(client, experiment, [(0, runs)], chunk_runs)
     futures = [client.submit(chunk_rows, experiment, first, end, pure=False) for first, end in bounds]
     chunks: list[Any] = [None] * len(bounds)
 
@@ -98,6 +105,8 @@ def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.Path
                   progress: Progress | None) -> None:
     """The sweep's CSV written to path: chunks written by the workers beside it, then joined in run order."""
     _check_timeout(timeout)
+    if chunk_runs is not None:
+        _positive("chunk_runs", chunk_runs)  # before the chunk folder is made
     target = _chunk_files.Target(path)
     store = _chunk_files.ChunkStore.claim(target, experiment, resume=resume, seed_drawn=seed_drawn)
     experiment = store.experiment
@@ -106,7 +115,7 @@ def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.Path
     done = runs - sum(end - first for first, end in gaps)
     if progress is not None and done:
         progress(done, runs)
-    bounds = plan_chunks(client, gaps, runs, chunk_runs) if gaps else []
+    bounds = plan_chunks(client, experiment, gaps, chunk_runs) if gaps else []
     futures = [client.submit(chunk_to_folder, experiment, first, end, str(store.folder), store.nonce, pure=False)
                for first, end in bounds]
 
