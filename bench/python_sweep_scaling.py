@@ -7,9 +7,10 @@ Each round starts a cluster of 1 worker process, then one of 2 (one thread
 per worker, on the loopback address), warms each up with a small sweep and
 times the same sweep of 64 runs (default 2,000 generations each) three times
 on it, keeping the median. A sweep of 500 generations takes about a second
-on one worker, and Dask's own cost of a sweep (about 0.15 s to hand out the
-chunks and bring the rows back) then weighs on the speed-up. Prints each round's times and the medians over
-the rounds.
+on one worker, and Dask's own cost of a sweep (handing out the chunks,
+bringing the rows back: bench/python_sweep_overhead.py splits it) then
+weighs on the speed-up. Prints each round's times and the medians over the
+rounds.
 
 A process on this virtual machine runs in one of two speed modes, drawn at
 its start (the slow one 30-45 % slower throughout), so every round starts

@@ -3,21 +3,42 @@
 A chunk is the runner's batch over runs [first, end) of the experiment, so
 the chunks' rows, joined in order, are the local sweep's rows. Chunks are
 pure: one lost with its worker is computed again, with the same result.
+
+Each finished chunk's rows are fetched at once, while the others compute,
+so that the end of a sweep waits only for the last, smallest chunk's rows. With a
+path, a worker that sees the target's folder writes its chunk there and
+sends back nothing but its bounds (see _chunk_files).
 """
 
 import math
 import operator
+import os
 import time
+import warnings
 from collections.abc import Callable
 from typing import Any
 
 import numpy as np
 
-from planet_pelik import _core
+from planet_pelik import _chunk_files, _core
 
-# Enough chunks per worker thread to even out runs of unequal cost, few
-# enough that the scheduler's cost per task stays small.
+Progress = Callable[[int, int], None]
+
+# Chunks shrink as the sweep nears its end, to about 1/SHARE_PER_THREAD of
+# what is left for each worker thread: the workers then finish within about
+# one run of each other even when one runs slower, and the rows of the last,
+# small chunks arrive soon after. No chunk exceeds 1/CHUNKS_PER_THREAD of
+# one thread's share of the whole sweep, so that rows come back in pieces.
+SHARE_PER_THREAD = 2
 CHUNKS_PER_THREAD = 4
+# Nor more rows than this (80 bytes each in a worker's memory), whatever
+# the sweep's size.
+MAX_CHUNK_ROWS = 1 << 20
+
+# A cluster without worker threads leaves the sweep waiting: said once after
+# NO_WORKERS_WAIT seconds, the workers counted every POLL seconds.
+NO_WORKERS_WAIT = 5.0
+POLL = 1.0
 
 
 def chunk_rows(experiment: _core.Experiment, first: int, end: int, summary: bool = False) -> Any:
@@ -25,33 +46,58 @@ def chunk_rows(experiment: _core.Experiment, first: int, end: int, summary: bool
     return experiment.rows(first, end, jobs=1, summary=summary)
 
 
-def chunk_bounds(runs: int, chunk_runs: int, first_run: int = 0) -> list[tuple[int, int]]:
-    """[first, end) of each chunk, in run order."""
-    return [(first, min(first + chunk_runs, runs)) for first in range(first_run, runs, chunk_runs)]
+def chunk_to_folder(experiment: _core.Experiment, first: int, end: int, folder: str,
+                    nonce: str) -> dict[str, Any] | None:
+    """On a worker: the chunk written into the shared folder (None), or its rows when this worker cannot see it."""
+    if not _chunk_files.sees(folder, nonce):
+        return chunk_rows(experiment, first, end)
+    _chunk_files.write_chunk(folder, first, end, chunk_rows(experiment, first, end))
+    return None
 
 
-def default_chunk_runs(client: Any, runs: int) -> int:
-    """About CHUNKS_PER_THREAD chunks for each of the cluster's threads."""
+def chunk_bounds(runs: int, chunk_runs: int) -> list[tuple[int, int]]:
+    """[first, end) of each chunk of chunk_runs runs, in run order."""
+    return [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]
+
+
+def shrinking_bounds(first: int, end: int, threads: int, largest: int) -> list[tuple[int, int]]:
+    """[first, end) cut into chunks of at most `largest` runs that shrink towards the end."""
+    bounds = []
+    while first < end:
+        size = min(largest, math.ceil((end - first) / (SHARE_PER_THREAD * threads)))
+        bounds.append((first, first + size))
+        first += size
+    return bounds
+
+
+def plan_chunks(client: Any, experiment: _core.Experiment, gaps: list[tuple[int, int]],
+                chunk_runs: int | None) -> list[tuple[int, int]]:
+    """The chunks covering the gaps: chunk_runs runs each, or shrinking chunks sized for the cluster."""
+    if chunk_runs is not None:
+        size = _positive("chunk_runs", chunk_runs)
+        return [(first + a, first + b) for first, end in gaps for a, b in chunk_bounds(end - first, size)]
     threads = max(1, sum(client.nthreads().values()))
-    return max(1, math.ceil(runs / (CHUNKS_PER_THREAD * threads)))
+    arguments = experiment.arguments()
+    rows_per_run = arguments["generations"] // arguments["every"] + 2  # at most: the last generation too
+    largest = max(1, min(math.ceil(experiment.run_count / (CHUNKS_PER_THREAD * threads)),
+                         MAX_CHUNK_ROWS // rows_per_run))
+    return [chunk for first, end in gaps for chunk in shrinking_bounds(first, end, threads, largest)]
 
 
 def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
-                    progress: Callable[[int, int], None] | None, summary: bool = False) -> Any:
+                    progress: Progress | None, summary: bool = False) -> Any:
     """The experiment's columns, computed in chunks on the cluster and joined in run order; with
     summary, a pair of them and the summary's columns, as Experiment.rows gives them."""
-    runs = experiment.run_count - experiment.first_run
-    size = default_chunk_runs(client, runs) if chunk_runs is None else _positive("chunk_runs", chunk_runs)
-    if timeout is not None and not timeout > 0:
-        raise ValueError(f"timeout must be a positive number of seconds, got {timeout!r}")
-    bounds = chunk_bounds(experiment.run_count, size, experiment.first_run)
-    futures = [client.submit(chunk_rows, experiment, first, end, summary, pure=False) for first, end in bounds]
-    try:
-        _wait_for(futures, bounds, runs, timeout, progress)
-        chunks = client.gather(futures)
-    except BaseException:
-        client.cancel(futures)
-        raise
+    first, runs = experiment.first_run, experiment.run_count
+    _check_timeout(timeout)
+    bounds = plan_chunks(client, experiment, [(first, runs)], chunk_runs)
+    futures = [client.submit(chunk_rows, experiment, begin, end, summary, pure=False) for begin, end in bounds]
+    chunks: list[Any] = [None] * len(bounds)
+
+    def keep(index: int, rows: Any) -> None:
+        chunks[index] = rows
+
+    collect(client, futures, bounds, 0, runs - first, timeout, progress, keep)
     if not summary:
         return _joined(chunks, _core.row_columns())
     return (_joined([rows for rows, _ in chunks], _core.row_columns()),
@@ -67,29 +113,112 @@ def _joined(chunks: list[dict[str, Any]], names: list[str]) -> dict[str, Any]:
     return {name: join([chunk[name] for chunk in chunks]) for name in names}
 
 
+def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.PathLike[str], *, resume: bool,
+                  seed_drawn: bool, chunk_runs: int | None, timeout: float | None,
+                  progress: Progress | None) -> None:
+    """The sweep's CSV written to path: chunks written by the workers beside it, then joined in run order."""
+    _check_timeout(timeout)
+    if chunk_runs is not None:
+        _positive("chunk_runs", chunk_runs)  # before the chunk folder is made
+    target = _chunk_files.Target(path)
+    store = _chunk_files.ChunkStore.claim(target, experiment, resume=resume, seed_drawn=seed_drawn)
+    experiment = store.experiment
+    runs = experiment.run_count
+    gaps = store.gaps()
+    done = runs - sum(end - first for first, end in gaps)
+    if progress is not None and done:
+        progress(done, runs)
+    bounds = plan_chunks(client, experiment, gaps, chunk_runs) if gaps else []
+    futures = [client.submit(chunk_to_folder, experiment, first, end, str(store.folder), store.nonce, pure=False)
+               for first, end in bounds]
+
+    def written(index: int, rows: dict[str, Any] | None) -> None:
+        if rows is not None:  # a worker without the shared folder sent its rows
+            _chunk_files.write_chunk(store.folder, *bounds[index], rows)
+
+    collect(client, futures, bounds, done, runs, timeout, progress, written)
+    store.join_into(target)
+
+
+def collect(client: Any, futures: list[Any], bounds: list[tuple[int, int]], done: int, runs: int,
+            timeout: float | None, progress: Progress | None, take: Callable[[int, Any], None]) -> None:
+    """take(index, result) for each chunk as it finishes, in any order; the chunks cancelled on any failure.
+
+    The client's event loop fetches each finished chunk's result by itself,
+    while this thread sleeps: no round trip of this thread's per chunk.
+    """
+    from distributed import as_completed
+
+    index_of = {future.key: index for index, future in enumerate(futures)}
+    deadline = None if timeout is None else time.monotonic() + timeout
+    idle = _WorkerWatch(client)
+    finished = as_completed(futures, loop=client.loop, with_results=True)
+    left = len(futures)
+    try:
+        while left:
+            batch = _next_batch(finished, deadline, timeout)
+            if not batch:
+                idle.check()
+                continue
+            for future, result in batch:
+                if future.status == "error":
+                    future.result()  # raises the chunk's own exception
+                index = index_of[future.key]
+                take(index, result)
+                done += bounds[index][1] - bounds[index][0]
+            left -= len(batch)
+            if progress is not None:
+                progress(done, runs)
+    except BaseException:
+        client.cancel(futures)
+        raise
+
+
+def _next_batch(finished: Any, deadline: float | None, timeout: float | None) -> list[tuple[Any, Any]]:
+    """The chunks finished since the last call, waiting at most POLL seconds for one; a failed chunk's error raised."""
+    remaining = math.inf if deadline is None else deadline - time.monotonic()
+    if remaining <= 0:
+        raise TimeoutError(f"the sweep did not finish within {timeout} s on the cluster")
+    # The loop puts a result in the queue, then notifies under this condition:
+    # checked under it, no notice is missed.
+    with finished.thread_condition:
+        if not finished.has_ready():
+            finished.thread_condition.wait(min(remaining, POLL))
+    return list(finished.next_batch(block=False))
+
+
+class _WorkerWatch:
+    """Warns, once, when the cluster has had no worker thread for NO_WORKERS_WAIT seconds."""
+
+    def __init__(self, client: Any) -> None:
+        self.client = client
+        self.since: float | None = None
+        self.warned = False
+
+    def check(self) -> None:
+        """Called by collect(), from a call of sweep(): the warning names the caller's line."""
+        if self.warned:
+            return
+        if sum(self.client.nthreads().values()) > 0:
+            self.since = None
+            return
+        now = time.monotonic()
+        self.since = now if self.since is None else self.since
+        if now - self.since >= NO_WORKERS_WAIT:
+            self.warned = True
+            warnings.warn(f"the Dask cluster at {self.client.scheduler.address} has had no workers for "
+                          f"{now - self.since:.0f} s: the sweep waits until a worker joins "
+                          "(start dask-worker, or scale the cluster)", RuntimeWarning, stacklevel=5)
+
+
+def _check_timeout(timeout: float | None) -> None:
+    if timeout is not None and not timeout > 0:
+        raise ValueError(f"timeout must be a positive number of seconds, got {timeout!r}")
+
+
 def _positive(name: str, value: Any) -> int:
     if isinstance(value, bool) or not hasattr(type(value), "__index__"):
         raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
     if operator.index(value) < 1:
         raise ValueError(f"{name} must be at least 1, got {value!r}")
     return operator.index(value)
-
-
-def _wait_for(futures: list[Any], bounds: list[tuple[int, int]], runs: int, timeout: float | None,
-              progress: Callable[[int, int], None] | None) -> None:
-    from distributed import wait
-
-    size_of = {future.key: end - first for future, (first, end) in zip(futures, bounds)}
-    deadline = None if timeout is None else time.monotonic() + timeout
-    pending, done = set(futures), 0
-    while pending:
-        remaining = None if deadline is None else max(0.0, deadline - time.monotonic())
-        try:
-            finished, pending = wait(pending, timeout=remaining, return_when="FIRST_COMPLETED")
-        except TimeoutError:
-            raise TimeoutError(f"the sweep did not finish within {timeout} s on the cluster") from None
-        if any(future.status == "error" for future in finished):
-            return  # gather raises the chunk's own exception
-        done += sum(size_of[future.key] for future in finished)
-        if progress is not None:
-            progress(done, runs)

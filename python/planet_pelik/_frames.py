@@ -11,7 +11,7 @@ import numpy as np
 import numpy.typing as npt
 import pandas as pd
 
-from planet_pelik import _core, _experiment_file
+from planet_pelik import _core, _experiment_file, _progress
 
 Progress = Callable[[int, int], None]
 Path = str | os.PathLike[str]
@@ -70,7 +70,7 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
           stop_when: str = _left(_STOP_WHEN), points: Points | None = _left(None), jobs: int | None = _left(None),
           client: Any = None, chunk_runs: int | None = None, timeout: float | None = None,
-          progress: Progress | None = None,
+          progress: Progress | bool | None = None,
           # Writing to files as runs finish, resumable:
           path: Path | None = None, summary_path: Path | None = None, resume: bool = False,
           # The runner's --summary, --first-run and --load-state.
@@ -114,8 +114,15 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     usable core). With a ``dask.distributed`` client they are spread over the
     cluster in chunks of ``chunk_runs`` runs (default: about four chunks per
     worker thread), each chunk retried by Dask if its worker dies, and
-    ``timeout`` seconds bound the wait. ``progress(runs_done, runs)`` is
-    called as runs (or chunks) finish.
+    ``timeout`` seconds bound the wait. ``progress=True`` shows a progress
+    bar (tqdm's; a notebook's widget in a notebook); a callable
+    ``progress(runs_done, runs)`` is called as runs (or chunks) finish.
+
+    With a client and ``path``, the CSV goes to ``path`` and nothing is
+    returned: workers that see the path's folder write their chunks beside
+    it, the others send their rows back, and the chunks are joined in run
+    order into the file. ``resume=True`` continues such a sweep after its
+    client was killed, keeping the chunks it finished.
 
     ``experiment`` names a TOML experiment file, as ``planet-pelik-sim
     --experiment`` reads it (docs/file-formats.md): its keys give the
@@ -159,22 +166,30 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
-        if path is not None:
-            batch.write(path, summary_path, jobs=jobs, progress=progress, resume=resume)
-            return None
-        try:
-            result = batch.rows(jobs=jobs, progress=progress, summary=summary)
-        except SweepInterrupted as interrupted:
-            interrupted.frame = frame_of(batch, interrupted.rows or {})
-            del interrupted.rows
-            raise
+        with _progress.reporter(progress, batch.run_count - batch.first_run) as report:
+            if path is not None:
+                batch.write(path, summary_path, jobs=jobs, progress=report, resume=resume)
+                return None
+            try:
+                result = batch.rows(jobs=jobs, progress=report, summary=summary)
+            except SweepInterrupted as interrupted:
+                interrupted.frame = frame_of(batch, interrupted.rows or {})
+                del interrupted.rows
+                raise
     else:
         if jobs is not None:
             raise TypeError("jobs applies to a local sweep; on a cluster each worker thread runs one chunk")
-        if path is not None:
-            raise TypeError("path applies to a local sweep")
+        if summary_path is not None:
+            raise TypeError("summary_path applies to a local sweep; a sweep on a cluster writes its rows")
         from planet_pelik import _distributed
-        result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, progress, summary)
+        with _progress.reporter(progress, batch.run_count - batch.first_run) as report:
+            if path is not None:
+                if batch.first_run:
+                    raise ValueError("first_run applies to a sweep returned as rows: leave out path=")
+                _distributed.sweep_to_path(client, batch, path, resume=resume, seed_drawn=options["seed"] is None,
+                                           chunk_runs=chunk_runs, timeout=timeout, progress=report)
+                return None
+            result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, report, summary)
     if summary:
         columns, summary_columns = result
         return frame_of(batch, columns), summary_frame(summary_columns)

@@ -21,8 +21,10 @@ SWEEP: dict[str, Any] = dict(seed=2, runs=3, generations=120, every=4, stop_when
 
 @pytest.fixture(scope="module")
 def client():
+    # Every server, the HTTP ones included, on the loopback address.
     with distributed.LocalCluster(n_workers=2, processes=True, threads_per_worker=1, host="127.0.0.1",
-                                  dashboard_address=None) as cluster:
+                                  dashboard_address=None, worker_dashboard_address="127.0.0.1:0",
+                                  scheduler_kwargs={"dashboard_address": "127.0.0.1:0"}) as cluster:
         with distributed.Client(cluster, timeout="30s") as client:
             yield client
 
