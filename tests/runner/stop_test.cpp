@@ -160,6 +160,41 @@ TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
               (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
+// The kept runs hold rows and summaries but not what a point summary needs
+// of every run, so a resumed batch cannot write one: it is refused, and the
+// progress files stay for a resume without it.
+TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",        "8",
+                                         "--runs",        "6",
+                                         "--generations", "12",
+                                         "--csv",         folder / "rows.csv",
+                                         "--summary",     folder / "summary.csv"};
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    std::vector<std::string> args = batch;
+    args.insert(args.end(), {"--jobs", "1"});
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
+        << terminal.Text();
+
+    std::vector<std::string> resumed = batch;
+    resumed.insert(resumed.end(), {"--point-summary", folder / "points.csv", "--resume"});
+    const auto refused = RunWith(resumed);
+    EXPECT_EQ(refused.status, ExitBadInput);
+    EXPECT_EQ(refused.err,
+              "planet-pelik-sim: --point-summary cannot go on from kept runs: leave it out to "
+              "resume, or run the batch again without --resume\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "points.csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "rows.csv.planet-pelik-progress"));
+
+    resumed.erase(resumed.end() - 3, resumed.end() - 1);
+    EXPECT_EQ(RunWith(resumed).status, ExitDone);
+}
+
 // A batch whose files an experiment file names is resumed into them,
 // though the command line does not name them; the experiment file written
 // is kept with the rows of the whole runs.
