@@ -5,7 +5,7 @@ import io
 import os
 import warnings
 from collections.abc import Callable, Iterable, Iterator, Mapping
-from typing import Any, TypeAlias, Union
+from typing import Any, Literal, TypeAlias, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -66,6 +66,31 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
 Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]] | str | os.PathLike[str]
 
 
+# What sweep() returns hangs on two keywords: with a path the rows go to the
+# file and None comes back; summary=True adds the summary beside the rows.
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
+          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
+          progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
+          **parameters: int | Iterable[int]) -> pd.DataFrame: ...
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
+          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
+          progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[True], first_run: int = ..., start: Start = ...,
+          **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
+          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
+          progress: Progress | bool | None = ..., path: Path, summary_path: Path | None = ..., resume: bool = ...,
+          summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
+          **parameters: int | Iterable[int]) -> None: ...
+
+
 def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
           stop_when: str = _left(_STOP_WHEN), points: Points | None = _left(None), jobs: int | None = _left(None),
@@ -75,7 +100,7 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           path: Path | None = None, summary_path: Path | None = None, resume: bool = False,
           # The runner's --summary, --first-run and --load-state.
           summary: bool = False, first_run: int = _left(0), start: Start = None,
-          **parameters: int | Iterable[int]) -> Any:
+          **parameters: int | Iterable[int]) -> pd.DataFrame | tuple[pd.DataFrame, pd.DataFrame] | None:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one

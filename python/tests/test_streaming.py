@@ -57,7 +57,7 @@ def test_chunks_joined_are_the_sweep(chunk_runs):
 
 def test_streaming_keywords_are_checked(tmp_path):
     with pytest.raises(TypeError, match="apply to a sweep written to a file"):
-        planet_pelik.sweep(runs=2, resume=True)
+        planet_pelik.sweep(runs=2, resume=True)  # type: ignore[call-overload]
     with pytest.raises(ValueError, match="chunk_runs must be at least 1"):
         next(planet_pelik.sweep_chunks(runs=2, chunk_runs=0))
     with pytest.raises(OSError, match="cannot open"):
