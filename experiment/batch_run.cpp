@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,13 +96,17 @@ private:
 };
 
 // A stop asked for from outside also stops the queue, so that the taker,
-// perhaps waiting for this very run, wakes up.
+// perhaps waiting for this very run, wakes up. One world serves every run
+// of the thread: a new one per run is, where the allocator maps large
+// blocks afresh each time (under Dask's workers, say), 70 pages faulted in
+// per run, 7 % of a run's time.
 void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopRequested& stop)
 {
     try {
+        const auto world = std::make_unique<OceanWorld>();
         while (const auto run = queue.Claim()) {
             auto recorded =
-                ComputeRun(experiment, *run, [&] { return queue.Stopping() || (stop && stop()); });
+                ComputeRun(experiment, *run, *world, [&] { return queue.Stopping() || (stop && stop()); });
             if (!recorded) {
                 queue.Stop();
                 return;

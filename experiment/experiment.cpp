@@ -2,6 +2,7 @@
 
 #include "sim/ocean_commands.h"
 
+#include <memory>
 #include <random>
 
 namespace pelik::experiment {
@@ -12,14 +13,30 @@ std::uint32_t FreshSeed()
     return static_cast<std::uint32_t>(entropy());
 }
 
+namespace {
+
+// The world as a fresh one, without a 285 kB temporary on the stack.
+void Renew(OceanWorld& world)
+{
+    std::destroy_at(&world);
+    std::construct_at(&world);
+}
+
+void FillRandomly(OceanWorld& world, const SimParams& params, std::uint32_t seed)
+{
+    world.params = params;
+    InitializeOcean(world, seed);
+    PutInFish(world);
+    PutInSharks(world);
+}
+
+}  // namespace
+
 std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::uint32_t seed)
 {
     // The world is about 285 kB: too large for the stack.
     auto world = std::make_unique<OceanWorld>();
-    world->params = params;
-    InitializeOcean(*world, seed);
-    PutInFish(*world);
-    PutInSharks(*world);
+    FillRandomly(*world, params, seed);
     return world;
 }
 
@@ -35,23 +52,32 @@ PlannedRun StartOfRun(const Experiment& experiment, std::int32_t run)
     return start;
 }
 
+void StartWorld(OceanWorld& world, const Experiment& experiment, const PlannedRun& start)
+{
+    Renew(world);
+    if (!experiment.drawnOcean) {
+        FillRandomly(world, start.params, start.seed);
+        return;
+    }
+    world.params = start.params;
+    InitializeOcean(world, start.seed);
+    SetCurrentGrid(world.grids, *experiment.drawnOcean);
+}
+
 std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start)
 {
-    if (!experiment.drawnOcean) return RandomlyFilledWorld(start.params, start.seed);
     auto world = std::make_unique<OceanWorld>();
-    world->params = start.params;
-    InitializeOcean(*world, start.seed);
-    SetCurrentGrid(world->grids, *experiment.drawnOcean);
+    StartWorld(*world, experiment, start);
     return world;
 }
 
-std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run,
+std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run, OceanWorld& world,
                                       const StopRequested& stop)
 {
     RecordedRun recorded{StartOfRun(experiment, run), {}, {}};
-    const auto world = InitialWorld(experiment, recorded.start);
+    StartWorld(world, experiment, recorded.start);
     const bool whole = RecordRun(
-        *world, experiment.recording,
+        world, experiment.recording,
         [&](const Sample& sample) {
             recorded.samples.push_back(sample);
             return true;

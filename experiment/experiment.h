@@ -37,6 +37,8 @@ PlannedRun StartOfRun(const Experiment& experiment, std::int32_t run);
 // Run `start` at generation 0: a world initialised with its seed and its
 // parameters, then filled with fish and sharks, or given the drawn ocean.
 std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start);
+// The same, in place of whatever `world` held.
+void StartWorld(OceanWorld& world, const Experiment& experiment, const PlannedRun& start);
 
 // A seed no other run started at the same moment is likely to get, from
 // the system's entropy rather than the clock.
@@ -52,9 +54,9 @@ struct RecordedRun {
     RunSummary summary;
 };
 
-// Run k of the experiment from its start to its end; nothing when stop
-// said so part way.
-std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run,
+// Run k of the experiment from its start to its end, computed in `world`;
+// nothing when stop said so part way.
+std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run, OceanWorld& world,
                                       const StopRequested& stop = {});
 
 }  // namespace pelik::experiment

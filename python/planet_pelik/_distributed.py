@@ -26,13 +26,19 @@ Progress = Callable[[int, int], None]
 
 # Chunks shrink as the sweep nears its end, to about 1/SHARE_PER_THREAD of
 # what is left for each worker thread: the workers then finish within about
-# one run of each other even when one runs slower, and the rows of the last,
-# small chunks arrive soon after. No chunk exceeds 1/CHUNKS_PER_THREAD of
-# one thread's share of the whole sweep, so that rows come back in pieces.
+# one small chunk of each other even when one runs slower. No chunk exceeds
+# 1/CHUNKS_PER_THREAD of one thread's share of the whole sweep, so that rows
+# and progress come back in pieces.
 SHARE_PER_THREAD = 2
 CHUNKS_PER_THREAD = 4
+# Dask spends about 5 ms of scheduler, client and worker CPU on each chunk,
+# taken from the cores the runs need: 64 runs of 500 generations on two
+# workers cost the client 0.09 s of CPU in 14 chunks, 0.05 s in 4. So a
+# chunk holds at least this many generations of its runs (about 0.2 s of a
+# core's work), which overrides the two rules above.
+MIN_CHUNK_GENERATIONS = 8000
 # Nor more rows than this (80 bytes each in a worker's memory), whatever
-# the sweep's size.
+# the sweep's size: this one overrides every other.
 MAX_CHUNK_ROWS = 1 << 20
 
 # A cluster without worker threads leaves the sweep waiting: said once after
@@ -60,14 +66,23 @@ def chunk_bounds(runs: int, chunk_runs: int) -> list[tuple[int, int]]:
     return [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]
 
 
-def shrinking_bounds(first: int, end: int, threads: int, largest: int) -> list[tuple[int, int]]:
-    """[first, end) cut into chunks of at most `largest` runs that shrink towards the end."""
+def shrinking_bounds(first: int, end: int, threads: int, smallest: int, largest: int) -> list[tuple[int, int]]:
+    """[first, end) cut into chunks of smallest..largest runs that shrink towards the end."""
     bounds = []
     while first < end:
-        size = min(largest, math.ceil((end - first) / (SHARE_PER_THREAD * threads)))
+        size = min(largest, max(smallest, math.ceil((end - first) / (SHARE_PER_THREAD * threads))), end - first)
         bounds.append((first, first + size))
         first += size
     return bounds
+
+
+def chunk_sizes(runs: int, generations: int, every: int, threads: int) -> tuple[int, int]:
+    """The smallest and the largest chunk, in runs, of a sweep of `runs` runs on `threads` worker threads."""
+    rows_per_run = generations // every + 2  # at most: the last generation too
+    most = max(1, MAX_CHUNK_ROWS // rows_per_run)
+    smallest = min(most, math.ceil(MIN_CHUNK_GENERATIONS / (generations + 1)))
+    largest = min(most, max(smallest, math.ceil(runs / (CHUNKS_PER_THREAD * threads))))
+    return smallest, largest
 
 
 def plan_chunks(client: Any, experiment: _core.Experiment, gaps: list[tuple[int, int]],
@@ -78,10 +93,16 @@ def plan_chunks(client: Any, experiment: _core.Experiment, gaps: list[tuple[int,
         return [(first + a, first + b) for first, end in gaps for a, b in chunk_bounds(end - first, size)]
     threads = max(1, sum(client.nthreads().values()))
     arguments = experiment.arguments()
-    rows_per_run = arguments["generations"] // arguments["every"] + 2  # at most: the last generation too
-    largest = max(1, min(math.ceil(experiment.run_count / (CHUNKS_PER_THREAD * threads)),
-                         MAX_CHUNK_ROWS // rows_per_run))
-    return [chunk for first, end in gaps for chunk in shrinking_bounds(first, end, threads, largest)]
+    smallest, largest = chunk_sizes(experiment.run_count, arguments["generations"], arguments["every"], threads)
+    return [chunk for first, end in gaps for chunk in shrinking_bounds(first, end, threads, smallest, largest)]
+
+
+def submit_chunks(client: Any, function: Callable[..., Any], experiment: _core.Experiment,
+                  bounds: list[tuple[int, int]], *arguments: Any) -> list[Any]:
+    """One future per chunk, function(experiment, first, end, *arguments), in one message to the scheduler."""
+    count = len(bounds)
+    return client.map(function, [experiment] * count, [first for first, _ in bounds], [end for _, end in bounds],
+                      *([argument] * count for argument in arguments), pure=False)
 
 
 def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
@@ -91,7 +112,7 @@ def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int |
     first, runs = experiment.first_run, experiment.run_count
     _check_timeout(timeout)
     bounds = plan_chunks(client, experiment, [(first, runs)], chunk_runs)
-    futures = [client.submit(chunk_rows, experiment, begin, end, summary, pure=False) for begin, end in bounds]
+    futures = submit_chunks(client, chunk_rows, experiment, bounds, summary)
     chunks: list[Any] = [None] * len(bounds)
 
     def keep(index: int, rows: Any) -> None:
@@ -129,8 +150,7 @@ def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.Path
     if progress is not None and done:
         progress(done, runs)
     bounds = plan_chunks(client, experiment, gaps, chunk_runs) if gaps else []
-    futures = [client.submit(chunk_to_folder, experiment, first, end, str(store.folder), store.nonce, pure=False)
-               for first, end in bounds]
+    futures = submit_chunks(client, chunk_to_folder, experiment, bounds, str(store.folder), store.nonce)
 
     def written(index: int, rows: dict[str, Any] | None) -> None:
         if rows is not None:  # a worker without the shared folder sent its rows
