@@ -29,6 +29,26 @@ def client():
             yield client
 
 
+@pytest.mark.parametrize("runs, generations, every, threads", [
+    (64, 500, 1, 2), (64, 2000, 1, 2), (1000, 100, 1, 2), (1000, 100, 1, 16), (7, 2000, 1, 2),
+    (64, 0, 1, 2), (10, 10**6, 1, 2), (3, 10**7, 1, 2), (500, 10**6, 100, 8)])
+def test_chunks_cover_the_runs_shrinking_and_worth_their_cost(runs, generations, every, threads):
+    from planet_pelik import _distributed
+    smallest, largest = _distributed.chunk_sizes(runs, generations, every, threads)
+    bounds = _distributed.shrinking_bounds(5, 5 + runs, threads, smallest, largest)
+    sizes = [end - first for first, end in bounds]
+    assert [first for first, _ in bounds] == [5 + sum(sizes[:k]) for k in range(len(sizes))]
+    assert sum(sizes) == runs and sizes == sorted(sizes, reverse=True)
+    rows_per_run = generations // every + 2
+    assert max(sizes) * rows_per_run <= _distributed.MAX_CHUNK_ROWS or max(sizes) == 1
+    for size in sizes[:-1]:  # each chunk but the remainder is worth Dask's cost, unless memory forbids
+        assert (size * (generations + 1) >= _distributed.MIN_CHUNK_GENERATIONS
+                or (size + 1) * rows_per_run > _distributed.MAX_CHUNK_ROWS)
+    # Big enough sweeps are cut finely enough for every thread to take a share and for progress to move.
+    if runs * (generations + 1) >= 8 * threads * _distributed.MIN_CHUNK_GENERATIONS:
+        assert len(bounds) >= min(runs, _distributed.CHUNKS_PER_THREAD * threads)
+
+
 @pytest.mark.parametrize("chunk_runs", [1, 5, None])
 def test_cluster_sweep_is_the_local_sweep(client, chunk_runs):
     seen = []
