@@ -166,24 +166,11 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     breed_timer, stomach)``; each run from drawn cells is still initialised
     with its own seed and parameters.
     """
-    given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
-                                 points=points, jobs=jobs, first_run=first_run)
-    settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
-    if experiment is not None:
-        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
-        if client is not None:
-            from_file.pop("jobs", None)  # the file's threads are one machine's
-        settings.update(from_file)
-    settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
-    settings.update(parameters)
-    jobs = settings.pop("jobs")
     if not isinstance(summary, bool):
         raise TypeError(f"summary must be True or False, not {type(summary).__name__}")
-    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when",
-                                                      "first_run")}
-    options["start"] = start
-    options["points"] = _point_columns(settings.pop("points"))
-    batch = _experiment(options, settings)
+    given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
+                                 points=points, jobs=jobs, first_run=first_run)
+    batch, jobs, seed_drawn = _batch(experiment, given, parameters, start, on_cluster=client is not None)
     if path is None and (summary_path is not None or resume):
         raise TypeError("summary_path and resume apply to a sweep written to a file (path=...)")
     if path is not None and summary:
@@ -211,7 +198,7 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
             if path is not None:
                 if batch.first_run:
                     raise ValueError("first_run applies to a sweep returned as rows: leave out path=")
-                _distributed.sweep_to_path(client, batch, path, resume=resume, seed_drawn=options["seed"] is None,
+                _distributed.sweep_to_path(client, batch, path, resume=resume, seed_drawn=seed_drawn,
                                            chunk_runs=chunk_runs, timeout=timeout, progress=report)
                 return None
             result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, report, summary)
@@ -265,26 +252,35 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
     return {str(name): [row[name] for row in rows] for name in names}
 
 
-def sweep_chunks(*, seed: int | None = None, runs: int = _RUNS, generations: int = _GENERATIONS,
-                 every: int = _EVERY, stop_when: str = _STOP_WHEN, jobs: int | None = None,
-                 chunk_runs: int | None = None, **parameters: int | Iterable[int]) -> Iterator[pd.DataFrame]:
+def sweep_chunks(*, experiment: Path | None = None, seed: int | None = _left(None), runs: int = _left(_RUNS),
+                 generations: int = _left(_GENERATIONS), every: int = _left(_EVERY), stop_when: str = _left(_STOP_WHEN),
+                 points: Points | None = _left(None), jobs: int | None = _left(None), first_run: int = _left(0),
+                 start: Start = None, chunk_runs: int | None = None,
+                 **parameters: int | Iterable[int]) -> Iterator[pd.DataFrame]:
     """sweep()'s rows in pieces: a DataFrame per ``chunk_runs`` runs, in run order.
 
-    The same keywords and the same rows as sweep(): the chunks, concatenated,
-    are sweep()'s frame. Each chunk's runs go to ``jobs`` threads; only one
-    chunk is held at a time, so memory stays bounded whatever the sweep's
-    size. ``chunk_runs`` defaults to about 64 runs per thread. The seed is
-    drawn once, before the first chunk, when None is given.
+    The same keywords and the same rows as a local sweep() (``experiment``,
+    ``points``, ``first_run`` and ``start`` included): the chunks,
+    concatenated, are sweep()'s frame. Each chunk's runs go to ``jobs``
+    threads; only one chunk is held at a time, so memory stays bounded
+    whatever the sweep's size. ``chunk_runs`` defaults to about 64 runs per
+    thread. The keywords are checked, and a seed drawn when None is given,
+    by the call itself, before the first chunk.
     """
-    experiment = _experiment(dict(seed=seed, runs=runs, generations=generations, every=every,
-                                  stop_when=stop_when), parameters)
+    given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
+                                 points=points, jobs=jobs, first_run=first_run)
+    batch, jobs, _ = _batch(experiment, given, parameters, start)
     if chunk_runs is None:
         chunk_runs = 64 * (jobs or os.cpu_count() or 1)
     if chunk_runs < 1:
         raise ValueError(f"chunk_runs must be at least 1, got {chunk_runs}")
-    total = experiment.run_count
-    for first in range(0, total, chunk_runs):
-        yield frame_of(experiment, experiment.rows(first, min(first + chunk_runs, total), jobs=jobs))
+    return _chunks_of(batch, chunk_runs, jobs)
+
+
+def _chunks_of(batch: _core.Experiment, chunk_runs: int, jobs: int | None) -> Iterator[pd.DataFrame]:
+    total = batch.run_count
+    for first in range(batch.first_run, total, chunk_runs):
+        yield frame_of(batch, batch.rows(first, min(first + chunk_runs, total), jobs=jobs))
 
 
 def summary(frame: pd.DataFrame) -> pd.DataFrame:
@@ -335,7 +331,27 @@ def summary_frame(columns: dict[str, Any]) -> pd.DataFrame:
                          for name, column in columns.items()}, copy=False)
 
 
-def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Experiment:
+def _batch(experiment: Path | None, given: dict[str, Any], parameters: dict[str, Any], start: Start,
+           on_cluster: bool = False) -> tuple[_core.Experiment, int | None, bool]:
+    """sweep()'s batch, its threads and whether its seed is drawn: each keyword as given, else the
+    experiment file's, else its default; the file's threads are one machine's, not a cluster's."""
+    settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
+    if experiment is not None:
+        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+        if on_cluster:
+            from_file.pop("jobs", None)
+        settings.update(from_file)
+    settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
+    settings.update(parameters)
+    jobs = settings.pop("jobs")
+    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when",
+                                                      "first_run")}
+    options["start"] = start
+    options["points"] = _point_columns(settings.pop("points"))
+    return _experiment(options, settings, stacklevel=4), jobs, options["seed"] is None
+
+
+def _experiment(options: dict[str, Any], parameters: dict[str, Any], stacklevel: int = 3) -> _core.Experiment:
     """The checked experiment; a hyphenated stop word, once checked, is warned of at the caller's line."""
     if "start_state" in parameters:  # a pickled experiment's own keyword, not a parameter
         raise TypeError(f"unknown parameter 'start_state'; the parameters are {', '.join(_core.parameter_names())}")
@@ -343,7 +359,7 @@ def _experiment(options: dict[str, Any], parameters: dict[str, Any]) -> _core.Ex
     stop_when = options["stop_when"]
     if "-" in stop_when:
         warnings.warn(f"stop_when={stop_when!r} is deprecated; use {stop_when.replace('-', '_')!r}",
-                      DeprecationWarning, stacklevel=3)
+                      DeprecationWarning, stacklevel=stacklevel)
     return experiment
 
 

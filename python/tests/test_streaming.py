@@ -55,6 +55,35 @@ def test_chunks_joined_are_the_sweep(chunk_runs):
     pd.testing.assert_frame_equal(pd.concat(chunks, ignore_index=True), planet_pelik.sweep(**arguments))
 
 
+def small_world():
+    world = planet_pelik.World(seed=3)
+    world.put_in_fish()
+    world.put_in_sharks()
+    return world
+
+
+@pytest.mark.parametrize("arguments", [
+    dict(seed=4, runs=2, generations=30, points=[{"fish_gestation": 3, "shark_pop": 20},
+                                                 {"fish_gestation": 6, "shark_pop": 40}]),
+    dict(seed=4, runs=5, generations=30, first_run=3, stomach_size=[2, 5]),
+    dict(seed=4, runs=3, generations=20, start=small_world()),
+    dict(experiment="sweep.toml", generations=20),
+], ids=["points", "first_run", "start", "experiment"])
+def test_chunks_take_sweeps_keywords(tmp_path, monkeypatch, arguments):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "sweep.toml").write_text('seed = 5\nruns = 3\ngenerations = 25\nfish-gestation = [3, 6]\n')
+    chunks = list(planet_pelik.sweep_chunks(**arguments, chunk_runs=2))
+    assert all(chunk["run"].nunique() <= 2 for chunk in chunks)
+    pd.testing.assert_frame_equal(pd.concat(chunks, ignore_index=True), planet_pelik.sweep(**arguments))
+
+
+@pytest.mark.parametrize("call", [planet_pelik.sweep, planet_pelik.sweep_chunks])
+def test_a_hyphenated_stop_word_is_warned_of_at_the_callers_line(call):
+    with pytest.warns(DeprecationWarning, match="fish_extinct") as caught:
+        call(runs=1, generations=1, stop_when="fish-extinct")
+    assert [warning.filename for warning in caught] == [__file__]
+
+
 def test_streaming_keywords_are_checked(tmp_path):
     with pytest.raises(TypeError, match="apply to a sweep written to a file"):
         planet_pelik.sweep(runs=2, resume=True)  # type: ignore[call-overload]
