@@ -12,10 +12,13 @@ bringing the rows back: bench/python_sweep_overhead.py splits it) then
 weighs on the speed-up. Prints each round's times and the medians over the
 rounds.
 
-A process on this virtual machine runs in one of two speed modes, drawn at
-its start (the slow one 30-45 % slower throughout), so every round starts
-new workers, and each worker first times 300 generations of its own. The
-medians are also given over the rounds whose workers all drew the fast mode.
+This virtual machine's two cores do not always scale alike: at times a
+process runs 30-45 % slower, and at times two threads of one process make
+only about 1.6 x instead of 1.9 x. So each round also times the same sweep
+without Dask, on 1 and on 2 threads of this process (jobs=1, jobs=2): the
+machine's own speed-up at that moment, which bounds Dask's. Each worker
+first times 300 generations of its own, and the medians are also given
+over the rounds whose workers all ran at the fast speed.
 """
 
 import statistics
@@ -58,12 +61,24 @@ def sweep_time(workers, generations):
         return statistics.median(times), calibrations
 
 
+def local_time(jobs, generations):
+    """The median time of the same sweep in this process, on `jobs` threads."""
+    times = []
+    for _ in range(TIMINGS_PER_CLUSTER):
+        begin = time.perf_counter()
+        planet_pelik.sweep(seed=1, runs=64, generations=generations, jobs=jobs)
+        times.append(time.perf_counter() - begin)
+    return statistics.median(times)
+
+
 def report(name, rounds):
     if not rounds:
         return
-    one = statistics.median(first for first, _ in rounds)
-    two = statistics.median(second for _, second in rounds)
-    print(f"{name} ({len(rounds)} rounds): 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}")
+    one = statistics.median(first for first, _, _ in rounds)
+    two = statistics.median(second for _, second, _ in rounds)
+    threads = statistics.median(local for _, _, local in rounds)
+    print(f"{name} ({len(rounds)} rounds): 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}; "
+          f"2 threads against 1 without Dask {threads:.2f}")
 
 
 def main():
@@ -73,13 +88,15 @@ def main():
     for round_number in range(rounds):
         one, one_calibrations = sweep_time(1, generations)
         two, two_calibrations = sweep_time(2, generations)
+        threads = local_time(1, generations) / local_time(2, generations)
         calibrations = one_calibrations + two_calibrations
-        results.append((one, two, calibrations))
+        results.append((one, two, threads, calibrations))
         print(f"round {round_number + 1}: 1 worker {one:.3f} s, 2 workers {two:.3f} s, speed-up {one / two:.2f}; "
+              f"without Dask {threads:.2f}; "
               f"300 generations per worker: " + ", ".join(f"{c * 1e3:.1f} ms" for c in calibrations), flush=True)
-    fastest = min(c for _, _, calibrations in results for c in calibrations)
-    report("medians", [(one, two) for one, two, _ in results])
-    report("fast-mode rounds", [(one, two) for one, two, calibrations in results
+    fastest = min(c for *_, calibrations in results for c in calibrations)
+    report("medians", [(one, two, threads) for one, two, threads, _ in results])
+    report("fast-mode rounds", [(one, two, threads) for one, two, threads, calibrations in results
                                 if max(calibrations) < fastest * MODE_GAP])
 
 
