@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <span>
 
 namespace pelik::experiment {
 namespace {
@@ -183,7 +184,8 @@ std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<Poi
     std::vector<LegendLine> lines;
     const bool headed = layout.rows.size() > 1;
     std::int64_t row = -1;
-    for (const PointCurve& curve : curves) {
+    const std::size_t named = std::min(curves.size(), MaxLegendPoints);
+    for (const PointCurve& curve : std::span(curves).first(named)) {
         // A batch continued with --first-run may begin part way into a row.
         if (headed && layout.RowOf(curve.point) != row) {
             row = layout.RowOf(curve.point);
@@ -192,6 +194,9 @@ std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<Poi
         lines.push_back({layout.entries[static_cast<std::size_t>(curve.point)] + StopNote(curve),
                          Swatch::Line, ColorOfPoint(layout, curve.point)});
     }
+    if (const std::size_t more = curves.size() - named; more > 0)
+        lines.push_back(
+            {"and " + std::to_string(more) + (more == 1 ? " more point" : " more points"), Swatch::None, {}});
     const bool dashed =
         std::ranges::any_of(curves, [](const PointCurve& c) { return AllGoingEnd(c) < c.steps.size(); });
     for (LegendLine& line : key) {

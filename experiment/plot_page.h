@@ -12,6 +12,7 @@
 #include "experiment/point_curves.h"
 #include "sim/ocean_palette.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -36,6 +37,9 @@ inline constexpr double PlotLeft = 70;
 inline constexpr double FirstTop = 84;
 inline constexpr double BelowPanel = 66;
 inline constexpr double LegendGap = 30;
+// Points the legend names one by one; the rest it counts in one line, so
+// that a plot of thousands of listed points keeps a page of sane height.
+inline constexpr std::size_t MaxLegendPoints = 24;
 
 // At most two decimals, enough for a pixel.
 std::string Number(double value);
@@ -94,9 +98,10 @@ struct LegendLine {
     Rgb color{};
 };
 
-// Each point's entry, under its row's heading when there are several rows,
-// saying how many of its runs stopped early, then the key to the marks;
-// the key's dashed line only when a curve goes on dashed.
+// Each point's entry (the first MaxLegendPoints, then "and N more points"),
+// under its row's heading when there are several rows, saying how many of
+// its runs stopped early, then the key to the marks; the key's dashed line
+// only when a curve goes on dashed.
 std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<PointCurve>& curves,
                                  std::vector<LegendLine> key);
 // What the legend takes on the page, at the font's size.

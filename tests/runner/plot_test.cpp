@@ -32,6 +32,7 @@ using testing::ReadPlot;
 using testing::ReadPlotFile;
 using testing::RunWith;
 using testing::ScratchFolder;
+using testing::WriteFile;
 
 // Where the counts stand in a row: after the run, its seed and parameters.
 constexpr std::size_t RunColumn = 0;
@@ -287,6 +288,36 @@ TEST(Plot, TwoSweptParametersTakeRowsAndColours)
                                         "line: mean of the point's 2 runs",
                                         "shaded: between the quartiles of its runs"}));
     ExpectOnThePage(plot);
+}
+
+// Listed points by the thousand would make a legend metres long: past the
+// first few it counts them, while every point keeps its curves.
+TEST(Plot, ManyPointsAreCountedInTheLegendNotListed)
+{
+    const ScratchFolder folder;
+    const auto plotOf = [&](int points) {
+        std::string file = "shark-pop\n";
+        for (int k = 0; k < points; ++k) file += std::to_string(10 + k) + "\n";
+        WriteFile(folder / "points.csv", file);
+        const auto outcome = RunWith({"--seed", "5", "--generations", "4", "--points", folder / "points.csv",
+                                      "--svg", folder / "plot.svg"});
+        EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+        return ReadPlot(ReadFile(folder / "plot.svg"));
+    };
+    const ReadPlotFile few = plotOf(int(MaxLegendPoints) + 1);
+    const ReadPlotFile many = plotOf(300);
+    ASSERT_EQ(many.error, "");
+    ASSERT_EQ(many.legend.size(), few.legend.size());
+    for (std::size_t line = 0; line < many.legend.size(); ++line) {
+        if (line != MaxLegendPoints) {
+            EXPECT_EQ(many.legend[line], few.legend[line]);
+        }
+    }
+    EXPECT_EQ(few.legend[MaxLegendPoints], "and 1 more point");
+    EXPECT_EQ(many.legend[MaxLegendPoints], "and 276 more points");
+    EXPECT_EQ(many.height, few.height);
+    EXPECT_EQ(many.Shapes("mean fish").size(), 300u);
+    ExpectOnThePage(many);
 }
 
 TEST(Plot, PhasePlotDrawsEachPointsMeanSharksAgainstItsMeanFish)
