@@ -21,6 +21,7 @@ DEFAULTS: _Defaults
 STOP_WHEN_WORDS: tuple[str, ...]
 """The words stop_when takes, in the runner's order."""
 PLOT_COLORS: tuple[str, ...]
+MAX_LEGEND_POINTS: int
 """The colours that tell the points of a plot apart, as "#rrggbb", in the order points take them."""
 
 class Population(NamedTuple):

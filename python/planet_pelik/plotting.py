@@ -315,11 +315,19 @@ def _finish(figure: Any, frame: pd.DataFrame, top_right: Any, layout: _Layout, k
     """The title over the figure and the legend to the right of the top right panel, outside every panel:
     each point under its row's heading, then the key."""
     handles: list[Any] = []
+    named = 0  # the first MAX_LEGEND_POINTS points are named, the rest counted
     for row, title in enumerate(layout.rows):
+        points = layout.points_of_row(row)[:max(0, _core.MAX_LEGEND_POINTS - named)]
+        if not points:
+            break
         if len(layout.rows) > 1:
             handles.append(plt.Line2D([], [], linestyle="none", label=title))
         handles += [plt.Line2D([], [], color=layout.color(point), linewidth=_MEAN_WIDTH, label=point.entry)
-                    for point in layout.points_of_row(row)]
+                    for point in points]
+        named += len(points)
+    if (more := len(layout.points) - named) > 0:
+        handles.append(plt.Line2D([], [], linestyle="none",
+                                  label=f"and {more} more point" + ("s" if more > 1 else "")))
     legend = top_right.legend(handles=handles + key, loc="upper left", bbox_to_anchor=(1.04, 1.0),
                               borderaxespad=0.0, frameon=False, handlelength=2.4)
     headings = set(layout.rows) if len(layout.rows) > 1 else set()

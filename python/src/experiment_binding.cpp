@@ -193,6 +193,7 @@ void BindExperiment(py::module_& module)
     std::vector<std::string> plotColors;
     for (const Rgb& color : experiment::PlotColors) plotColors.push_back(experiment::ColorText(color));
     module.attr("PLOT_COLORS") = py::tuple(py::cast(plotColors));
+    module.attr("MAX_LEGEND_POINTS") = experiment::MaxLegendPoints;
     module.def("palette", &Palette, "The RGB colour of water, fish and sharks, as the window paints them.");
 }
 

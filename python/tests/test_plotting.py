@@ -103,6 +103,17 @@ def test_two_swept_parameters_take_a_row_of_panels_each_and_colours():
     plt.close(figure)
 
 
+def test_past_the_first_points_the_legend_counts_them():
+    named = planet_pelik._core.MAX_LEGEND_POINTS
+    frame = planet_pelik.sweep(seed=2, generations=3, points=[{"shark_pop": 10 + k} for k in range(named + 7)])
+    axes = plotting.plot_populations(frame)
+    legend = [text.get_text() for text in axes[0, 1].get_legend().get_texts()]
+    assert legend[:named] == [f"shark_pop {10 + k}" for k in range(named)]
+    assert legend[named:] == ["and 7 more points"]
+    assert len(axes[0, 0].get_lines()) == named + 7, "every point keeps its curve"
+    plt.close(axes[0, 0].figure)
+
+
 def test_the_legend_stands_outside_the_panels_and_each_point_shows_its_colour():
     frame = planet_pelik.sweep(seed=1, runs=3, generations=150, every=2, fish_gestation=[3, 6],
                                shark_pop=[50, 100, 150, 200])
