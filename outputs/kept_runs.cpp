@@ -8,14 +8,14 @@ namespace pelik::outputs {
 bool KeptRuns::CanKeep(const std::vector<KeptOutput>& outputs)
 {
     return std::ranges::all_of(outputs, [](const KeptOutput& output) {
-        return output.target->GetKind() == OutputTarget::Kind::File && !output.target->PlacePath().empty();
+        return output.target->GetKind() == OutputTarget::Kind::File && !output.target->Destination().empty();
     });
 }
 
 KeptRuns::KeptRuns(const std::vector<KeptOutput>& outputs) : outputs_(outputs)
 {
     for (const KeptOutput& output : outputs_)
-        files_.push_back(std::make_unique<ProgressFile>(ProgressPathFor(output.target->PlacePath())));
+        files_.push_back(std::make_unique<ProgressFile>(ProgressPathFor(output.target->Destination())));
 }
 
 std::string KeptRuns::Reopen(std::int32_t firstRun, std::int32_t& runs)
@@ -107,6 +107,18 @@ std::string KeptRuns::Problem() const
         if (file->Failed()) return file->Problem();
     }
     return {};
+}
+
+bool RunWriter::Write(std::size_t k, std::ostream& stream, std::int32_t run,
+                      const std::function<void(std::ostream&)>& format)
+{
+    if (!kept_) {
+        format(stream);
+        return static_cast<bool>(stream);
+    }
+    bytes_.str({});
+    format(bytes_);
+    return kept_->Add(k, run, bytes_.view());
 }
 
 }  // namespace pelik::outputs

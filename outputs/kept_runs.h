@@ -9,9 +9,12 @@
 #include "outputs/output_target.h"
 #include "outputs/progress_file.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +77,23 @@ public:
 private:
     std::vector<KeptOutput> outputs_;
     std::vector<std::unique_ptr<ProgressFile>> files_;
+};
+
+// Writes each finished run's bytes to the batch's outputs: straight to their
+// streams, or, when the batch keeps its runs, through KeptRuns::Add.
+class RunWriter {
+public:
+    // Nothing is kept when `kept` is null.
+    explicit RunWriter(KeptRuns* kept) : kept_(kept) {}
+
+    // Output k's bytes of `run`, as `format` writes them; whether they were
+    // written to `stream` (and kept).
+    bool Write(std::size_t k, std::ostream& stream, std::int32_t run,
+               const std::function<void(std::ostream&)>& format);
+
+private:
+    KeptRuns* kept_;
+    std::ostringstream bytes_;  // one run's bytes for one output
 };
 
 }  // namespace pelik::outputs

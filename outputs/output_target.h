@@ -58,9 +58,6 @@ public:
     // cannot be known.
     const std::filesystem::path& Destination() const { return place_; }
 
-    // Where a file output goes, its links followed; empty for a stream.
-    const std::filesystem::path& PlacePath() const { return place_; }
-
     // Whether writing both would mix two outputs in one file. /dev/null
     // takes any number.
     bool SameFileAs(const OutputTarget& other) const;

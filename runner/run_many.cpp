@@ -179,29 +179,17 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     }
     std::optional<ProgressMeter> progress;
     if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run", next);
-    std::ostringstream runRows;
-    const auto write = [&](std::size_t output, std::ostream& stream, const RecordedRun& run,
-                           const auto& format) {
-        if (!kept) {
-            format(stream);
-            return true;
-        }
-        runRows.str({});
-        format(runRows);
-        return kept->Add(output, run.start.run, runRows.view());
-    };
+    outputs::RunWriter writer(kept ? &*kept : nullptr);
     std::optional<experiment::PointGatherer> points = PointsFor(outputs.PointSummary(), sweep.repetitions);
     const auto take = [&](RecordedRun&& run) {
         if (points) points->Add(run.start, run.summary);
-        bool written = write(0, csv, run, [&run](std::ostream& to) {
+        bool written = writer.Write(0, csv, run.start.run, [&run](std::ostream& to) {
             for (const Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
         });
         if (summary)
-            written = write(1, *summary, run,
-                            [&run](std::ostream& to) {
-                                experiment::WriteSummaryRow(to, run.start, run.summary);
-                            }) &&
-                      written;
+            written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
+                experiment::WriteSummaryRow(to, run.start, run.summary);
+            }) && written;
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.

@@ -43,9 +43,9 @@ int Print(const std::string& text, const Console& console)
 // progress file names it.
 std::optional<std::uint32_t> ResumedSeed(const RunOptions& options, RunOutputs& outputs)
 {
-    if (!options.resume || options.IsSingleRun() || outputs.Csv().PlacePath().empty()) return std::nullopt;
+    if (!options.resume || options.IsSingleRun() || outputs.Csv().Destination().empty()) return std::nullopt;
     const auto identity =
-        outputs::ProgressFile::IdentityIn(outputs::ProgressPathFor(outputs.Csv().PlacePath()));
+        outputs::ProgressFile::IdentityIn(outputs::ProgressPathFor(outputs.Csv().Destination()));
     return identity ? experiment::SeedOfIdentity(*identity) : std::nullopt;
 }
 

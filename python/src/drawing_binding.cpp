@@ -11,15 +11,6 @@
 namespace pelik::python {
 namespace {
 
-struct ArrayType {
-    static constexpr auto Name = py::detail::const_name("numpy.typing.ArrayLike");
-};
-struct OptionalArrayType {
-    static constexpr auto Name = py::detail::const_name("numpy.typing.ArrayLike | None");
-};
-using Array = Typed<ArrayType>;
-using OptionalArray = Typed<OptionalArrayType>;
-
 void SetGrid(PythonWorld& world, const OceanGrid& grid) { SetCurrentGrid(world.World().grids, grid); }
 
 std::unique_ptr<PythonWorld> NewWorld(const OptionalInt& seed, const py::kwargs& parameters)

@@ -67,26 +67,15 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
         next = start.runs;
     }
     BatchChecks checks(progress, runs);
-    std::ostringstream runRows;
-    const auto write = [&](std::size_t output, std::ostream& stream, std::int32_t run, const auto& format) {
-        if (!keeper) {
-            format(stream);
-            return static_cast<bool>(stream);
-        }
-        runRows.str({});
-        format(runRows);
-        return keeper->Add(output, run, runRows.view());
-    };
+    outputs::RunWriter writer(keeper ? &*keeper : nullptr);
     const auto take = [&](experiment::RecordedRun&& run) {
-        bool written = write(0, rows, run.start.run, [&run](std::ostream& to) {
+        bool written = writer.Write(0, rows, run.start.run, [&run](std::ostream& to) {
             for (const experiment::Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
         });
         if (summary)
-            written = write(1, *summary, run.start.run,
-                            [&run](std::ostream& to) {
-                                experiment::WriteSummaryRow(to, run.start, run.summary);
-                            }) &&
-                      written;
+            written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
+                experiment::WriteSummaryRow(to, run.start, run.summary);
+            }) && written;
         next = run.start.run + 1;
         return written && checks.AfterRun(next);
     };
@@ -106,9 +95,7 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
         }
     }
     // Stopped with runs to keep, the progress files stay for resume=True.
-    if (keeper && (complete || next == 0 || !checks.Interrupted())) {
-        if (!complete) keeper->Remove();
-    }
+    if (keeper && !complete && (next == 0 || !checks.Interrupted())) keeper->Remove();
     checks.RaiseFailure(py::none(), next,
                         "the sweep was interrupted; the same call with resume=True goes on");
     if (!complete) RaiseOsError(set.At(0).WriteProblem());

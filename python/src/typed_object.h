@@ -74,9 +74,17 @@ struct WorldType {
 struct ExperimentType {
     static constexpr auto Name = py::detail::const_name("planet_pelik._core.Experiment");
 };
+struct ArrayType {
+    static constexpr auto Name = py::detail::const_name("numpy.typing.ArrayLike");
+};
+struct OptionalArrayType {
+    static constexpr auto Name = py::detail::const_name("numpy.typing.ArrayLike | None");
+};
 
 using Int = Typed<IntType>;
 using OptionalInt = Typed<OptionalIntType>;
+using Array = Typed<ArrayType>;
+using OptionalArray = Typed<OptionalArrayType>;
 
 }  // namespace pelik::python
 
