@@ -206,7 +206,7 @@ std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path&
 std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRun, std::int32_t& runs)
 {
     runs = -1;
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    descriptor_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor_ < 0) {
         if (errno == ENOENT) return {};
         return "cannot open the progress file " + Quoted(path_.string()) + ": " + std::strerror(errno);
@@ -271,11 +271,13 @@ bool ProgressFile::CopyRunsTo(std::ostream& out)
 std::string ProgressFile::Create(std::string_view identity)
 {
     // Written whole under a second name and renamed, so that the file under
-    // the progress name always has its heading.
+    // the progress name always has its heading. The second name is made
+    // anew, never opened through a link someone left there.
     std::filesystem::path fresh = path_;
     fresh += ".new";
     if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    (void)::unlink(fresh.c_str());
+    descriptor_ = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     const std::string cannot = "cannot write the progress file " + Quoted(path_.string()) + ": ";
     if (descriptor_ < 0) return cannot + std::strerror(errno);
     const std::string head = std::string(Heading) + std::string(IdentityMark) + std::string(identity) + '\n';

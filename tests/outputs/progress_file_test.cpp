@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -45,6 +47,36 @@ void Keep(const std::filesystem::path& path, std::string_view identity, std::int
     ProgressFile file(path);
     ASSERT_EQ(file.Create(identity), "");
     for (std::int32_t run = first; run < first + count; ++run) ASSERT_TRUE(file.Add(run, RunBytes(run)));
+}
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Links left at the progress file's names lead nowhere: the file they name
+// keeps its bytes, and a progress file is kept, or refused, beside them.
+TEST(ProgressFile, LinksAtItsNamesAreNotFollowed)
+{
+    const Folder folder;
+    const auto victim = folder / "victim";
+    const auto progress = folder / "rows.csv.planet-pelik-progress";
+    std::ofstream(victim) << "precious\n";
+    std::filesystem::create_symlink(victim, progress.string() + ".new");
+    Keep(progress, "rows seed=1", 0, 2);
+    EXPECT_EQ(Contents(victim), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(progress));
+    ProgressFile reopened(progress);
+    std::int32_t runs = -1;
+    ASSERT_EQ(reopened.Reopen("rows seed=1", 0, runs), "");
+    EXPECT_EQ(runs, 2);
+
+    std::filesystem::remove(progress);
+    std::filesystem::create_symlink(victim, progress);
+    ProgressFile linked(progress);
+    EXPECT_NE(linked.Reopen("rows seed=1", 0, runs), "");
+    EXPECT_EQ(Contents(victim), "precious\n");
 }
 
 struct ReopenCase {
