@@ -3,7 +3,9 @@ PELIK_RUNNER, and small worlds and states to compare against."""
 
 import os
 import re
+import signal
 import subprocess
+import time
 import zlib
 
 import pytest
@@ -59,3 +61,35 @@ def stepped_world():
 def raises_exactly(error, message):
     """pytest.raises for the exception with exactly this message."""
     return pytest.raises(error, match="^" + re.escape(message) + r"\Z")
+
+
+def kill_own_child(pid):
+    """Kills a process this one started, such as a worker of a LocalCluster,
+    named by an id that another process reported.
+
+    The id is checked before use: it must name a live child of this process.
+    A pidfd holds that process from the check to the signal, so an id the
+    system has given to another process since is never signalled."""
+    assert isinstance(pid, int) and pid > 1 and pid != os.getpid(), f"not a child's process id: {pid!r}"
+    held = os.pidfd_open(pid)
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        assert parent == os.getpid(), f"process {pid} is not a child of this one (its parent is {parent})"
+        signal.pidfd_send_signal(held, signal.SIGKILL)
+    finally:
+        os.close(held)
+
+
+def busy_worker(client, sweeping):
+    """A worker computing a chunk once some chunk has finished: mid-sweep."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and sweeping.is_alive():
+        counts = client.run_on_scheduler(lambda dask_scheduler: (
+            sum(1 for task in dask_scheduler.tasks.values() if task.state == "memory"),
+            [worker.address for worker in dask_scheduler.workers.values() if worker.processing]))
+        finished, processing = counts
+        if finished and processing:
+            return processing[0]
+        time.sleep(0.02)
+    pytest.fail("no worker was computing a chunk mid-sweep")

@@ -3,7 +3,6 @@ the same DataFrame as the local sweep, in the same order, even when a worker
 dies mid-sweep. Every wait is bounded."""
 
 import os
-import signal
 import threading
 import time
 from typing import Any
@@ -12,6 +11,7 @@ import pandas as pd
 import pytest
 
 import planet_pelik
+from conftest import busy_worker, kill_own_child
 
 distributed = pytest.importorskip("distributed")
 
@@ -84,25 +84,11 @@ def test_a_worker_killed_mid_sweep_changes_nothing(client):
         frame=planet_pelik.sweep(client=client, chunk_runs=2, timeout=120, **long_sweep)))
     sweeping.start()
     victim = busy_worker(client, sweeping)
-    os.kill(pids[victim], signal.SIGKILL)
+    kill_own_child(pids[victim])
     sweeping.join(150)
     assert not sweeping.is_alive()
     assert victim not in client.scheduler_info()["workers"]
     pd.testing.assert_frame_equal(result["frame"], expected, check_exact=True)
-
-
-def busy_worker(client, sweeping):
-    """A worker computing a chunk once some chunk has finished: mid-sweep."""
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and sweeping.is_alive():
-        counts = client.run_on_scheduler(lambda dask_scheduler: (
-            sum(1 for task in dask_scheduler.tasks.values() if task.state == "memory"),
-            [worker.address for worker in dask_scheduler.workers.values() if worker.processing]))
-        finished, processing = counts
-        if finished and processing:
-            return processing[0]
-        time.sleep(0.02)
-    pytest.fail("no worker was computing a chunk mid-sweep")
 
 
 def test_cluster_sweep_with_summary_first_run_and_start_is_the_local_sweep(client):

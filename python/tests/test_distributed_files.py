@@ -6,18 +6,18 @@ and the warning for a cluster without workers. Everything listens on
 
 import json
 import os
-import signal
 import subprocess
 import sys
 import threading
 import time
 from pathlib import Path
-from typing import Any
+from typing import Any, Callable
 
 import pandas as pd
 import pytest
 
 import planet_pelik
+from conftest import busy_worker, kill_own_child
 from planet_pelik import _chunk_files, _core, _distributed
 
 distributed = pytest.importorskip("distributed")
@@ -86,19 +86,29 @@ def test_workers_that_do_not_see_the_folder_send_their_rows(client, tmp_path):
     assert sorted(os.listdir(tmp_path)) == ["runs.csv"]
 
 
-def test_a_chunk_that_fails_on_a_worker_fails_the_sweep_with_its_error(client, tmp_path):
+def refuse_chunks_from(first_refused: int) -> Callable[[], None]:
+    """For client.run: the workers' disk fills once they reach that run."""
     def full() -> None:
+        write = _chunk_files.write_chunk
+
         def refuse(folder: str | os.PathLike[str], first: int, end: int, rows: dict[str, Any]) -> None:
-            raise OSError(28, f"No space left on device, writing runs {first}..{end - 1}")
+            if first >= first_refused:
+                raise OSError(28, f"No space left on device, writing runs {first}..{end - 1}")
+            write(folder, first, end, rows)
         _chunk_files.write_chunk = refuse
+    return full
 
-    def roomy() -> None:
-        import importlib
-        importlib.reload(_chunk_files)
 
+def roomy() -> None:
+    """For client.run: the workers' chunk files as they were."""
+    import importlib
+    importlib.reload(_chunk_files)
+
+
+def test_a_chunk_that_fails_on_a_worker_fails_the_sweep_with_its_error(client, tmp_path):
     target = tmp_path / "runs.csv"
     target.write_text("older\n")
-    client.run(full)
+    client.run(refuse_chunks_from(0))
     try:
         with pytest.raises(OSError, match=r"No space left on device, writing runs \d+\.\.\d+"):
             planet_pelik.sweep(client=client, path=target, chunk_runs=4, timeout=60, **SWEEP)
@@ -107,12 +117,18 @@ def test_a_chunk_that_fails_on_a_worker_fails_the_sweep_with_its_error(client, t
     assert target.read_text() == "older\n"
 
 
+# The failure comes from the workers' files, not from the clock: a timeout
+# would fail the sweep only on a machine slow enough to miss it.
 def test_a_sweep_that_fails_replaces_nothing_and_resumes(client, tmp_path):
     target = tmp_path / "runs.csv"
     target.write_text("older\n")
     target.chmod(0o640)
-    with pytest.raises(TimeoutError):
-        planet_pelik.sweep(client=client, path=target, chunk_runs=1, timeout=1, **LONG_SWEEP)
+    client.run(refuse_chunks_from(LONG_SWEEP["runs"]))
+    try:
+        with pytest.raises(OSError, match="No space left on device"):
+            planet_pelik.sweep(client=client, path=target, chunk_runs=1, timeout=120, **LONG_SWEEP)
+    finally:
+        client.run(roomy)
     assert target.read_text() == "older\n"
     assert chunk_folder(target).is_dir()
     planet_pelik.sweep(client=client, path=target, resume=True, timeout=120, **LONG_SWEEP)
@@ -186,7 +202,7 @@ def test_a_worker_killed_mid_sweep_leaves_the_same_file(client, tmp_path):
     sweeping = threading.Thread(target=run)
     sweeping.start()
     victim = busy_worker(client, sweeping)
-    os.kill(pids[victim], signal.SIGKILL)
+    kill_own_child(pids[victim])
     sweeping.join(150)
     assert not sweeping.is_alive() and not failure
     assert victim not in client.scheduler_info()["workers"]
@@ -296,16 +312,3 @@ def wait_until(condition, seconds: float, failure: str) -> None:
 
 def wait_for_workers(client, count: int) -> None:
     wait_until(lambda: len(client.scheduler_info()["workers"]) >= count, 60, f"fewer than {count} workers joined")
-
-
-def busy_worker(client, sweeping):
-    """A worker computing a chunk once some chunk has finished: mid-sweep."""
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and sweeping.is_alive():
-        finished, processing = client.run_on_scheduler(lambda dask_scheduler: (
-            sum(1 for task in dask_scheduler.tasks.values() if task.state == "memory"),
-            [worker.address for worker in dask_scheduler.workers.values() if worker.processing]))
-        if finished and processing:
-            return processing[0]
-        time.sleep(0.02)
-    pytest.fail("no worker was computing a chunk mid-sweep")

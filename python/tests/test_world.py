@@ -127,7 +127,8 @@ def test_step_releases_the_gil_and_keeps_other_threads_off_the_world():
 
 
 def interrupt_soon():
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    # To the main thread, as Ctrl-C reaches a Python program; no process id is involved.
+    timer = threading.Timer(0.3, signal.pthread_kill, (threading.main_thread().ident, signal.SIGINT))
     timer.start()
     return timer
 

@@ -10,12 +10,13 @@
 #include "experiment/population_plot.h"
 #include "tests/runner/plot_reading.h"
 #include "tests/runner/runner_test_support.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -36,14 +37,14 @@ using testing::ScratchFolder;
 // Null when rsvg-convert failed; its complaint is logged.
 QImage Render(const std::string& svg)
 {
-    const QString png = QString::fromStdString(svg + ".png");
-    QProcess rsvg;
-    rsvg.start(QStringLiteral(PELIK_RSVG_CONVERT), {"-o", png, QString::fromStdString(svg)});
-    if (!rsvg.waitForFinished(60000) || rsvg.exitCode() != 0) {
-        ADD_FAILURE() << "rsvg-convert failed: " << rsvg.readAllStandardError().toStdString();
+    const std::string png = svg + ".png";
+    const auto rsvg =
+        pelik::testing::RunProgram({PELIK_RSVG_CONVERT, "-o", png, svg}, std::chrono::minutes(1));
+    if (!rsvg.Succeeded()) {
+        ADD_FAILURE() << "rsvg-convert failed: " << rsvg.err;
         return {};
     }
-    return QImage(png).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
 }
 
 struct Box {

@@ -5,13 +5,13 @@
 // fails the write, and a wait for a silent pipe ends with the stop.
 
 #include "tests/runner/runner_test_support.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,6 +31,9 @@ namespace {
 using namespace experiment;
 using namespace outputs;
 
+using pelik::testing::ChildEnd;
+using pelik::testing::ChildProcess;
+using pelik::testing::ChildSetup;
 using testing::Listing;
 using testing::NumberAfter;
 using testing::ReadFile;
@@ -38,62 +41,27 @@ using testing::RunWith;
 using testing::ScratchFolder;
 using testing::WriteFile;
 
-// What the runner's process inherits besides its arguments: signals its
-// parent ignores, as nohup and a shell's background jobs do, and a limit on
-// the size of the files it writes, as `ulimit -f` sets.
-struct Inherited {
-    std::vector<int> ignored;
-    std::optional<rlim_t> fileSizeLimit;
-};
-
 // The runner as a child process, its standard output and error sent to
-// files; killed and reaped with the test if still running.
+// files, held and signalled through the one child-process helper.
 class RunnerProcess {
 public:
     RunnerProcess(const std::vector<std::string>& args, const std::string& out, const std::string& err,
-                  const Inherited& inherited = {})
+                  ChildSetup setup = {})
+        : child_(Command(args), WithOutputs(std::move(setup), out, err))
     {
-        std::vector<std::string> words{PELIK_RUNNER_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        // Opened here, so that they exist once the constructor returns.
-        const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid_ = outFile >= 0 && errFile >= 0 ? ::fork() : -1;
-        if (pid_ == 0) {
-            // Only calls that are safe between fork and exec.
-            if (::dup2(outFile, STDOUT_FILENO) < 0 || ::dup2(errFile, STDERR_FILENO) < 0) ::_exit(127);
-            for (const int signal : inherited.ignored) ::signal(signal, SIG_IGN);
-            if (inherited.fileSizeLimit) {
-                const rlimit limit{*inherited.fileSizeLimit, *inherited.fileSizeLimit};
-                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(outFile);
-        ::close(errFile);
     }
-    ~RunnerProcess()
-    {
-        if (pid_ < 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    RunnerProcess(const RunnerProcess&) = delete;
-    RunnerProcess& operator=(const RunnerProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
-    void Signal(int signal) { ::kill(pid_, signal); }
+    bool Started() const { return child_.Started(); }
+    bool Signal(int signal) { return child_.Signal(signal); }
 
     // Waits, within a minute, until the runner catches the signal and then
     // sleeps: blocked in the open or the read of a pipe, before its run.
     bool WaitUntilBlockedCatching(int signal)
     {
         return WaitFor([&] {
-            const std::string status = testing::ReadFile("/proc/" + std::to_string(pid_) + "/status");
+            const pid_t pid = child_.Id();
+            if (pid <= 0) return false;
+            const std::string status = testing::ReadFile("/proc/" + std::to_string(pid) + "/status");
             const auto caught = status.find("\nSigCgt:\t");
             const auto state = status.find("\nState:\t");
             if (caught == std::string::npos || state == std::string::npos) return false;
@@ -102,16 +70,13 @@ public:
         });
     }
 
-    // The exit status, or nothing when the runner is still running a
-    // minute later: it did not stop.
+    // The exit status (-1 when a signal ended it), or nothing when the
+    // runner is still running a minute later: it did not stop.
     std::optional<int> WaitWithin()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!Ended(WNOHANG)) {
-            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+        const std::optional<ChildEnd> end = child_.WaitWithin(std::chrono::minutes(1));
+        if (!end) return std::nullopt;
+        return end->exitStatus.value_or(-1);
     }
 
     // Waits, within a minute, for the runner to have written something;
@@ -120,30 +85,30 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!written()) {
-            if (std::chrono::steady_clock::now() > deadline || Ended(WNOHANG)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (std::chrono::steady_clock::now() > deadline || !child_.Running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
 
     // The exit status, or -1 when a signal ended the process.
-    int Wait()
-    {
-        Ended(0);
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-    }
+    int Wait() { return child_.WaitForStatus(); }
 
 private:
-    bool Ended(int options)
+    static std::vector<std::string> Command(const std::vector<std::string>& args)
     {
-        if (pid_ < 0) return true;
-        if (::waitpid(pid_, &status_, options) != pid_) return false;
-        pid_ = -1;
-        return true;
+        std::vector<std::string> words{PELIK_RUNNER_PATH};
+        words.insert(words.end(), args.begin(), args.end());
+        return words;
+    }
+    static ChildSetup WithOutputs(ChildSetup setup, const std::string& out, const std::string& err)
+    {
+        setup.standardOutput = out;
+        setup.standardError = err;
+        return setup;
     }
 
-    pid_t pid_ = -1;
-    int status_ = 0;
+    ChildProcess child_;
 };
 
 // The size of the temporary file beside `final`, 0 while there is none.
@@ -217,12 +182,16 @@ TEST(RunnerSignal, StoppedBatchKeepsItsWholeRunsInTheFile)
 // batch loses only the runs it was computing: the same command with
 // --resume, killed again now and then, in the end writes the files of the
 // uninterrupted batch byte for byte, and leaves no progress file behind.
+// A batch that finishes before the moment drawn for its death is an
+// uninterrupted run, and its files are checked as such.
 TEST(RunnerSignal, BatchKilledAtRandomMomentsResumesToTheSameBytes)
 {
     constexpr int Trials = 20;
     const ScratchFolder folder;
+    // Long runs with few rows: a run outlasts the poll that sees the
+    // progress file grow, on a fast machine as on a slow one.
     const std::vector<std::string> batch{"--seed", "11",      "--runs", "30",     "--generations",
-                                         "120",    "--every", "2",      "--jobs", "2"};
+                                         "600",    "--every", "20",     "--jobs", "2"};
     const auto withFiles = [&](const std::string& rows, const std::string& summary, bool resume) {
         std::vector<std::string> args = batch;
         args.insert(args.end(), {"--csv", folder / rows, "--summary", folder / summary});
@@ -238,6 +207,13 @@ TEST(RunnerSignal, BatchKilledAtRandomMomentsResumesToTheSameBytes)
         const std::uintmax_t size = std::filesystem::file_size(progress, error);
         return error ? std::uintmax_t{0} : size;
     };
+    const auto expectWhole = [&] {
+        EXPECT_EQ(ReadFile(folder / "rows.csv"), whole);
+        EXPECT_EQ(ReadFile(folder / "summary.csv"), wholeSummary);
+        EXPECT_EQ(Listing(folder / ""),
+                  (std::vector<std::string>{"err.txt", "out.txt", "rows.csv", "summary.csv",
+                                            "whole-summary.csv", "whole.csv"}));
+    };
     std::mt19937 random(20261215);
     int resumedWithRuns = 0;
     for (int trial = 0; trial < Trials; ++trial) {
@@ -245,26 +221,34 @@ TEST(RunnerSignal, BatchKilledAtRandomMomentsResumesToTheSameBytes)
         std::filesystem::remove(folder / "rows.csv");
         std::filesystem::remove(folder / "summary.csv");
         // One or two deaths, each once the progress file holds a random part
-        // of the rows and a few milliseconds more.
+        // of the rows.
         const int deaths = 1 + static_cast<int>(random() % 2);
-        for (int death = 0; death < deaths; ++death) {
+        bool finished = false;
+        for (int death = 0; death < deaths && !finished; ++death) {
             RunnerProcess runner(withFiles("rows.csv", "summary.csv", death > 0), folder / "out.txt",
                                  folder / "err.txt");
             ASSERT_TRUE(runner.Started());
             const std::uintmax_t reached = random() % whole.size();
-            runner.WaitFor([&] { return progressSize() >= reached; });
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-            runner.Signal(SIGKILL);
-            runner.Wait();
+            const std::chrono::microseconds later(random() % 1000);
+            if (runner.WaitFor([&] { return progressSize() >= reached; })) {
+                std::this_thread::sleep_for(later);
+                runner.Signal(SIGKILL);
+            }
+            // Ended on its own before the signal, or killed by it.
+            const int status = runner.Wait();
+            finished = status == ExitDone;
+            if (!finished) {
+                ASSERT_EQ(status, -1) << ReadFile(folder / "err.txt");
+            }
+        }
+        if (finished) {
+            expectWhole();
+            continue;
         }
         if (ReadFile(progress).find("\nrun 0 ") != std::string::npos) ++resumedWithRuns;
         const auto outcome = RunWith(withFiles("rows.csv", "summary.csv", true));
         ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
-        ASSERT_EQ(ReadFile(folder / "rows.csv"), whole);
-        ASSERT_EQ(ReadFile(folder / "summary.csv"), wholeSummary);
-        EXPECT_EQ(Listing(folder / ""),
-                  (std::vector<std::string>{"err.txt", "out.txt", "rows.csv", "summary.csv",
-                                            "whole-summary.csv", "whole.csv"}));
+        expectWhole();
     }
     // Most deaths came part way, with finished runs to go on from.
     EXPECT_GE(resumedWithRuns, Trials / 2);
@@ -336,7 +320,8 @@ TEST(RunnerSignal, SignalsIgnoredAtStartStayIgnored)
     const ScratchFolder folder;
     const std::string rows = folder / "runs.csv";
     RunnerProcess runner({"--seed", "5", "--runs", "2147483647", "--generations", "30", "--csv", rows},
-                         folder / "out.txt", folder / "err.txt", {.ignored = {SIGHUP, SIGINT, SIGQUIT}});
+                         folder / "out.txt", folder / "err.txt",
+                         {.ignoredSignals = {SIGHUP, SIGINT, SIGQUIT}});
     ASSERT_TRUE(runner.Started());
     ASSERT_TRUE(runner.WaitFor([&] { return TemporaryHoldsRows(folder / "", "runs.csv"); }));
     for (const int ignored : {SIGHUP, SIGINT, SIGQUIT}) runner.Signal(ignored);

@@ -3,11 +3,14 @@
 // exit status and standard error.
 
 #include "sim/random_source.h"
+#include "tests/support/child_process.h"
 #include "ui/command_line.h"
 
-#include <QProcess>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,33 +28,44 @@ ParsedWindowOptions Parse(const QStringList& words)
     return ParseWindowOptions(args);
 }
 
+using pelik::testing::ChildProcess;
+using pelik::testing::ChildSetup;
+using pelik::testing::RunProgram;
+using namespace std::chrono_literals;
+
 // An environment with no display at all: a program that tried to open its
 // window here would fail.
-QProcessEnvironment NoDisplay()
+ChildSetup NoDisplay() { return {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}; }
+
+std::vector<std::string> Window(const QStringList& arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    return environment;
+    std::vector<std::string> words{PELIK_WINDOW_PROGRAM};
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    return words;
 }
 
 // Starts planet-pelik on the offscreen platform and returns the first
-// "seed" line on its standard error, or all it said if none came; the window
-// itself is left running.
-QString FirstSeedLine(QProcess& window, const QStringList& arguments)
+// "seed" line on its standard error, or all it said if none came within
+// half a minute; the window itself is left running.
+QString FirstSeedLine(const QTemporaryDir& folder, std::optional<ChildProcess>& window,
+                      const QStringList& arguments)
 {
-    window.setProcessEnvironment(NoDisplay());
-    window.setReadChannel(QProcess::StandardError);
-    window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), arguments + QStringList{"-platform", "offscreen"});
+    ChildSetup setup = NoDisplay();
+    setup.standardError = folder.filePath(QStringLiteral("err.txt")).toStdString();
+    window.emplace(Window(arguments + QStringList{"-platform", "offscreen"}), setup);
+    QFile said(QString::fromStdString(setup.standardError));
     QString err;
-    while (window.waitForReadyRead(30000)) {
-        err += QString::fromLocal8Bit(window.readAllStandardError());
+    for (int wait = 0; wait < 3000 && window->Running(); ++wait) {
+        if (said.open(QIODevice::ReadOnly)) {
+            err = QString::fromLocal8Bit(said.readAll());
+            said.close();
+        }
         const QStringList lines = err.split(u'\n');
         // The last piece may be a line still being written.
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             if (lines[i].startsWith(QStringLiteral("seed "))) return lines[i];
         }
+        QTest::qWait(10);
     }
     return err;
 }
@@ -160,48 +174,46 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, line);
-        QProcess window;
-        window.setProcessEnvironment(NoDisplay());
-        window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), arguments);
-        QVERIFY(window.waitForFinished(30000));
-        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(window.exitCode(), status);
-        QCOMPARE(QString::fromLocal8Bit(window.readAllStandardError()), line + u'\n');
-        QCOMPARE(window.readAllStandardOutput(), QByteArray());
+        const auto window = RunProgram(Window(arguments), 30s, NoDisplay());
+        QVERIFY(window.end);
+        QCOMPARE(window.end->exitStatus, std::optional<int>(status));
+        QCOMPARE(QString::fromLocal8Bit(window.err.c_str()), line + u'\n');
+        QCOMPARE(window.out, std::string());
     }
 
     void helpThatCannotBeWrittenIsAFailure()
     {
         if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
-        QProcess window;
-        window.setStandardOutputFile(QStringLiteral("/dev/full"));
-        window.start(QStringLiteral(PELIK_WINDOW_PROGRAM), {"--help"});
-        QVERIFY(window.waitForFinished(30000));
-        QCOMPARE(window.exitCode(), WindowExitFailed);
-        QCOMPARE(window.readAllStandardError(),
-                 QByteArray("planet-pelik: could not write to standard output\n"));
+        const QTemporaryDir folder;
+        const std::string err = folder.filePath(QStringLiteral("err.txt")).toStdString();
+        ChildProcess window(Window({"--help"}), {.standardOutput = "/dev/full", .standardError = err});
+        QVERIFY(window.Started());
+        const auto end = window.WaitWithin(30s);
+        QVERIFY(end);
+        QCOMPARE(end->exitStatus, std::optional<int>(WindowExitFailed));
+        QFile said(QString::fromStdString(err));
+        QVERIFY(said.open(QIODevice::ReadOnly));
+        QCOMPARE(said.readAll(), QByteArray("planet-pelik: could not write to standard output\n"));
     }
 
     // With its chart as without, the window starts and initialises its world.
     void programSaysTheSeedOfItsFirstInitialize()
     {
         for (const QStringList& chart : {QStringList{}, QStringList{"--chart"}}) {
-            QProcess window;
-            QCOMPARE(FirstSeedLine(window, chart + QStringList{"--seed", "4294967295"}),
+            const QTemporaryDir folder;
+            std::optional<ChildProcess> window;
+            QCOMPARE(FirstSeedLine(folder, window, chart + QStringList{"--seed", "4294967295"}),
                      QStringLiteral("seed 4294967295"));
-            window.kill();
-            window.waitForFinished(30000);
         }
     }
 
     void programSaysTheClockSeedWithoutOne()
     {
+        const QTemporaryDir folder;
+        std::optional<ChildProcess> window;
         const std::uint32_t before = ClockSeed();
-        QProcess window;
-        const QString line = FirstSeedLine(window, {});
+        const QString line = FirstSeedLine(folder, window, {});
         const std::uint32_t after = ClockSeed();
-        window.kill();
-        window.waitForFinished(30000);
         QVERIFY2(line.startsWith(QStringLiteral("seed ")), qPrintable(line));
         const std::uint32_t seed = line.mid(5).toUInt();
         QVERIFY2(seed - before <= after - before, qPrintable(line));

@@ -14,9 +14,21 @@ done
 work=$(mktemp -d)
 server=
 manager=
+# Ends a background job of this script: only a process whose parent is this
+# shell, so that an id the system has given to another process since it
+# ended is never signalled.
+stop_child() {
+  local pid=$1 stat
+  [[ $pid =~ ^[1-9][0-9]*$ ]] || return 0
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 0
+  local fields=(${stat##*) })
+  [ "${fields[1]}" = "$$" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
 stop() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  stop_child "$manager"
+  stop_child "$server"
   rm -rf "$work"
 }
 trap stop EXIT

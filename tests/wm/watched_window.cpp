@@ -3,9 +3,12 @@
 #include "sim/ocean_palette.h"
 #include "ui/unit1_layout.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace wm {
 namespace {
@@ -28,21 +31,17 @@ QPoint ControlCentre(std::string_view name)
 
 }  // namespace
 
-WatchedWindow::~WatchedWindow()
-{
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished();
-}
-
 bool WatchedWindow::Start(const QStringList& arguments)
 {
-    process_.setReadChannel(QProcess::StandardError);
-    process_.start(QStringLiteral(PELIK_WINDOW_PROGRAM), arguments);
-    if (!process_.waitForStarted()) return false;
+    std::vector<std::string> command{PELIK_WINDOW_PROGRAM};
+    for (const QString& argument : arguments) command.push_back(argument.toStdString());
+    process_.emplace(
+        command, pelik::testing::ChildSetup{.standardError =
+                                                folder_.filePath(QStringLiteral("err.txt")).toStdString()});
+    if (!process_->Started()) return false;
     const QString caption = QString::fromLatin1(pelik::Form1Layout().Caption);
-    for (int wait = 0; wait < 200 && process_.state() == QProcess::Running; ++wait) {
-        for (const XWindow window : WindowsOfProcess(process_.processId())) {
+    for (int wait = 0; wait < 200 && process_->Running(); ++wait) {
+        for (const XWindow window : WindowsOfProcess(process_->Id())) {
             if (TitleOf(window) == caption && IsViewable(window)) {
                 id_ = window;
                 return true;
@@ -65,10 +64,9 @@ QImage WatchedWindow::Ocean() const
 
 QString WatchedWindow::Said()
 {
-    // QProcess reads the pipe only when asked or in its event loop.
-    if (process_.state() == QProcess::Running) process_.waitForReadyRead(100);
-    said_ += QString::fromLocal8Bit(process_.readAllStandardError());
-    return said_;
+    QFile said(folder_.filePath(QStringLiteral("err.txt")));
+    if (!said.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(said.readAll());
 }
 
 }  // namespace wm

@@ -3,12 +3,14 @@
 // The real planet-pelik, started as a process on the X display the check
 // runs on, found among the screen's windows and worked with real input.
 
+#include "tests/support/child_process.h"
 #include "tests/wm/x_tools.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <optional>
 #include <string_view>
 
 namespace wm {
@@ -16,7 +18,6 @@ namespace wm {
 class WatchedWindow {
 public:
     WatchedWindow() = default;
-    ~WatchedWindow();
     WatchedWindow(const WatchedWindow&) = delete;
     WatchedWindow& operator=(const WatchedWindow&) = delete;
 
@@ -24,7 +25,9 @@ public:
     bool Start(const QStringList& arguments);
 
     XWindow Id() const { return id_; }
-    QProcess& Process() { return process_; }
+    // The program's process; held until it is reaped, killed if it is still
+    // running when the check is done with it.
+    pelik::testing::ChildProcess& Process() { return *process_; }
 
     // Clicks the middle of the control of that name in the window's layout.
     bool Click(std::string_view control);
@@ -36,9 +39,9 @@ public:
     QString Said();
 
 private:
-    QProcess process_;
+    QTemporaryDir folder_;  // its standard error goes to a file here
+    std::optional<pelik::testing::ChildProcess> process_;
     XWindow id_ = 0;
-    QString said_;
 };
 
 }  // namespace wm

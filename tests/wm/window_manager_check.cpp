@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <optional>
+
 using namespace wm;
 
 namespace {
@@ -140,15 +143,15 @@ private slots:
 
         QVERIFY(ClickOnScreen(CloseButton(*PlacementOf(window.Id()))));
         QTest::qWait(1000);
-        QCOMPARE(window.Process().state(), QProcess::Running);
+        QVERIFY(window.Process().Running());
         QVERIFY(IsViewable(window.Id()));
         shown = window.Ocean();
         QTRY_VERIFY2(window.Ocean() != shown, "the run stopped at the close request");
 
         QVERIFY(window.Click("ButtonGoStop"));
-        QVERIFY2(window.Process().waitForFinished(20000), "the program did not end at Stop");
-        QCOMPARE(window.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(window.Process().exitCode(), 0);
+        const auto end = window.Process().WaitWithin(std::chrono::seconds(20));
+        QVERIFY2(end, "the program did not end at Stop");
+        QCOMPARE(end->exitStatus, std::optional<int>(0));
         QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
     }
 
@@ -175,7 +178,7 @@ private slots:
         QTRY_COMPARE(WindowsTitled(PopulationsTitle).size(), 1);
         const XWindow chart = WindowsTitled(PopulationsTitle).front();
         QVERIFY(chart != window.Id());
-        QVERIFY(WindowsOfProcess(window.Process().processId()).contains(chart));
+        QVERIFY(WindowsOfProcess(window.Process().Id()).contains(chart));
         QTRY_VERIFY(IsViewable(chart));
         const auto placement = PlacementOf(chart);
         QVERIFY(placement);

@@ -1,11 +1,16 @@
 #include "tests/wm/x_tools.h"
 
+#include "tests/support/child_process.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QtDebug>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace wm {
 namespace {
@@ -41,16 +46,14 @@ std::optional<XWindow> OneWindow(const std::optional<QString>& output)
 
 std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000)) {
-        tool.kill();
-        tool.waitForFinished();
-        qWarning() << program << arguments << "hung";
-        return std::nullopt;
-    }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
-    QString output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    std::vector<std::string> command{program.toStdString()};
+    for (const QString& argument : arguments) command.push_back(argument.toStdString());
+    // The tools are found on the PATH, as a user's shell finds them.
+    if (!program.contains(u'/')) command.insert(command.begin(), "/usr/bin/env");
+    const auto tool = pelik::testing::RunProgram(command, std::chrono::seconds(10));
+    if (!tool.end) qWarning() << program << arguments << "hung";
+    if (!tool.Succeeded()) return std::nullopt;
+    QString output = QString::fromLocal8Bit(tool.out.c_str());
     // Only the line end goes: a title may begin with blanks.
     while (output.endsWith(u'\n')) output.chop(1);
     return output;
