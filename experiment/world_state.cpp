@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -200,8 +201,8 @@ std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::strin
 
 void AddCellLines(const OceanView& grid, TextBuffer& text)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             const Cell cell = grid.At(x, y);
             if (cell == Cell{}) continue;
             text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
@@ -213,8 +214,8 @@ void AddCellLines(const OceanView& grid, TextBuffer& text)
 void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer& text)
 {
     int count = 0;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
     }
     text.Reserve(section.size() + 8 + static_cast<std::size_t>(count) * CellLineBytes);
     text.Text(section);
@@ -241,9 +242,9 @@ void ReadCell(const LineReader& reader, std::span<const std::string_view> words,
               std::vector<bool>& listed)
 {
     if (words.size() != 5) reader.Fail("expected a cell: 'x y kind breedTimer stomach'");
-    const int x = InRange(reader, words[0], "x", 0, OceanSize - 1);
-    const int y = InRange(reader, words[1], "y", 0, OceanSize - 1);
-    const auto seen = listed.begin() + x * OceanSize + y;
+    const int x = InRange(reader, words[0], "x", 0, grid.Width() - 1);
+    const int y = InRange(reader, words[1], "y", 0, grid.Height() - 1);
+    const auto seen = listed.begin() + std::int64_t{x} * grid.Height() + y;
     if (*seen) reader.Fail("cell " + std::to_string(x) + " " + std::to_string(y) + " is listed twice");
     *seen = true;
     grid[x][y] = Cell{InRange(reader, words[2], "kind", Empty, Shark), Int32(reader, words[3], "breedTimer"),
@@ -252,9 +253,10 @@ void ReadCell(const LineReader& reader, std::span<const std::string_view> words,
 
 void ReadCellSection(LineReader& reader, std::string_view section, OceanGrid& grid)
 {
-    const auto count =
-        InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0, OceanSize * OceanSize);
-    std::vector<bool> listed(OceanSize * OceanSize, false);
+    const std::int64_t cells = grid.Size().Cells();
+    const auto count = InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0,
+                               static_cast<std::int32_t>(std::min<std::int64_t>(cells, INT32_MAX)));
+    std::vector<bool> listed(static_cast<std::size_t>(cells), false);
     for (int k = 0; k < count; ++k) ReadCell(reader, reader.Next("a cell"), grid, listed);
 }
 
@@ -311,10 +313,12 @@ void ReadEngine(LineReader& reader, std::mt19937& engine)
 void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
 {
     reader.Keyword("priorities", 0);
-    for (auto& column : priorities) {
+    const int height = priorities.Height();
+    for (const auto column : priorities) {
         const auto words = reader.Next("a column of priorities");
-        if (words.size() != OceanSize) reader.Fail("expected " + std::to_string(OceanSize) + " priorities");
-        for (int y = 0; y < OceanSize; ++y)
+        if (words.size() != static_cast<std::size_t>(height))
+            reader.Fail("expected " + std::to_string(height) + " priorities");
+        for (int y = 0; y < height; ++y)
             column[y] = InRange(reader, words[y], "a priority", 0, PriorityRange - 1);
     }
 }
@@ -370,7 +374,7 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     head << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
     TextBuffer text;
     // A priority has at most five digits and its space.
-    text.Reserve(head.view().size() + OceanSize * OceanSize * 6);
+    text.Reserve(head.view().size() + static_cast<std::size_t>(world.Size().Cells()) * 6);
     text.Text(head.view());
     for (const auto& column : world.priorities) text.Numbers(column);
     AddCellSection(world.grids.CurrentView(), "current", text);
@@ -408,7 +412,7 @@ CellsReading ReadCellsText(std::string_view text)
 {
     LineReader reader(text);
     auto grid = std::make_unique<OceanGrid>();
-    std::vector<bool> listed(OceanSize * OceanSize, false);
+    std::vector<bool> listed(static_cast<std::size_t>(grid->Size().Cells()), false);
     try {
         while (!reader.AtEnd()) {
             const auto words = reader.Next("a cell");

@@ -43,13 +43,14 @@ int WriteBytes(GifFileType* file, const GifByteType* bytes, int count)
 // one square of its colour.
 std::vector<std::uint8_t> IndexedCells(const OceanView& grid)
 {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(OceanSize * OceanSize));
-    for (int y = 0; y < OceanSize; ++y) {
-        for (int x = 0; x < OceanSize; ++x) {
+    const int width = grid.Width();
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(grid.Size().Cells()));
+    for (int y = 0; y < grid.Height(); ++y) {
+        for (int x = 0; x < width; ++x) {
             const Rgb color = PaintedColor(grid.Kind(x, y));
             const auto* found = std::find(std::begin(Palette), std::end(Palette), color);
             if (found == std::end(Palette)) throw std::logic_error("the ocean has a colour the GIF has not");
-            indices[static_cast<std::size_t>(y * OceanSize + x)] =
+            indices[static_cast<std::size_t>(y) * width + x] =
                 static_cast<std::uint8_t>(found - std::begin(Palette));
         }
     }
@@ -58,15 +59,16 @@ std::vector<std::uint8_t> IndexedCells(const OceanView& grid)
 
 // The smallest rectangle of cells holding every cell that differs; empty
 // when none does.
-Rect ChangedRect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after)
+Rect ChangedRect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                 OceanSize size)
 {
-    int left = OceanSize;
+    int left = size.width;
     int right = -1;
-    int top = OceanSize;
+    int top = size.height;
     int bottom = -1;
-    for (int y = 0; y < OceanSize; ++y) {
-        for (int x = 0; x < OceanSize; ++x) {
-            const auto at = static_cast<std::size_t>(y * OceanSize + x);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * size.width + x;
             if (before[at] == after[at]) continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -132,8 +134,8 @@ void OceanGif::Begin()
         colors[k] = {Palette[k].red, Palette[k].green, Palette[k].blue};
     ColorMapObject* map = GifMakeMapObject(PaletteSize, colors);
     if (map == nullptr) throw std::bad_alloc();
-    const int side = PictureSide * scale_;
-    const bool begun = EGifPutScreenDesc(file_, side, side, 8, 0, map) == GIF_OK;
+    const PictureSize picture = PictureOf(size_, CellPixels * scale_);
+    const bool begun = EGifPutScreenDesc(file_, picture.width, picture.height, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!begun || !PutLoopForever(file_)) Fail();
 }
@@ -141,7 +143,10 @@ void OceanGif::Begin()
 void OceanGif::AddFrame(const OceanView& grid)
 {
     if (!gif_) return;
-    if (file_ == nullptr) Begin();
+    if (file_ == nullptr) {
+        size_ = grid.Size();
+        Begin();
+    }
     std::vector<std::uint8_t> cells = IndexedCells(grid);
     if (gif_ && !PutFrame(cells)) Fail();
     shown_ = std::move(cells);
@@ -151,7 +156,7 @@ void OceanGif::AddFrame(const OceanView& grid)
 // transparent cell when nothing did, since every generation has its frame.
 bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
 {
-    Rect rect = shown_.empty() ? Rect{0, 0, OceanSize, OceanSize} : ChangedRect(shown_, cells);
+    Rect rect = shown_.empty() ? Rect{0, 0, size_.width, size_.height} : ChangedRect(shown_, cells, size_);
     if (rect.width == 0) rect = {0, 0, 1, 1};
     const int square = CellPixels * scale_;  // a cell's side in pixels
     if (!PutFrameControl(file_) ||
@@ -161,7 +166,7 @@ bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
     std::vector<std::uint8_t> line(static_cast<std::size_t>(rect.width * square));
     for (int y = rect.top; y < rect.top + rect.height; ++y) {
         for (int x = 0; x < rect.width; ++x) {
-            const auto at = static_cast<std::size_t>(y * OceanSize + rect.left + x);
+            const std::size_t at = static_cast<std::size_t>(y) * size_.width + rect.left + x;
             const bool same = !shown_.empty() && shown_[at] == cells[at];
             std::fill_n(line.begin() + x * square, square, same ? Unchanged : cells[at]);
         }

@@ -42,6 +42,7 @@ private:
     int scale_;
     GifFileType* file_ = nullptr;
     GifLzw lzw_;
+    OceanSize size_;                   // the first frame's
     std::vector<std::uint8_t> shown_;  // the picture a viewer shows now, one index a cell
 };
 

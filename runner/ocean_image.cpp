@@ -13,12 +13,12 @@ namespace pelik::runner {
 QImage OceanImage(const OceanView& grid, int scale)
 {
     const std::vector<std::uint8_t> pixels = OceanPixels(grid);
-    const int side = PictureSide * scale;
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
+    const PictureSize picture = PictureOf(grid.Size());
+    QImage image(picture.width * scale, picture.height * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const auto at = static_cast<std::size_t>((y / scale * PictureSide + x / scale) * PixelBytes);
+        for (int x = 0; x < image.width(); ++x) {
+            const auto at = static_cast<std::size_t>((y / scale * picture.width + x / scale) * PixelBytes);
             line[x] = qRgb(pixels[at], pixels[at + 1], pixels[at + 2]);
         }
     }

@@ -1,7 +1,10 @@
 #include "sim/ocean_commands.h"
 
+#include "sim/ocean_limits.h"
 #include "sim/random_source.h"
 #include "sim/scatter.h"
+
+#include <utility>
 
 namespace pelik {
 namespace {
@@ -31,13 +34,23 @@ void InitializeOcean(OceanWorld& world, std::uint32_t seed)
     });
 }
 
+void InitializeOcean(OceanWorld& world, std::uint32_t seed, OceanSize size)
+{
+    if (size != world.Size()) {
+        OceanGrids grids(RequireOceanFits(size));
+        PriorityGrid priorities(size);
+        world.grids = std::move(grids);
+        world.priorities = std::move(priorities);
+    }
+    InitializeOcean(world, seed);
+}
+
 void ClearOcean(OceanWorld& world) { world.grids.ClearCurrent(); }
 
+// The priorities lie column after column, x outer and y inner: scan order.
 void SeedPriorities(OceanWorld& world)
 {
-    for (auto& column : world.priorities) {
-        for (auto& priority : column) priority = RandomBelow(world, PriorityRange);
-    }
+    for (std::int32_t& priority : world.priorities.Values()) priority = RandomBelow(world, PriorityRange);
 }
 
 void PutInFish(OceanWorld& world) { Scatter(world, FishPlacement(world.params), world.params.FishBeginPop); }

@@ -9,9 +9,10 @@
 
 namespace pelik {
 
+// Counts of fish and sharks, which on the largest oceans pass 2^31.
 struct PopulationCount {
-    std::int32_t fish = 0;
-    std::int32_t sharks = 0;
+    std::int64_t fish = 0;
+    std::int64_t sharks = 0;
 
     friend bool operator==(const PopulationCount&, const PopulationCount&) = default;
 };
@@ -24,10 +25,16 @@ std::uint32_t InitializeOcean(OceanWorld& world);
 // The same with a given seed in place of the clock, for repeatable runs.
 void InitializeOcean(OceanWorld& world, std::uint32_t seed);
 
+// The same on an ocean of the given size: the grids and priorities are made
+// anew at that size first, unless the world has it already. A size that
+// cannot be made is refused as a new world's is (ocean_limits.h), and the
+// world stays as it was.
+void InitializeOcean(OceanWorld& world, std::uint32_t seed, OceanSize size);
+
 // Zeroes every cell of the current grid; nothing else changes.
 void ClearOcean(OceanWorld& world);
 
-// One draw in 0..PriorityRange-1 per cell, in scan order.
+// One draw in 0..PriorityRange-1 per cell, in scan order: width x height draws.
 void SeedPriorities(OceanWorld& world);
 
 // Scatter FishBeginPop fish (SharksBeginPop sharks) at random cells, over

@@ -24,8 +24,8 @@ constexpr std::array<forms::TColor, KindCount> KindColors = [] {
 
 void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             const std::int32_t kind = grid.Kind(x, y);
             if (kind < 0 || kind >= KindCount) continue;  // no colour: left as it was
             canvas.Pen.Color = KindColors[kind];

@@ -56,7 +56,8 @@ std::optional<py::array_t<std::int64_t>> GridArray(py::handle value, const std::
 {
     if (value.is_none()) return std::nullopt;
     py::array_t<std::int64_t> array = CheckedArray(value, name, least, most, allowed);
-    if (array.ndim() != 2 || array.shape(0) != OceanSize || array.shape(1) != OceanSize) {
+    if (array.ndim() != 2 || array.shape(0) != DefaultOceanSize.width ||
+        array.shape(1) != DefaultOceanSize.height) {
         throw py::value_error(name + " must be a (100, 100) array indexed [x, y], not of shape " +
                               ShapeText(array));
     }
@@ -75,8 +76,8 @@ OceanGrid GridOfArrays(py::handle kinds, py::handle breedTimers, py::handle stom
     const auto timer = GridArray(breedTimers, "breed_timers", Least32, Most32, Int32Values);
     const auto stomach = GridArray(stomachs, "stomachs", Least32, Most32, Int32Values);
     OceanGrid grid{};
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             Cell& cell = grid[x][y];
             cell.kind = static_cast<std::int32_t>(kind->at(x, y));
             if (timer) cell.breedTimer = static_cast<std::int32_t>(timer->at(x, y));
@@ -98,11 +99,11 @@ OceanGrid GridOfCells(py::handle cells)
         throw py::value_error("cells must be rows of (x, y, kind, breed_timer, stomach), not of shape " +
                               ShapeText(rows));
     }
-    std::vector<std::vector<py::ssize_t>> rowOf(OceanSize, std::vector<py::ssize_t>(OceanSize, -1));
+    std::vector<std::vector<py::ssize_t>> rowOf(grid.Width(), std::vector<py::ssize_t>(grid.Height(), -1));
     for (py::ssize_t row = 0; row < rows.shape(0); ++row) {
         const std::string where = "cells row " + std::to_string(row) + ": ";
         for (int k = 0; k < 2; ++k) {
-            if (rows.at(row, k) < 0 || rows.at(row, k) >= OceanSize)
+            if (rows.at(row, k) < 0 || rows.at(row, k) >= (k == 0 ? grid.Width() : grid.Height()))
                 throw py::value_error(where + (k == 0 ? "x" : "y") + " must lie in 0..99, not " +
                                       std::to_string(rows.at(row, k)));
         }
@@ -126,8 +127,8 @@ OceanGrid GridOfCells(py::handle cells)
 py::array_t<std::int32_t> CellRows(const OceanGrid& grid)
 {
     std::vector<std::int32_t> fields;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             const Cell& cell = grid[x][y];
             if (cell != Cell{}) fields.insert(fields.end(), {x, y, cell.kind, cell.breedTimer, cell.stomach});
         }

@@ -95,7 +95,7 @@ struct Damage {
 std::string PriorityRow(const std::string& first)
 {
     std::string row = first;
-    for (int y = 1; y < OceanSize; ++y) row += " 0";
+    for (int y = 1; y < DefaultOceanSize.height; ++y) row += " 0";
     return row;
 }
 

@@ -74,8 +74,8 @@ std::string Row(const RunCase& run, std::int32_t generation, const OceanWorld& w
 std::vector<std::string> CellsOf(const OceanWorld& world)
 {
     std::vector<std::string> cells;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < world.Width(); ++x) {
+        for (int y = 0; y < world.Height(); ++y) {
             const Cell c = world.grids.Current(x, y);
             if (c.kind == 0 && c.breedTimer == 0 && c.stomach == 0) continue;
             std::ostringstream line;
