@@ -4,6 +4,7 @@
 // column's rows lie side by side, in the order the scan visits them. The
 // whole grids of cells and the birth priorities are kept this way.
 
+#include "sim/large_pages.h"
 #include "sim/ocean_size.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ private:
     std::size_t Offset(int x) const { return static_cast<std::size_t>(x) * Rows(); }
 
     OceanSize size_;
-    std::vector<T> values_;
+    std::vector<T, LargePageAllocator<T>> values_;
 };
 
 }  // namespace pelik
