@@ -20,6 +20,14 @@ void FreeLargePages(void* block, std::size_t bytes);
 // Blocks this large and more are worth large pages.
 constexpr std::size_t LargePageBlock = std::size_t{4} << 20;
 
+// What a block of that many bytes takes: a whole number of large pages for
+// a large block, the bytes themselves for a small one.
+std::size_t LargePageBytes(std::size_t bytes);
+inline std::size_t AllocatedBytes(std::size_t bytes)
+{
+    return bytes < LargePageBlock ? bytes : LargePageBytes(bytes);
+}
+
 template <class T>
 struct LargePageAllocator {
     using value_type = T;

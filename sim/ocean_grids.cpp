@@ -99,14 +99,16 @@ void OceanGrids::LinkAll()
 
 std::uint64_t OceanGrids::BytesFor(OceanSize size)
 {
-    const auto width = static_cast<std::uint64_t>(size.width);
-    const auto height = static_cast<std::uint64_t>(size.height);
-    const auto rowBytes = static_cast<std::uint64_t>(RowWords(size.height)) * sizeof(std::uint64_t);
-    const std::uint64_t columnBytes = KindBytes(size.height) + height * sizeof(CellFields);
-    // Two buffers a column and the zero column; four sets of rows of fish
-    // and sharks and the marks a column, and the scan's two.
-    return (2 * width + 1) * columnBytes + ((4 + MarkSets) * width + 3) * rowBytes +
-           width * (sizeof(ColumnState) + sizeof(ColumnHandles)) + sizeof(OceanGrids);
+    const auto width = static_cast<std::size_t>(size.width);
+    const auto height = static_cast<std::size_t>(size.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(RowWords(size.height)) * sizeof(std::uint64_t);
+    // Two buffers a column, and the zero column.
+    const std::size_t buffers = AllocatedBytes(2 * width * KindBytes(size.height)) +
+                                AllocatedBytes(2 * width * height * sizeof(CellFields)) +
+                                KindBytes(size.height) + height * sizeof(CellFields);
+    // Four sets of rows of fish and sharks and the marks a column, and the scan's three.
+    const std::size_t rows = ((4 + MarkSets) * width + 3) * rowBytes;
+    return buffers + rows + width * (sizeof(ColumnState) + sizeof(ColumnHandles)) + sizeof(OceanGrids);
 }
 
 ColumnView OceanGrids::ZeroColumn() const { return ColumnView{zeroKinds_.data(), zeroFields_.data()}; }

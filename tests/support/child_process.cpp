@@ -89,6 +89,10 @@ std::vector<char*> Pointers(std::vector<std::string>& words)
         const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail();
     }
+    if (setup.addressSpaceLimit) {
+        const rlimit limit{*setup.addressSpaceLimit, *setup.addressSpaceLimit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) fail();
+    }
     ::execve(argv[0], argv, envp);
     fail();
     ::_exit(127);

@@ -27,6 +27,8 @@ struct ChildSetup {
     std::vector<int> ignoredSignals;
     // A limit on the size of the files it writes, as `ulimit -f` sets.
     std::optional<rlim_t> fileSizeLimit;
+    // A limit on its address space in bytes, as `ulimit -v` sets (in kB).
+    std::optional<rlim_t> addressSpaceLimit;
     // Variables taken out of its environment, then variables set in it.
     std::vector<std::string> unset;
     std::vector<std::pair<std::string, std::string>> set;
