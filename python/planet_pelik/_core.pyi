@@ -23,6 +23,8 @@ STOP_WHEN_WORDS: tuple[str, ...]
 PLOT_COLORS: tuple[str, ...]
 MAX_LEGEND_POINTS: int
 """The colours that tell the points of a plot apart, as "#rrggbb", in the order points take them."""
+MAX_SWEEP_VALUES: int
+"""The most values one parameter of a sweep takes, as the runner allows."""
 
 class Population(NamedTuple):
     """The fish and the sharks counted in an ocean, as World.count() returns them."""

@@ -28,8 +28,9 @@ def _integer(where: str, value: Any) -> int:
     return value
 
 
-def _range(where: str, table: dict[str, Any]) -> list[int]:
-    """The values of { from, to, step }, as the runner's FIRST:STEP:LAST gives them."""
+def _range(where: str, table: dict[str, Any]) -> range:
+    """The values of { from, to, step }, as the runner's FIRST:STEP:LAST gives them: counted, never made,
+    so that a huge range is refused at once, as the runner refuses it."""
     unknown = sorted(set(table) - _RANGE_KEYS)
     if unknown:
         raise ValueError(f"{where}: a range takes from, to and step, not {unknown[0]!r}")
@@ -39,19 +40,23 @@ def _range(where: str, table: dict[str, Any]) -> list[int]:
     step = _integer(f"{where}'s step", table.get("step", 1))
     if step == 0 or (last - first) * step < 0:
         raise ValueError(f"{where}: the step of {first}:{step}:{last} must lead from FIRST towards LAST")
-    return list(range(first, last + (1 if step > 0 else -1), step))
+    values = range(first, last + (1 if step > 0 else -1), step)
+    if len(values) > _core.MAX_SWEEP_VALUES:
+        raise ValueError(f"{where}: {first}:{step}:{last} has {len(values)} values; "
+                         f"a sweep takes at most {_core.MAX_SWEEP_VALUES}")
+    return values
 
 
-def _parameter(where: str, value: Any) -> int | list[int]:
+def _parameter(where: str, value: Any) -> int | range | list[int]:
     if isinstance(value, dict):
         return _range(where, value)
     if isinstance(value, list):
         if not value:
             raise ValueError(f"{where}: an empty list has no values")
-        values: list[int] = []
-        for item in value:
-            values.extend(_range(where, item) if isinstance(item, dict) else [_integer(where, item)])
-        return values
+        parts = [_range(where, item) if isinstance(item, dict) else [_integer(where, item)] for item in value]
+        if sum(map(len, parts)) > _core.MAX_SWEEP_VALUES:
+            raise ValueError(f"{where}: a sweep takes at most {_core.MAX_SWEEP_VALUES} values")
+        return [number for part in parts for number in part]
     return _integer(where, value)
 
 

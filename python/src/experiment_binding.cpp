@@ -6,6 +6,7 @@
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "experiment/sweep_values.h"
 #include "python/src/batch_checks.h"
 #include "python/src/initialised_caster.h"
 #include "python/src/python_arguments.h"
@@ -194,6 +195,7 @@ void BindExperiment(py::module_& module)
     for (const Rgb& color : experiment::PlotColors) plotColors.push_back(experiment::ColorText(color));
     module.attr("PLOT_COLORS") = py::tuple(py::cast(plotColors));
     module.attr("MAX_LEGEND_POINTS") = experiment::MaxLegendPoints;
+    module.attr("MAX_SWEEP_VALUES") = experiment::MaxSweepValues;
     module.def("palette", &Palette, "The RGB colour of water, fish and sharks, as the window paints them.");
 }
 

@@ -1,5 +1,7 @@
 """sweep(experiment=...) refuses a bad experiment file with one message naming the file and the key."""
 
+import tracemalloc
+
 import pytest
 
 import planet_pelik
@@ -38,3 +40,27 @@ def test_the_runners_outputs_in_a_file_are_left_to_the_runner(tmp_path):
     assert frame["generation"].tolist() == [0, 1, 2, 3, 4, 5]
     assert frame["seed"].unique().tolist() == [3]
     assert sorted(p.name for p in tmp_path.iterdir()) == ["e.toml"]
+
+
+# A range is counted before its values are made, as the runner counts it: one
+# of 2^32 values, or 2 M values, is refused at once, without the memory its
+# values would take.
+@pytest.mark.parametrize("text, message", [
+    ("fish-gestation = { from = -2147483648, to = 2147483647 }\n",
+     "fish-gestation: -2147483648:1:2147483647 has 4294967296 values; a sweep takes at most 1000000"),
+    ("shark-pop = { from = 0, to = 3999998, step = 2 }\n",
+     "shark-pop: 0:2:3999998 has 2000000 values; a sweep takes at most 1000000"),
+    ("stomach-size = [7, { from = 1, to = 999999 }, { from = 5, to = 1, step = -1 }]\n",
+     "stomach-size: a sweep takes at most 1000000 values"),
+])
+def test_a_range_is_counted_before_its_values_are_made(tmp_path, text, message):
+    path = tmp_path / "e.toml"
+    path.write_text(text)
+    tracemalloc.start()
+    try:
+        with raises_exactly(ValueError, f"experiment {str(path)!r}: {message}"):
+            planet_pelik.sweep(experiment=path)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert peak < 8 << 20, f"{peak} bytes taken before the range was refused"
