@@ -87,8 +87,14 @@ def test_a_hyphenated_stop_word_is_warned_of_at_the_callers_line(call):
 def test_streaming_keywords_are_checked(tmp_path):
     with pytest.raises(TypeError, match="apply to a sweep written to a file"):
         planet_pelik.sweep(runs=2, resume=True)  # type: ignore[call-overload]
-    with pytest.raises(ValueError, match="chunk_runs must be at least 1"):
-        next(planet_pelik.sweep_chunks(runs=2, chunk_runs=0))
+    # sweep_chunks() checks its keywords at the call, not at the first chunk.
+    bad: list[tuple[Any, type[Exception], str]] = [(0, ValueError, "chunk_runs must be at least 1, got 0"),
+                                                   (2.5, TypeError, "chunk_runs must be an integer, not float"),
+                                                   (True, TypeError, "chunk_runs must be an integer, not bool"),
+                                                   ("3", TypeError, "chunk_runs must be an integer, not str")]
+    for chunk_runs, error, message in bad:
+        with pytest.raises(error, match=message):
+            planet_pelik.sweep_chunks(runs=2, chunk_runs=chunk_runs)
     with pytest.raises(OSError, match="cannot open"):
         planet_pelik.sweep(runs=2, generations=3, path=tmp_path / "missing" / "rows.csv")
 
