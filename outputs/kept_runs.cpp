@@ -42,6 +42,11 @@ std::string KeptRuns::Reopen(std::int32_t firstRun, std::int32_t& runs)
 KeptRuns::Start KeptRuns::Begin(bool resume, std::int32_t firstRun)
 {
     Start start;
+    // Every file is looked at before any is read or replaced.
+    for (const auto& file : files_) {
+        if (std::string refused = file->Refusal(resume); !refused.empty())
+            return {0, false, std::move(refused), true};
+    }
     std::int32_t runs = -1;
     if (resume) {
         if (std::string problem = Reopen(firstRun, runs); !problem.empty())

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace pelik::outputs {
@@ -58,6 +59,16 @@ bool IsOwn(const std::filesystem::path& path, mode_t type)
 std::string TemporaryPattern(std::string_view name)
 {
     return Prefix(name) + std::to_string(::getpid()) + "-XXXXXX" + std::string(Temporary);
+}
+
+std::filesystem::path RandomName(const std::filesystem::path& folder, std::string pattern)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
+    const std::size_t at = pattern.size() - TemporarySuffixLength - 6;
+    for (std::size_t k = 0; k < 6; ++k) pattern[at + k] = Letters[letter(device)];
+    return folder / pattern;
 }
 
 std::filesystem::path KeptName(const std::filesystem::path& temporary)

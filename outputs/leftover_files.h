@@ -18,6 +18,10 @@ namespace pelik::outputs {
 std::string TemporaryPattern(std::string_view name);
 inline constexpr int TemporarySuffixLength = 4;  // ".tmp"
 
+// The path in `folder` that `pattern` (a TemporaryPattern) names, its six
+// X's drawn at random: a name no one can take first, as mkstemp's are.
+std::filesystem::path RandomName(const std::filesystem::path& folder, std::string pattern);
+
 // The name under which the file being replaced is kept, from the temporary
 // file's name.
 std::filesystem::path KeptName(const std::filesystem::path& temporary);

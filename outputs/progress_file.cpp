@@ -1,5 +1,6 @@
 #include "outputs/progress_file.h"
 
+#include "outputs/leftover_files.h"
 #include "text/quoted.h"
 
 #include <fcntl.h>
@@ -164,14 +165,61 @@ std::string WordsNotIn(std::string_view identity, std::string_view other)
     return differing;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 // A new name in a folder lasts a power cut only once the folder is synced.
 void SyncFolder(const std::filesystem::path& path)
 {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     (void)::fsync(descriptor);
     ::close(descriptor);
+}
+
+// Why the file at `path`, as lstat or fstat saw it, is not to be taken up
+// (`reading`) or replaced; "" when it may be. Anyone who may write the
+// folder can leave a file there, its runs forged and their checksums made
+// to hold, so only the user's own and the folder owner's are trusted, as
+// for links in a shared folder. And only a regular file is read: a FIFO
+// would hold the read for ever.
+std::string Refused(const std::filesystem::path& path, const struct stat& file, bool reading)
+{
+    if (reading && !S_ISREG(file.st_mode))
+        return Quoted(path.string()) +
+               " is not a regular file, so not a progress file of planet-pelik; remove it to start again";
+    struct stat folder {};
+    const uid_t folderOwner = ::stat(FolderOf(path).c_str(), &folder) == 0 ? folder.st_uid : ::geteuid();
+    if (file.st_uid == ::geteuid() || file.st_uid == folderOwner) return {};
+    return Quoted(path.string()) + " is another user's file (uid " + std::to_string(file.st_uid) +
+           "), which a batch neither takes up nor replaces; remove it to start again";
+}
+
+// The kept file at `path` opened for reading (and writing, with O_RDWR),
+// once Refused lets it; -1 with errno ENOENT when there is none, or with
+// `problem` set. Opened without waiting, so that a FIFO put there in the
+// moment between the look and the open does not hold it, and looked at
+// again once open.
+int OpenKept(const std::filesystem::path& path, int access, std::string& problem)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return -1;
+    if (problem = Refused(path, status, true); !problem.empty()) return -1;
+    const int descriptor = ::open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = "cannot open the progress file " + Quoted(path.string()) + ": " + std::strerror(errno);
+    } else {
+        problem = Refused(path, status, true);
+    }
+    if (!problem.empty()) {
+        ::close(descriptor);
+        return -1;
+    }
+    (void)::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }
 
 }  // namespace
@@ -192,7 +240,8 @@ ProgressFile::~ProgressFile()
 
 std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string problem;
+    const int descriptor = OpenKept(path, O_RDONLY, problem);
     if (descriptor < 0) return std::nullopt;
     Reader reader(descriptor);
     const std::optional<std::string> heading = reader.Line(Heading.size());
@@ -206,8 +255,10 @@ std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path&
 std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRun, std::int32_t& runs)
 {
     runs = -1;
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    std::string problem;
+    descriptor_ = OpenKept(path_, O_RDWR, problem);
     if (descriptor_ < 0) {
+        if (!problem.empty()) return problem;
         if (errno == ENOENT) return {};
         return "cannot open the progress file " + Quoted(path_.string()) + ": " + std::strerror(errno);
     }
@@ -268,16 +319,36 @@ bool ProgressFile::CopyRunsTo(std::ostream& out)
     return static_cast<bool>(out);
 }
 
+std::string ProgressFile::Refusal(bool reading) const
+{
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) != 0) return {};
+    return Refused(path_, status, reading);
+}
+
+std::filesystem::path ProgressFile::MakeSecondName()
+{
+    const std::filesystem::path folder = FolderOf(path_);
+    const std::string name = path_.filename().string();
+    ClearDeadLeftovers(folder, name);
+    const std::string pattern = TemporaryPattern(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = RandomName(folder, pattern);
+        descriptor_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor_ >= 0) return candidate;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
 std::string ProgressFile::Create(std::string_view identity)
 {
     // Written whole under a second name and renamed, so that the file under
-    // the progress name always has its heading. The second name is made
-    // anew, never opened through a link someone left there.
-    std::filesystem::path fresh = path_;
-    fresh += ".new";
+    // the progress name always has its heading. The second name is drawn
+    // at random and made anew, so that no one can take it first, nor leave
+    // a link there.
     if (descriptor_ >= 0) ::close(descriptor_);
-    (void)::unlink(fresh.c_str());
-    descriptor_ = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const std::filesystem::path fresh = MakeSecondName();
     const std::string cannot = "cannot write the progress file " + Quoted(path_.string()) + ": ";
     if (descriptor_ < 0) return cannot + std::strerror(errno);
     const std::string head = std::string(Heading) + std::string(IdentityMark) + std::string(identity) + '\n';

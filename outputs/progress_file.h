@@ -50,6 +50,11 @@ public:
     // Writes the reopened file's kept runs, just their bytes, to `out`.
     bool CopyRunsTo(std::ostream& out);
 
+    // Why the file at the progress name may not be taken up (`reading`) or
+    // replaced: another user's file, or, to read, one that is not a regular
+    // file. "" when it may, or when there is none.
+    std::string Refusal(bool reading) const;
+
     // A new progress file for `identity`, holding no run, in place of any
     // other; "" or the problem.
     std::string Create(std::string_view identity);
@@ -67,6 +72,9 @@ public:
     std::string Problem() const;
 
 private:
+    // Opens a new file under a second name beside the progress name; the
+    // name, or empty with errno set.
+    std::filesystem::path MakeSecondName();
     bool WriteAll(std::string_view bytes);
     bool Fail(const std::string& reason);
 

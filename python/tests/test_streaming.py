@@ -13,6 +13,7 @@ import pandas as pd
 import pytest
 
 import planet_pelik
+from conftest import raises_exactly
 
 SWEEPS: list[dict[str, Any]] = [
     dict(seed=4294967290, runs=3, generations=12, every=5, fish_gestation=[3, 6], stomach_size=range(5, 16, 5)),
@@ -178,3 +179,45 @@ def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runn
     assert err.endswith("--resume\n"), err
     planet_pelik.sweep(**arguments, path=tmp_path / "rows.csv", resume=True)
     assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+
+
+NOBODY = 65534
+
+
+def stopped_sweep(arguments: dict[str, Any], files: dict[str, Any]) -> None:
+    """The sweep stopped by a KeyboardInterrupt once three runs are done, its progress files kept."""
+    def stop(done: int, runs: int) -> None:
+        if done == 3:
+            raise KeyboardInterrupt
+    with pytest.raises(planet_pelik.SweepInterrupted):
+        planet_pelik.sweep(**arguments, **files, progress=stop, jobs=1)
+
+
+# Another user may leave a progress file, its runs forged, in a folder both may write: it is
+# taken up only when this user or the folder's owner made it, as the runner takes it up.
+@pytest.mark.skipif(os.geteuid() != 0, reason="giving a file to another user needs root")
+@pytest.mark.parametrize("folder_owner, file_owner, taken_up", [
+    (0, NOBODY, False), (0, 0, True), (NOBODY, NOBODY, True)],
+    ids=["another user's", "own", "the folder owner's"])
+def test_a_progress_file_another_user_made_is_not_taken_up(run_runner, tmp_path, folder_owner, file_owner,
+                                                           taken_up):
+    arguments: dict[str, Any] = dict(seed=5, runs=8, generations=30)
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    os.chown(shared, folder_owner, 0)
+    shared.chmod(0o1777)
+    files = dict(path=shared / "rows.csv")
+    stopped_sweep(arguments, files)
+    progress = shared / "rows.csv.planet-pelik-progress"
+    os.chown(progress, file_owner, 0)
+    kept = progress.read_bytes()
+    if taken_up:
+        planet_pelik.sweep(**arguments, **files, resume=True)
+        assert (shared / "rows.csv").read_bytes() == run_runner(*runner_options(arguments))
+        return
+    for resume in (True, False):
+        with raises_exactly(ValueError, f"{str(progress)!r} is another user's file (uid {NOBODY}), which a batch "
+                                        "neither takes up nor replaces; remove it to start again"):
+            planet_pelik.sweep(**arguments, **files, resume=resume)
+        assert progress.read_bytes() == kept
+        assert listing(shared) == ["rows.csv.planet-pelik-progress"]
