@@ -88,9 +88,14 @@ std::string KeptRuns::Create()
 
 bool KeptRuns::Add(std::size_t k, std::int32_t run, std::string_view bytes)
 {
-    std::ostream& stream = outputs_[k].target->Stream();
+    return BeginRun(k, run) && AddBytes(k, bytes) && EndRun(k);
+}
+
+bool KeptRuns::AddBytes(std::size_t k, std::string_view bytes)
+{
+    std::ostream& stream = outputs_.at(k).target->Stream();
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return files_[k]->Add(run, bytes) && stream;
+    return files_[k]->AddBytes(bytes) && stream;
 }
 
 std::string KeptRuns::Sync()
@@ -121,9 +126,43 @@ bool RunWriter::Write(std::size_t k, std::ostream& stream, std::int32_t run,
         format(stream);
         return static_cast<bool>(stream);
     }
-    bytes_.str({});
+    if (!kept_->BeginRun(k, run)) return false;
+    bytes_.clear();
+    pieces_.Begin(*kept_, k);
     format(bytes_);
-    return kept_->Add(k, run, bytes_.view());
+    return pieces_.End() && kept_->EndRun(k);
 }
+
+// A piece the size of the output's own buffer.
+RunWriter::Pieces::Pieces() : buffer_(64 * 1024) {}
+
+void RunWriter::Pieces::Begin(KeptRuns& kept, std::size_t k)
+{
+    kept_ = &kept;
+    k_ = k;
+    whole_ = true;
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool RunWriter::Pieces::End() { return Pass() && whole_; }
+
+bool RunWriter::Pieces::Pass()
+{
+    const std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    if (!piece.empty() && whole_) whole_ = kept_->AddBytes(k_, piece);
+    return whole_;
+}
+
+RunWriter::Pieces::int_type RunWriter::Pieces::overflow(int_type c)
+{
+    if (!Pass()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int RunWriter::Pieces::sync() { return Pass() ? 0 : -1; }
 
 }  // namespace pelik::outputs

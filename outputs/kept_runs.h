@@ -14,7 +14,8 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // One finished run's bytes for output k: to the output, and to its
     // progress file.
     bool Add(std::size_t k, std::int32_t run, std::string_view bytes);
+    // The same in pieces: BeginRun, AddBytes for each, EndRun.
+    bool BeginRun(std::size_t k, std::int32_t run) { return files_.at(k)->BeginRun(run); }
+    bool AddBytes(std::size_t k, std::string_view bytes);
+    bool EndRun(std::size_t k) { return files_.at(k)->EndRun(); }
     // Forces every run added to disk; "" or the problem.
     std::string Sync();
     // Once the outputs are in place, the progress files go.
@@ -80,7 +85,8 @@ private:
 };
 
 // Writes each finished run's bytes to the batch's outputs: straight to their
-// streams, or, when the batch keeps its runs, through KeptRuns::Add.
+// streams, or, when the batch keeps its runs, through KeptRuns in pieces,
+// so that a long run's bytes are never held whole.
 class RunWriter {
 public:
     // Nothing is kept when `kept` is null.
@@ -92,8 +98,30 @@ public:
                const std::function<void(std::ostream&)>& format);
 
 private:
+    // Passes what is written to it on to KeptRuns::AddBytes a piece at a time.
+    class Pieces : public std::streambuf {
+    public:
+        Pieces();
+        void Begin(KeptRuns& kept, std::size_t k);
+        // Passes on the last piece; whether every piece was kept.
+        bool End();
+
+    protected:
+        int_type overflow(int_type c) override;
+        int sync() override;
+
+    private:
+        bool Pass();
+
+        KeptRuns* kept_ = nullptr;
+        std::size_t k_ = 0;
+        bool whole_ = true;
+        std::vector<char> buffer_;
+    };
+
     KeptRuns* kept_;
-    std::ostringstream bytes_;  // one run's bytes for one output
+    Pieces pieces_;
+    std::ostream bytes_{&pieces_};  // one run's bytes for one output
 };
 
 }  // namespace pelik::outputs

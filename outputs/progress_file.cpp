@@ -30,20 +30,16 @@ constexpr std::string_view BlockMark = "run ";
 constexpr std::size_t MaxHeaderLength = 80;
 
 // FNV-1a: a torn block fails it, and it costs next to nothing per byte.
-class Checksum {
-public:
-    void Add(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            hash_ ^= static_cast<unsigned char>(c);
-            hash_ *= 0x100000001b3ULL;
-        }
-    }
-    std::uint64_t Value() const { return hash_; }
+constexpr std::uint64_t ChecksumStart = 0xcbf29ce484222325ULL;
 
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
+std::uint64_t ChecksumAdding(std::uint64_t hash, std::string_view bytes)
+{
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
 
 std::string Hex(std::uint64_t value)
 {
@@ -52,12 +48,15 @@ std::string Hex(std::uint64_t value)
     return text.data();
 }
 
-std::string BlockHeader(std::int32_t run, std::string_view bytes)
+// The length has all the digits a 64-bit length may need, so that the
+// header written before a run's bytes, which cannot know them, is as long
+// as the one written over it after. That first one never holds: no bytes
+// have the checksum 0.
+std::string BlockHeader(std::int32_t run, std::uint64_t length, std::uint64_t checksum)
 {
-    Checksum checksum;
-    checksum.Add(bytes);
-    return std::string(BlockMark) + std::to_string(run) + ' ' + std::to_string(bytes.size()) + ' ' +
-           Hex(checksum.Value()) + '\n';
+    std::array<char, 24> digits{};
+    std::snprintf(digits.data(), digits.size(), "%020llu", static_cast<unsigned long long>(length));
+    return std::string(BlockMark) + std::to_string(run) + ' ' + digits.data() + ' ' + Hex(checksum) + '\n';
 }
 
 // Reads a descriptor from the start, in large pieces.
@@ -280,9 +279,12 @@ std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRu
         const std::optional<BlockHeading> block = line ? ParseBlockHeading(*line) : std::nullopt;
         if (!block || block->run != firstRun + static_cast<std::int32_t>(blocks_.size())) break;
         const std::uint64_t start = reader.Offset();
-        Checksum checksum;
-        if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) { checksum.Add(bytes); })) break;
-        if (Hex(checksum.Value()) != block->checksum) break;
+        std::uint64_t checksum = ChecksumStart;
+        if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) {
+                checksum = ChecksumAdding(checksum, bytes);
+            }))
+            break;
+        if (Hex(checksum) != block->checksum) break;
         blocks_.push_back({start, block->length});
         end_ = reader.Offset();
     }
@@ -368,10 +370,28 @@ std::string ProgressFile::Create(std::string_view identity)
 
 bool ProgressFile::Add(std::int32_t run, std::string_view bytes)
 {
+    return BeginRun(run) && AddBytes(bytes) && EndRun();
+}
+
+bool ProgressFile::BeginRun(std::int32_t run)
+{
     if (!problem_.empty()) return false;
-    std::string block = BlockHeader(run, bytes);
-    block.append(bytes);
-    if (!WriteAll(block)) return false;
+    block_ = {end_, run, 0, ChecksumStart};
+    return WriteAll(BlockHeader(run, 0, 0));
+}
+
+bool ProgressFile::AddBytes(std::string_view bytes)
+{
+    if (!problem_.empty()) return false;
+    block_.length += bytes.size();
+    block_.checksum = ChecksumAdding(block_.checksum, bytes);
+    return WriteAll(bytes);
+}
+
+bool ProgressFile::EndRun()
+{
+    if (!problem_.empty() || !WriteAt(block_.start, BlockHeader(block_.run, block_.length, block_.checksum)))
+        return false;
     ++runs_;
     unsynced_ = true;
     if (std::chrono::steady_clock::now() - lastSync_ >= SyncInterval) return Sync();
@@ -401,12 +421,19 @@ std::string ProgressFile::Problem() const
 
 bool ProgressFile::WriteAll(std::string_view bytes)
 {
+    if (!WriteAt(end_, bytes)) return false;
+    end_ += bytes.size();
+    return true;
+}
+
+bool ProgressFile::WriteAt(std::uint64_t at, std::string_view bytes)
+{
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(end_));
+        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(at));
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return Fail(std::strerror(errno));
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        end_ += static_cast<std::uint64_t>(written);
+        at += static_cast<std::uint64_t>(written);
     }
     return true;
 }

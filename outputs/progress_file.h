@@ -62,6 +62,12 @@ public:
     // Adds one whole run's bytes; it goes to disk at the latest
     // SyncInterval after the previous sync.
     bool Add(std::int32_t run, std::string_view bytes);
+    // The same in pieces, so that no run need be held whole: BeginRun,
+    // then AddBytes for each piece, then EndRun. A run not ended is a torn
+    // block, cut off when the file is reopened.
+    bool BeginRun(std::int32_t run);
+    bool AddBytes(std::string_view bytes);
+    bool EndRun();
     // Forces every run added so far to disk.
     bool Sync();
     // Removes the file, once the outputs it stands for are in place.
@@ -76,6 +82,7 @@ private:
     // name, or empty with errno set.
     std::filesystem::path MakeSecondName();
     bool WriteAll(std::string_view bytes);
+    bool WriteAt(std::uint64_t at, std::string_view bytes);
     bool Fail(const std::string& reason);
 
     std::filesystem::path path_;
@@ -89,6 +96,14 @@ private:
         std::uint64_t length = 0;
     };
     std::vector<Block> blocks_;
+    // The run being added: where its block starts, and its bytes so far.
+    struct OpenBlock {
+        std::uint64_t start = 0;
+        std::int32_t run = 0;
+        std::uint64_t length = 0;
+        std::uint64_t checksum = 0;
+    };
+    OpenBlock block_;
     std::chrono::steady_clock::time_point lastSync_{};
     bool unsynced_ = false;
     std::string problem_;

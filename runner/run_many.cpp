@@ -6,6 +6,7 @@
 #include "experiment/point_curves.h"
 #include "experiment/run_identity.h"
 #include "outputs/kept_runs.h"
+#include "outputs/spill_file.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
 #include "runner/kept_plot_runs.h"
@@ -184,7 +185,7 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     const auto take = [&](RecordedRun&& run) {
         if (points) points->Add(run.start, run.summary);
         bool written = writer.Write(0, csv, run.start.run, [&run](std::ostream& to) {
-            for (const Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+            run.samples.ForEach([&](const Sample& sample) { experiment::WriteRow(to, run.start, sample); });
         });
         if (summary)
             written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
@@ -195,7 +196,7 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         // Only the plot needs a run once its rows are written.
         if (outputs.WantsPlots())
             plotted.push_back(
-                {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
+                {run.start.run, run.start.seed, run.start.run / sweep.repetitions, run.samples.Gathered()});
         return written && csv && (!summary || *summary);
     };
     bool complete = next == plan.endRun;
@@ -205,8 +206,12 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         // hears why.
         const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
         const BatchPlan rest{next, plan.endRun, plan.threads};
-        complete =
-            complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
+        // The runs waiting for their turn spill beside the rows; a plot
+        // holds every run's samples anyway.
+        experiment::SpillOpener spill;
+        if (!outputs.WantsPlots()) spill = [&outputs] { return outputs::OpenSpillFile(outputs.Csv()); };
+        complete = complete ||
+                   (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf, spill));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         if (kept) (void)kept->Sync();

@@ -5,10 +5,12 @@
 #include "experiment/run_identity.h"
 #include "outputs/kept_runs.h"
 #include "outputs/output_set.h"
+#include "outputs/spill_file.h"
 #include "python/src/batch_checks.h"
 #include "python/src/without_gil.h"
 
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace pelik::python {
@@ -70,7 +72,8 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
     outputs::RunWriter writer(keeper ? &*keeper : nullptr);
     const auto take = [&](experiment::RecordedRun&& run) {
         bool written = writer.Write(0, rows, run.start.run, [&run](std::ostream& to) {
-            for (const experiment::Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+            run.samples.ForEach(
+                [&](const experiment::Sample& sample) { experiment::WriteRow(to, run.start, sample); });
         });
         if (summary)
             written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
@@ -80,10 +83,17 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
         return written && checks.AfterRun(next);
     };
     bool complete = next == runs;
+    // The runs waiting for their turn spill beside the rows.
+    const auto spill = [&set] { return outputs::OpenSpillFile(set.At(0)); };
+    std::string spillProblem;
     if (!complete) {
         WithoutGil([&] {
             const experiment::BatchPlan plan{next, runs, threads};
-            complete = experiment::RunBatch(experiment, plan, take);
+            try {
+                complete = experiment::RunBatch(experiment, plan, take, {}, {}, {}, spill);
+            } catch (const std::system_error& failure) {
+                spillProblem = failure.what();
+            }
         });
     }
     if (keeper) {
@@ -98,6 +108,7 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
     if (keeper && !complete && (next == 0 || !checks.Interrupted())) keeper->Remove();
     checks.RaiseFailure(py::none(), next,
                         "the sweep was interrupted; the same call with resume=True goes on");
+    if (!spillProblem.empty()) RaiseOsError(spillProblem);
     if (!complete) RaiseOsError(set.At(0).WriteProblem());
     const std::string problem = set.FinishAll();
     if (!problem.empty()) RaiseOsError(problem);

@@ -221,3 +221,25 @@ def test_a_progress_file_another_user_made_is_not_taken_up(run_runner, tmp_path,
             planet_pelik.sweep(**arguments, **files, resume=resume)
         assert progress.read_bytes() == kept
         assert listing(shared) == ["rows.csv.planet-pelik-progress"]
+
+
+# The child sweeps two runs of 2 M generations to a file on one thread and prints how far its peak
+# memory rose, in kB: a batch holds each run until its turn, and held whole a run took 24 MB of
+# samples, and its rows again on their way to the progress file.
+LONG_RUNS = textwrap.dedent("""
+    import resource, sys, planet_pelik
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    planet_pelik.sweep(seed=1, runs=2, generations=2_000_000, fish_pop=0, shark_pop=0, jobs=1, path=sys.argv[1])
+    print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before)
+""")
+
+
+def test_a_sweep_of_long_runs_to_a_path_takes_bounded_memory(run_runner, tmp_path):
+    done = subprocess.run([sys.executable, "-c", LONG_RUNS, str(tmp_path / "rows.csv")], capture_output=True,
+                          text=True, timeout=240, env=os.environ)
+    assert done.returncode == 0, done.stderr
+    assert int(done.stdout) < 24 * 1024, f"the peak rose by {done.stdout.strip()} kB"
+    run_runner("--seed", 1, "--runs", 2, "--generations", 2_000_000, "--fish-pop", 0, "--shark-pop", 0,
+               "--csv", "whole.csv")
+    assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+    assert listing(tmp_path) == ["rows.csv", "whole.csv"]
