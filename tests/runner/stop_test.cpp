@@ -160,17 +160,10 @@ TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
               (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
-// The kept runs hold rows and summaries but not what a point summary needs
-// of every run, so a resumed batch cannot write one: it is refused, and the
-// progress files stay for a resume without it.
-TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
+// A batch to files with a point summary, stopped part way: its report and
+// the command it prints. The stop comes as the progress meter writes.
+std::string StoppedWithPointSummary(const std::vector<std::string>& batch)
 {
-    const ScratchFolder folder;
-    const std::vector<std::string> batch{"--seed",        "8",
-                                         "--runs",        "6",
-                                         "--generations", "12",
-                                         "--csv",         folder / "rows.csv",
-                                         "--summary",     folder / "summary.csv"};
     std::atomic<int> stop{0};
     StoppingBuffer terminal(40, SIGINT, stop);
     std::ostream err(&terminal);
@@ -178,16 +171,67 @@ TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
     std::vector<std::string> args = batch;
     args.insert(args.end(), {"--jobs", "1"});
     const std::vector<std::string_view> views(args.begin(), args.end());
-    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
+    EXPECT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
         << terminal.Text();
+    return terminal.Text();
+}
+
+// Rows recorded at every generation hold all a point summary needs of a
+// run, so a resumed batch finishes its point summary from the kept runs,
+// byte for byte that of the batch run whole.
+TEST(Stop, PointSummaryIsResumedFromRowsOfEveryGeneration)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    std::vector<std::string> whole = batch;
+    whole.back() = folder / "whole-points.csv";
+    ASSERT_EQ(RunWith(whole).status, ExitDone);
+
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written; continue with: "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(" --point-summary " + folder / "points.csv" + " --jobs 1 --resume\n"),
+              std::string::npos)
+        << report;
+    std::vector<std::string> resumed = batch;
+    resumed.emplace_back("--resume");
+    const auto outcome = RunWith(resumed);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(folder / "points.csv"), ReadFile(folder / "whole-points.csv"));
+}
+
+// Rows of every third generation do not: the report says so, and the
+// command it prints leaves the point summary out and runs.
+TEST(Stop, PointSummaryOfRowsInPartIsNotResumedAndTheReportSaysSo)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--every",         "3",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written and cannot be finished from the kept runs, "
+                          "which --every 3 records in part: run the batch again for it; continue with: "),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("--point-summary"), std::string::npos) << report;
 
     std::vector<std::string> resumed = batch;
-    resumed.insert(resumed.end(), {"--point-summary", folder / "points.csv", "--resume"});
+    resumed.emplace_back("--resume");
     const auto refused = RunWith(resumed);
     EXPECT_EQ(refused.status, ExitBadInput);
-    EXPECT_EQ(refused.err,
-              "planet-pelik-sim: --point-summary cannot go on from kept runs: leave it out to "
-              "resume, or run the batch again without --resume\n");
+    EXPECT_EQ(
+        refused.err,
+        "planet-pelik-sim: --point-summary cannot go on from the runs kept with --every 3, whose rows hold "
+        "only part of each run: run the batch again without --resume for it\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "points.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "rows.csv.planet-pelik-progress"));
 

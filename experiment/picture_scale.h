@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 inline constexpr std::int32_t MinPictureScale = 1;
 inline constexpr std::int32_t MaxPictureScale = 10;
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
