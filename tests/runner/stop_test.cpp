@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -267,6 +268,32 @@ TEST(Stop, StoppedBatchOfAnExperimentFileResumesIntoItsFiles)
     ASSERT_EQ(RunWith(rest).status, ExitDone);
     EXPECT_EQ(ReadFile(folder / "rows.csv"), ReadFile(folder / "whole.csv"));
     EXPECT_NE(ReadFile(folder / "written.toml").find("runs = 3\n"), std::string::npos);
+}
+
+// An experiment file's point summary stays out of the command that
+// continues its batch on standard output, as one on the command line does:
+// it would sum up part of the batch only.
+TEST(Stop, ContinuationOnAStreamLeavesOutTheFilesPointSummary)
+{
+    const ScratchFolder folder;
+    const std::string file = folder / "e.toml";
+    WriteFile(file, "seed = 3\nruns = 4\ngenerations = 12\npoint-summary = \"ps.csv\"\n");
+    const std::string whole = RunWith({"--seed", "3", "--runs", "4", "--generations", "12"}).out;
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const std::vector<std::string> args{"--jobs", "1", "--experiment", file};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT);
+    const std::vector<std::string> rest = ContinuationIn(terminal.Text());
+    ASSERT_FALSE(rest.empty()) << terminal.Text();
+    for (const char* left : {"--point-summary", "--experiment"})
+        EXPECT_EQ(std::ranges::count(rest, std::string(left)), 0) << terminal.Text();
+    const auto outcome = RunWith(rest);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "ps.csv"));
+    EXPECT_EQ(out.str() + outcome.out.substr(outcome.out.find('\n') + 1), whole);
 }
 
 struct EarlyStopCase {
