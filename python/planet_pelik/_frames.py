@@ -1,6 +1,5 @@
 """run(), sweep() and summary(): the runner's rows and summaries as DataFrames, computed here or on a Dask cluster."""
 
-import inspect
 import io
 import os
 import warnings
@@ -11,7 +10,7 @@ import numpy as np
 import numpy.typing as npt
 import pandas as pd
 
-from planet_pelik import _core, _experiment_file, _progress
+from planet_pelik import _core, _progress
 
 Progress = Callable[[int, int], None]
 Path = str | os.PathLike[str]
@@ -337,9 +336,13 @@ def _batch(experiment: Path | None, given: dict[str, Any], parameters: dict[str,
     experiment file's, else its default; the file's threads are one machine's, not a cluster's."""
     settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
     if experiment is not None:
-        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+        from_file = _core.experiment_keywords(experiment)
         if on_cluster:
             from_file.pop("jobs", None)
+        # The file's --load-state is the start, unless the call gives one.
+        file_start = from_file.pop("start", None)
+        if start is None:
+            start = file_start
         settings.update(from_file)
     settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
@@ -372,6 +375,3 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     frame.attrs["generations"] = experiment.arguments()["generations"]
     return frame
 
-
-# The keywords an experiment file may give sweep().
-_SWEEP_KEYWORDS = frozenset(inspect.signature(sweep).parameters)
