@@ -74,8 +74,8 @@ py::list OptionRows()
 {
     py::list rows;
     for (const OptionRow& option : experiment::OptionTable())
-        rows.append(py::make_tuple(std::string(option.name), std::string(option.keyword), KindName(option.kind),
-                                   option.inFile));
+        rows.append(py::make_tuple(std::string(option.name), std::string(option.keyword),
+                                   KindName(option.kind), option.inFile));
     return rows;
 }
 
@@ -83,9 +83,10 @@ py::list OptionRows()
 
 void BindOptions(py::module_& module)
 {
-    module.def("experiment_keywords", &ExperimentKeywords, py::arg("path"),
-               "sweep()'s keywords from a TOML experiment file, read as planet-pelik-sim --experiment reads it; "
-               "the runner's outputs are left out. ValueError names the file, the line and the key.");
+    module.def(
+        "experiment_keywords", &ExperimentKeywords, py::arg("path"),
+        "sweep()'s keywords from a TOML experiment file, read as planet-pelik-sim --experiment reads it; "
+        "the runner's outputs are left out. ValueError names the file, the line and the key.");
     module.def("option_rows", &OptionRows,
                "The runner's options as (name, sweep() keyword or '', kind of value, held by experiment "
                "files), in --help's order; the kinds are number, word, values, path and none.");

@@ -154,6 +154,19 @@ def test_ctrl_c_with_a_path_resumes_to_the_bytes_of_an_uninterrupted_sweep(run_r
     assert listing(tmp_path) == ["rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"]
 
 
+def test_a_changed_points_file_is_not_resumed_into_the_runs_of_the_old_one(tmp_path):
+    points = tmp_path / "points.csv"
+    points.write_text("fish-gestation,shark-pop\n3,50\n6,90\n")
+    arguments: dict[str, Any] = dict(seed=5, runs=200, generations=40, points=str(points))
+    files: dict[str, Any] = dict(path=str(tmp_path / "rows.csv"))
+    assert 3 <= interrupt_child(arguments, files) < 400
+    progress = (tmp_path / "rows.csv.planet-pelik-progress").read_bytes()
+    points.write_text("fish-gestation,shark-pop\n3,50\n7,90\n")
+    with pytest.raises(ValueError, match=r"holds the runs of another command \(points=2-[0-9a-f]+, not points=2-"):
+        planet_pelik.sweep(**arguments, **files, resume=True)
+    assert (tmp_path / "rows.csv.planet-pelik-progress").read_bytes() == progress
+
+
 def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runner, tmp_path):
     arguments: dict[str, Any] = dict(seed=9, runs=200, generations=40)
     run_runner(*runner_options(arguments), "--csv", "whole.csv")

@@ -414,6 +414,28 @@ TEST(Resume, ProgressFileOfAnotherCommandIsRefused)
     EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), "run,seed\n");
 }
 
+// The runs of a batch of listed points are those points': a points file
+// changed before --resume makes other runs under the same run numbers, so
+// its progress file is refused rather than mixed with them.
+TEST(Resume, ProgressFileOfOtherPointsIsRefused)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string points = folder / "points.csv";
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n6,90\n");
+    const std::vector<std::string> batch{"--seed", "4",        "--runs", "6",     "--generations",
+                                         "15",     "--points", points,   "--csv", rows};
+    StopPartWay(batch);
+    const std::string progress = ReadFile(rows + ".planet-pelik-progress");
+    ASSERT_NE(progress.find("\nrun 0 "), std::string::npos) << progress;
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n7,90\n");
+    const auto outcome = RunWith(Joined(batch, {"--resume"}));
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_NE(outcome.err.find("holds the runs of another command (points=2-"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), progress);
+}
+
 struct TornCase {
     const char* name;
     std::function<std::string(const std::string& progress)> damage;
