@@ -1,7 +1,7 @@
 #include "runner/run_options.h"
 
+#include "experiment/picture_scale.h"
 #include "experiment/sweep_values.h"
-#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -109,6 +109,7 @@ std::string SetScale(RunOptions& options, const OptionEntry& option, std::string
 {
     const auto number = ParseInt32(value);
     if (!number) return NotInt32(option.name, value);
+    using experiment::MaxPictureScale, experiment::MinPictureScale;
     if (*number < MinPictureScale || *number > MaxPictureScale)
         return option.name + " must be " + std::to_string(MinPictureScale) + ".." +
                std::to_string(MaxPictureScale) + ", got " + Quoted(value);

@@ -1,11 +1,11 @@
 #include "runner/usage_text.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/picture_scale.h"
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 #include "experiment/sweep_values.h"
-#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "version/version.h"
 
@@ -186,7 +186,7 @@ std::string UsageText()
     ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
                 experiment::SummaryColumns());
     text << Outputs << Animations << "  --scale N            draw --png, --gif and --frames N times bigger, "
-         << MinPictureScale << ".." << MaxPictureScale << " (default 1)\n"
+         << experiment::MinPictureScale << ".." << experiment::MaxPictureScale << " (default 1)\n"
          << Help;
     LimitsLine(text);
     text << Rules;
