@@ -4,6 +4,7 @@ same bytes, rows and saved worlds alike."""
 import pathlib
 import pickle
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -59,6 +60,24 @@ def test_world_stepped_by_hand_saves_the_runners_state(run_runner, tmp_path, par
     assert world.state_text().encode() == (tmp_path / "ocean.state").read_bytes()
     world.save_state(tmp_path / "python.state")
     assert (tmp_path / "python.state").read_bytes() == (tmp_path / "ocean.state").read_bytes()
+
+
+@pytest.mark.parametrize("seed, generations, scale", [(7, 60, 1), (31337, 3, 2), (4294967295, 1, 5)])
+def test_the_runners_png_shows_the_worlds_picture(run_runner, tmp_path, seed, generations, scale):
+    """Decoded by Pillow, an independent reader, pixel for pixel, and the frames of --frames alike."""
+    from PIL import Image
+    run_runner("--seed", seed, "--generations", generations, "--scale", scale, "--png", "ocean.png",
+               "--frames", "frames", "--csv", "/dev/null")
+    world = planet_pelik.World(seed=seed)
+    world.put_in_fish()
+    world.put_in_sharks()
+    for generation in range(generations + 1):
+        expected = world.picture().repeat(scale, axis=0).repeat(scale, axis=1)
+        for path in [f"frames/gen-{generation:06d}.png"] + (["ocean.png"] if generation == generations else []):
+            with Image.open(tmp_path / path) as png:
+                decoded = np.asarray(png.convert("RGB"))
+            assert decoded.shape == expected.shape and np.array_equal(decoded, expected), path
+        world.step()
 
 
 def test_world_goes_on_from_a_runners_state_as_the_runner_does(run_runner, tmp_path):
