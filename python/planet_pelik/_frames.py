@@ -232,9 +232,8 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
     if points is None:
         return None
     if isinstance(points, (str, os.PathLike)):
-        # A points file may name parameters by their options, as the runner reads it.
-        by_option = {name.replace("_", "-"): name for name in _core.parameter_names()}
-        points = pd.read_csv(points).rename(columns=by_option)
+        # Read by the runner's own reader, so that a file gives its verdict.
+        return _core.read_points_file(points)
     if isinstance(points, pd.DataFrame):
         return {str(name): points[name].tolist() for name in points.columns}
     if isinstance(points, (Mapping, bytes)) or not isinstance(points, Iterable):

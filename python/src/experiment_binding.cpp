@@ -194,6 +194,11 @@ void BindExperiment(py::module_& module)
     for (const Rgb& color : experiment::PlotColors) plotColors.push_back(experiment::ColorText(color));
     module.attr("PLOT_COLORS") = py::tuple(py::cast(plotColors));
     module.attr("MAX_LEGEND_POINTS") = experiment::MaxLegendPoints;
+    module.attr("MAX_POINTS") = experiment::MaxPoints;
+    module.def(
+        "read_points_file", &PointsFileColumns, py::arg("path"),
+        "A points file read as planet-pelik-sim --points reads it: each named parameter's keyword and its "
+        "values, in order. ValueError, with the line and column, for a file the runner refuses.");
     module.def("palette", &Palette, "The RGB colour of water, fish and sharks, as the window paints them.");
 }
 

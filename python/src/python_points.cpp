@@ -3,6 +3,7 @@
 #include "experiment/csv_rows.h"
 #include "experiment/point_summary.h"
 #include "experiment/points_file.h"
+#include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
 
 #include <pybind11/numpy.h>
@@ -160,6 +161,19 @@ std::string PointSummaryText(const py::dict& rows, std::int32_t runs)
     }
     gatherer.Finish();
     return csv.str();
+}
+
+py::dict PointsFileColumns(py::handle path)
+{
+    const std::filesystem::path file = PathOf(path);
+    const std::string text = ReadFileText(file, experiment::LargestPointsText);
+    if (text.size() > experiment::LargestPointsText)
+        throw py::value_error("points file " + Repr(file.string()) + " holds more than " +
+                              std::to_string(experiment::LargestPointsText >> 20) + " MB");
+    experiment::PointsReading reading = experiment::ReadPointsText(text);
+    if (reading.problem)
+        throw py::value_error("points file " + Repr(file.string()) + ": " + reading.problem->Describe());
+    return PointColumns(*reading.points);
 }
 
 }  // namespace pelik::python

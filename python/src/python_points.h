@@ -30,4 +30,8 @@ py::dict PointColumns(const experiment::PointList& list);
 // fill counts that are NaN mark a run from a drawn ocean.
 std::string PointSummaryText(const py::dict& rows, std::int32_t runs);
 
+// A points file read as the runner reads --points, its verdict included:
+// the columns it names, each parameter's keyword and its values.
+py::dict PointsFileColumns(py::handle path);
+
 }  // namespace pelik::python

@@ -3,6 +3,7 @@ same bytes, rows and saved worlds alike."""
 
 import pathlib
 import pickle
+import subprocess
 
 import numpy as np
 import pandas as pd
@@ -187,3 +188,34 @@ def test_an_experiment_file_going_on_from_a_first_run_runs_alike_in_both(run_run
     rows = run_runner("--experiment", "e.toml")
     assert planet_pelik.sweep(experiment=tmp_path / "e.toml").to_csv(index=False).encode() == rows
     assert planet_pelik.sweep(experiment=tmp_path / "e.toml")["run"].iloc[0] == 2
+
+
+# Points files as people make them, right and wrong: each gives the verdict
+# in Python that the runner gives, the same runs or the same refusal.
+POINTS_FILES = {
+    "a value too many": b"fish-pop,stomach-size\n100,5,3\n",
+    "a blank line": b"fish-pop\n100\n\n120\n",
+    "a plus sign": b"fish-pop\n+10\n",
+    "quoted": b'"fish_pop","stomach_size"\n"100",5\n',
+    "a byte-order mark": b"\xef\xbb\xbffish-pop\r\n100\r\n",
+    "a parameter twice": b"fish-pop,fish_pop\n1,2\n",
+    "an index column": b",fish_pop\n0,100\n1,120\n",
+    "a float": b"fish_pop\n100.0\n",
+    "plain": b"fish_pop,shark_gestation\n100,4\n120,6\n",
+}
+
+
+@pytest.mark.parametrize("case", POINTS_FILES)
+def test_a_points_file_gets_the_runners_verdict(runner_program, tmp_path, case):
+    path = tmp_path / "points.csv"
+    path.write_bytes(POINTS_FILES[case])
+    runner = subprocess.run([runner_program, "--seed", "2", "--generations", "3", "--points", str(path)],
+                            capture_output=True, timeout=60)
+    if runner.returncode == 0:
+        frame = planet_pelik.sweep(seed=2, generations=3, points=path)
+        assert frame.to_csv(index=False).encode() == runner.stdout
+        return
+    said = runner.stderr.decode()
+    with pytest.raises(ValueError) as refused:
+        planet_pelik.sweep(seed=2, generations=3, points=path)
+    assert said == f"planet-pelik-sim: {refused.value}\n"
