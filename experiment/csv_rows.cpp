@@ -165,6 +165,11 @@ void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample)
                [&](const RowColumn& column) { return Text(column.value(run, sample)); });
 }
 
+void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample> samples)
+{
+    for (const Sample& sample : samples) WriteRow(csv, run, sample);
+}
+
 void WriteSummaryHeader(std::ostream& csv) { WriteCsvLine(csv, SummaryColumns()); }
 
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary)

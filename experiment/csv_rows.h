@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ void WriteCsvLine(std::ostream& csv, const std::vector<std::string>& cells);
 
 void WriteRowsHeader(std::ostream& csv);
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample);
+// Every recorded sample of a run, a row each.
+void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample> samples);
 
 void WriteSummaryHeader(std::ostream& csv);
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary);

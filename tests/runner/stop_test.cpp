@@ -436,6 +436,32 @@ TEST(Resume, ProgressFileOfOtherPointsIsRefused)
     EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), progress);
 }
 
+// A resume that fails (here its plot cannot be written, as on a full disk)
+// leaves the progress files it took up, with their finished runs, for the
+// next --resume; a fresh batch that fails removes those it made.
+TEST(Resume, FailedResumeKeepsTheRunsItTookUp)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::vector<std::string> batch = Joined(ResumedBatch, {"--csv", rows});
+    ASSERT_EQ(RunWith(Joined(ResumedBatch, {"--csv", folder / "whole.csv"})).status, ExitDone);
+    StopPartWay(batch);
+    const std::string progress = rows + ".planet-pelik-progress";
+    ASSERT_NE(ReadFile(progress).find("\nrun 0 "), std::string::npos);
+    const auto failed = RunWith(Joined(batch, {"--svg", "/dev/full", "--resume"}));
+    EXPECT_EQ(failed.status, ExitWriteFailed) << failed.err;
+    EXPECT_TRUE(std::filesystem::exists(progress)) << failed.err;
+    const auto resumed = RunWith(Joined(batch, {"--resume"}));
+    ASSERT_EQ(resumed.status, ExitDone) << resumed.err;
+    EXPECT_EQ(ReadFile(rows), ReadFile(folder / "whole.csv"));
+    EXPECT_FALSE(std::filesystem::exists(progress));
+
+    const std::string fresh = folder / "fresh.csv";
+    EXPECT_EQ(RunWith(Joined(ResumedBatch, {"--csv", fresh, "--svg", "/dev/full"})).status, ExitWriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(fresh + ".planet-pelik-progress"));
+}
+
 struct TornCase {
     const char* name;
     std::function<std::string(const std::string& progress)> damage;
