@@ -1,6 +1,5 @@
 """run(), sweep() and summary(): the runner's rows and summaries as DataFrames, computed here or on a Dask cluster."""
 
-import io
 import os
 import warnings
 from collections.abc import Callable, Iterable, Iterator, Mapping
@@ -224,7 +223,7 @@ def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
         if runs is None:
             raise ValueError("point_summary() needs runs= for a frame that sweep() did not make")
     columns = {name: frame[name].to_numpy(dtype=float) for name in _core.row_columns() if name in frame}
-    return pd.read_csv(io.StringIO(_core.point_summary_text(columns, runs)))
+    return summary_frame(_core.point_summary_of_rows(columns, runs))
 
 
 def _point_columns(points: Points | None) -> dict[str, list[int]] | None:

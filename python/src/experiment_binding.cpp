@@ -149,16 +149,16 @@ void BindExperiment(py::module_& module)
     module.def("point_summary_columns", &experiment::PointSummaryColumns,
                "The columns of the runner's --point-summary, in order.");
     module.def(
-        "point_summary_text",
+        "point_summary_of_rows",
         [](const Typed<RowColumnsType>& rows, const Int& runs) {
             if (!py::isinstance<py::dict>(rows.object))
-                throw py::type_error("point_summary_text takes a dict of the rows' columns");
-            return PointSummaryText(py::reinterpret_borrow<py::dict>(rows.object),
-                                    CountOf(runs.object, "runs", 1));
+                throw py::type_error("point_summary_of_rows takes a dict of the rows' columns");
+            return Typed<SummaryType>{PointSummaryOfRows(py::reinterpret_borrow<py::dict>(rows.object),
+                                                         CountOf(runs.object, "runs", 1))};
         },
         py::arg("rows"), py::arg("runs"),
-        "The runner's --point-summary CSV of the rows (a dict of the runner's columns), whose runs repeat "
-        "each point `runs` times: the core's own computation.");
+        "The runner's --point-summary of the rows (a dict of the runner's columns), whose runs repeat each "
+        "point `runs` times, as typed columns: the core's own computation.");
     module.def("summary_columns", &experiment::SummaryColumns, "The runner's summary columns, in order.");
     module.def(
         "summarise_rows",

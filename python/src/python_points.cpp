@@ -5,6 +5,7 @@
 #include "experiment/points_file.h"
 #include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
+#include "python/src/summary_columns.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -144,13 +145,14 @@ experiment::Sample SampleOfRow(const RowTable& table, std::size_t row)
 
 }  // namespace
 
-std::string PointSummaryText(const py::dict& rows, std::int32_t runs)
+py::dict PointSummaryOfRows(const py::dict& rows, std::int32_t runs)
 {
     const RowTable table(rows);
-    std::ostringstream csv;
-    experiment::WritePointSummaryHeader(csv);
-    experiment::PointGatherer gatherer(
-        runs, [&csv](const experiment::PointRuns& point) { experiment::WritePointSummaryRow(csv, point); });
+    const auto& columns = experiment::PointSummaryColumnTable();
+    std::vector<std::vector<std::string>> texts(columns.size());
+    experiment::PointGatherer gatherer(runs, [&](const experiment::PointRuns& point) {
+        for (std::size_t k = 0; k < columns.size(); ++k) texts[k].push_back(columns[k].text(point));
+    });
     std::size_t row = 0;
     while (row < table.Rows()) {
         const experiment::PlannedRun start = StartOfRow(table, row);
@@ -160,7 +162,10 @@ std::string PointSummaryText(const py::dict& rows, std::int32_t runs)
         gatherer.Add(start, summary);
     }
     gatherer.Finish();
-    return csv.str();
+    py::dict summary;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        summary[py::str(columns[k].name)] = ArrayOf(columns[k].kind, texts[k]);
+    return summary;
 }
 
 py::dict PointsFileColumns(py::handle path)

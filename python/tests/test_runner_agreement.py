@@ -125,11 +125,12 @@ def test_point_summary_is_the_runners_file(run_runner, tmp_path):
     runner_file = (tmp_path / "summary.csv").read_bytes()
     frame = planet_pelik.sweep(seed=3, runs=5, generations=80, stomach_size=2, stop_when="sharks_extinct",
                                points=pd.read_csv(tmp_path / "points.csv"))
-    columns = {name: frame[name].to_numpy() for name in planet_pelik.row_columns()}
-    assert _core.point_summary_text(columns, 5).encode() == runner_file
     summary = planet_pelik.point_summary(frame)
     assert list(summary.columns) == _core.point_summary_columns()
-    pd.testing.assert_frame_equal(summary, pd.read_csv(tmp_path / "summary.csv"))
+    assert summary.to_csv(index=False, float_format="%.6f").encode() == runner_file
+    # Typed by the core's table: counts as integers, statistics as floats, empty where a kind lived.
+    assert summary["runs"].dtype == np.int64 and summary["fish_mean"].dtype == np.float64
+    pd.testing.assert_frame_equal(summary, pd.read_csv(tmp_path / "summary.csv"), check_dtype=False)
     assert summary.runs.tolist() == [5, 5, 5]
     # The rows the runner wrote, read back, give the same summary when told the runs.
     pd.testing.assert_frame_equal(planet_pelik.point_summary(pd.read_csv(tmp_path / "rows.csv"), runs=5), summary)
