@@ -232,24 +232,24 @@ std::string ManyRunsBy(const RunOptions& options)
 // value each, so that every point is a point of the file.
 std::string PointsConflict(const RunOptions& options)
 {
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (options.values[k].size() > 1)
-            return "--" + std::string(Parameters[k].option) + " takes one value with --points";
-    }
-    return {};
+    return experiment::SweptBesidePoints(options, CommandLineWords());
 }
 
 }  // namespace
 
+const experiment::SettingWords& CommandLineWords()
+{
+    static const experiment::SettingWords words{
+        [](std::string_view option) { return "--" + std::string(option); }, "batch"};
+    return words;
+}
+
 std::string OptionsConflict(const RunOptions& options)
 {
     if (options.help || options.version) return {};
-    const std::int64_t runs = options.Plan(0).RunCount();
-    if (runs > experiment::MaxRunCount)
-        return "the batch would hold more than " + std::to_string(experiment::MaxRunCount) + " runs";
-    if (options.firstRun >= runs)
-        return "--first-run " + std::to_string(options.firstRun) + " lies past the last run, " +
-               std::to_string(runs - 1);
+    if (std::string problem = experiment::PlanProblem(options, options.firstRun, CommandLineWords());
+        !problem.empty())
+        return problem;
     if (options.IsSingleRun()) return {};
     for (const OptionRow& option : OptionTable()) {
         if (option.oneOcean &&

@@ -4,6 +4,7 @@
 
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/settings_check.h"
 #include "outputs/output_target.h"
 
 #include <cstdint>
@@ -73,6 +74,9 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args, const std::fu
 
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string OptionsConflict(const RunOptions& options);
+
+// The settings as the command line names them, for the core's checks.
+const experiment::SettingWords& CommandLineWords();
 
 // The options in force, each with its last value, in the option table's
 // order: what an experiment file of the command holds.

@@ -22,22 +22,6 @@ std::size_t IndexOf(const ParameterInfo& parameter)
     return static_cast<std::size_t>(&parameter - Parameters.data());
 }
 
-void CheckBeside(const ParameterInfo& parameter, const experiment::ExperimentSettings& settings)
-{
-    const std::string name = ParameterName(parameter);
-    if (settings.given[IndexOf(parameter)])
-        throw py::value_error(name + " is set by the points, so it cannot be given as a keyword too");
-}
-
-// Every parameter keyword beside the points takes one value.
-void CheckKeywords(const experiment::ExperimentSettings& settings)
-{
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (settings.values[k].size() > 1)
-            throw py::value_error(ParameterName(Parameters[k]) + " takes one value with points");
-    }
-}
-
 void ReadColumn(py::handle values, const ParameterInfo& parameter, experiment::PointList& list)
 {
     const std::string name = ParameterName(parameter);
@@ -61,14 +45,18 @@ std::shared_ptr<const experiment::PointList> PointsOf(py::handle points,
 {
     if (!py::isinstance<py::dict>(points))
         throw py::type_error("points must be a DataFrame, a list of dicts or a dict of columns");
-    CheckKeywords(settings);
+    if (std::string problem = experiment::SweptBesidePoints(settings, KeywordWords()); !problem.empty())
+        throw py::value_error(problem);
     auto list = std::make_shared<experiment::PointList>();
     for (const auto& [key, values] : py::reinterpret_borrow<py::dict>(points)) {
         const ParameterInfo& parameter = ParameterNamed(py::str(key).cast<std::string>());
-        CheckBeside(parameter, settings);
         list->named[IndexOf(parameter)] = true;
         ReadColumn(values, parameter, *list);
     }
+    if (std::string problem =
+            experiment::GivenBesidePoints(settings, *list, "the points= argument", KeywordWords());
+        !problem.empty())
+        throw py::value_error(problem);
     if (list->points.empty()) throw py::value_error("points holds no points");
     return list;
 }
