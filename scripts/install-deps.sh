@@ -12,7 +12,8 @@ packages=(
   clang clang-format libclang-rt-14-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
-  python3-nbclient python3-ipykernel
+  python3-nbclient python3-ipykernel jupyter-notebook flake8
+  python3-venv python3-pip python3-setuptools python3-wheel
   libtomlplusplus-dev libgif-dev librsvg2-bin
 )
 

@@ -112,7 +112,8 @@ class ChunkStore:
             if seed_drawn and isinstance(saved, dict):
                 arguments["seed"] = saved.get("seed")
             if saved != _json_value(arguments):
-                raise ValueError(f"{str(folder)!r} holds the chunks of another sweep ({_difference(saved, arguments)}): "
+                difference = _difference(saved, arguments)
+                raise ValueError(f"{str(folder)!r} holds the chunks of another sweep ({difference}): "
                                  "give the same arguments to resume it, or remove the folder to start again")
             experiment = _core.Experiment(**arguments)
         else:
