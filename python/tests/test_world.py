@@ -225,7 +225,8 @@ def public_callables():
                     yield f"{name}.{attribute}", member
 
 
-@pytest.mark.parametrize("name, value", list(public_callables()), ids=lambda value: value if isinstance(value, str) else "")
+@pytest.mark.parametrize("name, value", list(public_callables()),
+                         ids=lambda value: value if isinstance(value, str) else "")
 def test_every_public_name_has_a_docstring_and_typed_signatures(name, value):
     doc = (value.fget if isinstance(value, property) else value).__doc__ or ""
     assert doc.strip(), f"{name} has no docstring"
