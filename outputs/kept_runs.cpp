@@ -52,6 +52,7 @@ KeptRuns::Start KeptRuns::Begin(bool resume, std::int32_t firstRun)
         if (std::string problem = Reopen(firstRun, runs); !problem.empty())
             return {0, false, std::move(problem), true};
         start.nothingToResume = runs < 0;
+        takenUp_ = runs >= 0;
     }
     if (runs < 0) {
         start.problem = Create();
@@ -111,6 +112,11 @@ void KeptRuns::Remove()
     for (const auto& file : files_) file->Remove();
 }
 
+void KeptRuns::Discard()
+{
+    if (!takenUp_) Remove();
+}
+
 std::string KeptRuns::Problem() const
 {
     for (const auto& file : files_) {
@@ -118,51 +124,5 @@ std::string KeptRuns::Problem() const
     }
     return {};
 }
-
-bool RunWriter::Write(std::size_t k, std::ostream& stream, std::int32_t run,
-                      const std::function<void(std::ostream&)>& format)
-{
-    if (!kept_) {
-        format(stream);
-        return static_cast<bool>(stream);
-    }
-    if (!kept_->BeginRun(k, run)) return false;
-    bytes_.clear();
-    pieces_.Begin(*kept_, k);
-    format(bytes_);
-    return pieces_.End() && kept_->EndRun(k);
-}
-
-// A piece the size of the output's own buffer.
-RunWriter::Pieces::Pieces() : buffer_(64 * 1024) {}
-
-void RunWriter::Pieces::Begin(KeptRuns& kept, std::size_t k)
-{
-    kept_ = &kept;
-    k_ = k;
-    whole_ = true;
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-bool RunWriter::Pieces::End() { return Pass() && whole_; }
-
-bool RunWriter::Pieces::Pass()
-{
-    const std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    if (!piece.empty() && whole_) whole_ = kept_->AddBytes(k_, piece);
-    return whole_;
-}
-
-RunWriter::Pieces::int_type RunWriter::Pieces::overflow(int_type c)
-{
-    if (!Pass()) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-}
-
-int RunWriter::Pieces::sync() { return Pass() ? 0 : -1; }
 
 }  // namespace pelik::outputs

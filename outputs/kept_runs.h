@@ -14,8 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <ostream>
-#include <streambuf>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +72,10 @@ public:
     std::string Sync();
     // Once the outputs are in place, the progress files go.
     void Remove();
+    // A batch that failed: the progress files it made go, as its temporary
+    // files do; those it took up from a stopped or killed batch stay, with
+    // their runs and any it added, for the next --resume.
+    void Discard();
 
     // Where output k's runs are kept.
     const std::filesystem::path& ProgressPath(std::size_t k) const { return files_.at(k)->Path(); }
@@ -82,46 +85,7 @@ public:
 private:
     std::vector<KeptOutput> outputs_;
     std::vector<std::unique_ptr<ProgressFile>> files_;
-};
-
-// Writes each finished run's bytes to the batch's outputs: straight to their
-// streams, or, when the batch keeps its runs, through KeptRuns in pieces,
-// so that a long run's bytes are never held whole.
-class RunWriter {
-public:
-    // Nothing is kept when `kept` is null.
-    explicit RunWriter(KeptRuns* kept) : kept_(kept) {}
-
-    // Output k's bytes of `run`, as `format` writes them; whether they were
-    // written to `stream` (and kept).
-    bool Write(std::size_t k, std::ostream& stream, std::int32_t run,
-               const std::function<void(std::ostream&)>& format);
-
-private:
-    // Passes what is written to it on to KeptRuns::AddBytes a piece at a time.
-    class Pieces : public std::streambuf {
-    public:
-        Pieces();
-        void Begin(KeptRuns& kept, std::size_t k);
-        // Passes on the last piece; whether every piece was kept.
-        bool End();
-
-    protected:
-        int_type overflow(int_type c) override;
-        int sync() override;
-
-    private:
-        bool Pass();
-
-        KeptRuns* kept_ = nullptr;
-        std::size_t k_ = 0;
-        bool whole_ = true;
-        std::vector<char> buffer_;
-    };
-
-    KeptRuns* kept_;
-    Pieces pieces_;
-    std::ostream bytes_{&pieces_};  // one run's bytes for one output
+    bool takenUp_ = false;  // the progress files were a stopped batch's
 };
 
 }  // namespace pelik::outputs

@@ -1,5 +1,6 @@
 #include "outputs/leftover_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +8,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <random>
 #include <system_error>
+#include <utility>
 
 namespace pelik::outputs {
 namespace {
@@ -61,14 +62,12 @@ std::string TemporaryPattern(std::string_view name)
     return Prefix(name) + std::to_string(::getpid()) + "-XXXXXX" + std::string(Temporary);
 }
 
-std::filesystem::path RandomName(const std::filesystem::path& folder, std::string pattern)
+TemporaryFile MakeTemporaryFile(const std::filesystem::path& folder, std::string_view name)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
-    const std::size_t at = pattern.size() - TemporarySuffixLength - 6;
-    for (std::size_t k = 0; k < 6; ++k) pattern[at + k] = Letters[letter(device)];
-    return folder / pattern;
+    ClearDeadLeftovers(folder, name);
+    std::string pattern = (folder / TemporaryPattern(name)).string();
+    const int descriptor = ::mkostemps(pattern.data(), TemporarySuffixLength, O_CLOEXEC);
+    return {descriptor, std::move(pattern)};
 }
 
 std::filesystem::path KeptName(const std::filesystem::path& temporary)

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +32,17 @@ bool IsEmptyFolder(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::is_empty(path, error) && !error;
+}
+
+// mkdtemp wants the X's last; the leftover files' names end in ".tmp".
+std::filesystem::path Unique(const std::filesystem::path& folder, std::string pattern)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
+    const std::size_t at = pattern.size() - TemporarySuffixLength - 6;
+    for (std::size_t k = 0; k < 6; ++k) pattern[at + k] = Letters[letter(device)];
+    return folder / pattern;
 }
 
 }  // namespace
@@ -104,8 +116,7 @@ bool OutputFolder::MakeTemporary()
     const std::string pattern = TemporaryPattern(place_.filename().string());
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        // mkdtemp wants the X's last; the leftover files' names end in ".tmp".
-        const std::filesystem::path candidate = RandomName(place_.parent_path(), pattern);
+        const std::filesystem::path candidate = Unique(place_.parent_path(), pattern);
         if (::mkdir(candidate.c_str(), 0777) == 0) {
             temporary_ = candidate;
             error = 0;

@@ -1,6 +1,7 @@
 #include "outputs/progress_file.h"
 
 #include "outputs/leftover_files.h"
+#include "text/fnv_hash.h"
 #include "text/quoted.h"
 
 #include <fcntl.h>
@@ -28,18 +29,6 @@ constexpr std::string_view IdentityMark = "command ";
 constexpr std::string_view BlockMark = "run ";
 // A block's header line is short; anything longer is not one.
 constexpr std::size_t MaxHeaderLength = 80;
-
-// FNV-1a: a torn block fails it, and it costs next to nothing per byte.
-constexpr std::uint64_t ChecksumStart = 0xcbf29ce484222325ULL;
-
-std::uint64_t ChecksumAdding(std::uint64_t hash, std::string_view bytes)
-{
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 std::string Hex(std::uint64_t value)
 {
@@ -279,12 +268,10 @@ std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRu
         const std::optional<BlockHeading> block = line ? ParseBlockHeading(*line) : std::nullopt;
         if (!block || block->run != firstRun + static_cast<std::int32_t>(blocks_.size())) break;
         const std::uint64_t start = reader.Offset();
-        std::uint64_t checksum = ChecksumStart;
-        if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) {
-                checksum = ChecksumAdding(checksum, bytes);
-            }))
-            break;
-        if (Hex(checksum) != block->checksum) break;
+        // FNV-1a: a torn block fails it, and it costs next to nothing per byte.
+        Fnv1a checksum;
+        if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) { checksum.Add(bytes); })) break;
+        if (Hex(checksum.Value()) != block->checksum) break;
         blocks_.push_back({start, block->length});
         end_ = reader.Offset();
     }
@@ -328,36 +315,23 @@ std::string ProgressFile::Refusal(bool reading) const
     return Refused(path_, status, reading);
 }
 
-std::filesystem::path ProgressFile::MakeSecondName()
-{
-    const std::filesystem::path folder = FolderOf(path_);
-    const std::string name = path_.filename().string();
-    ClearDeadLeftovers(folder, name);
-    const std::string pattern = TemporaryPattern(name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = RandomName(folder, pattern);
-        descriptor_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0) return candidate;
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
 std::string ProgressFile::Create(std::string_view identity)
 {
     // Written whole under a second name and renamed, so that the file under
-    // the progress name always has its heading. The second name is drawn
-    // at random and made anew, so that no one can take it first, nor leave
-    // a link there.
+    // the progress name always has its heading. The second name is that of
+    // an output's temporary file, drawn at random and made anew, so that no
+    // one can take it first, nor leave a link there; the file is private,
+    // as the runs it keeps are until the outputs are in place.
     if (descriptor_ >= 0) ::close(descriptor_);
-    const std::filesystem::path fresh = MakeSecondName();
+    const TemporaryFile fresh = MakeTemporaryFile(FolderOf(path_), path_.filename().string());
+    descriptor_ = fresh.descriptor;
     const std::string cannot = "cannot write the progress file " + Quoted(path_.string()) + ": ";
     if (descriptor_ < 0) return cannot + std::strerror(errno);
     const std::string head = std::string(Heading) + std::string(IdentityMark) + std::string(identity) + '\n';
     end_ = 0;
-    if (!WriteAll(head) || ::fsync(descriptor_) != 0 || std::rename(fresh.c_str(), path_.c_str()) != 0) {
+    if (!WriteAll(head) || ::fsync(descriptor_) != 0 || std::rename(fresh.path.c_str(), path_.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        (void)::unlink(fresh.c_str());
+        (void)::unlink(fresh.path.c_str());
         return cannot + reason;
     }
     SyncFolder(path_);
@@ -376,7 +350,7 @@ bool ProgressFile::Add(std::int32_t run, std::string_view bytes)
 bool ProgressFile::BeginRun(std::int32_t run)
 {
     if (!problem_.empty()) return false;
-    block_ = {end_, run, 0, ChecksumStart};
+    block_ = {end_, run, 0, {}};
     return WriteAll(BlockHeader(run, 0, 0));
 }
 
@@ -384,13 +358,14 @@ bool ProgressFile::AddBytes(std::string_view bytes)
 {
     if (!problem_.empty()) return false;
     block_.length += bytes.size();
-    block_.checksum = ChecksumAdding(block_.checksum, bytes);
+    block_.checksum.Add(bytes);
     return WriteAll(bytes);
 }
 
 bool ProgressFile::EndRun()
 {
-    if (!problem_.empty() || !WriteAt(block_.start, BlockHeader(block_.run, block_.length, block_.checksum)))
+    if (!problem_.empty() ||
+        !WriteAt(block_.start, BlockHeader(block_.run, block_.length, block_.checksum.Value())))
         return false;
     ++runs_;
     unsynced_ = true;

@@ -10,6 +10,8 @@
 // finished; it reaches the disk at least every few seconds, and whenever
 // Sync is called.
 
+#include "text/fnv_hash.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -78,9 +80,6 @@ public:
     std::string Problem() const;
 
 private:
-    // Opens a new file under a second name beside the progress name; the
-    // name, or empty with errno set.
-    std::filesystem::path MakeSecondName();
     bool WriteAll(std::string_view bytes);
     bool WriteAt(std::uint64_t at, std::string_view bytes);
     bool Fail(const std::string& reason);
@@ -101,7 +100,7 @@ private:
         std::uint64_t start = 0;
         std::int32_t run = 0;
         std::uint64_t length = 0;
-        std::uint64_t checksum = 0;
+        Fnv1a checksum;
     };
     OpenBlock block_;
     std::chrono::steady_clock::time_point lastSync_{};

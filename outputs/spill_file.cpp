@@ -31,11 +31,9 @@ SpillPlace PlaceFor(const OutputTarget& output)
 // any refusal takes the named way.
 int OpenNamed(const SpillPlace& place)
 {
-    ClearDeadLeftovers(place.folder, place.name);
-    std::string path = (place.folder / TemporaryPattern(place.name)).string();
-    const int descriptor = ::mkostemps(path.data(), TemporarySuffixLength, O_CLOEXEC);
-    if (descriptor >= 0) (void)::unlink(path.c_str());
-    return descriptor;
+    const TemporaryFile file = MakeTemporaryFile(place.folder, place.name);
+    if (file.descriptor >= 0) (void)::unlink(file.path.c_str());
+    return file.descriptor;
 }
 
 }  // namespace
