@@ -113,7 +113,7 @@ private slots:
         QFETCH(bool, chart);
         const ParsedWindowOptions parsed = Parse(words);
         QVERIFY2(parsed.options.has_value(), parsed.error.c_str());
-        QCOMPARE(parsed.options->seed, seed);
+        QCOMPARE(parsed.options->start.seed, seed);
         QCOMPARE(parsed.options->help, help);
         QCOMPARE(parsed.options->version, version);
         QCOMPARE(parsed.options->chart, chart);

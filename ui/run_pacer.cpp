@@ -1,0 +1,47 @@
+#include "ui/run_pacer.h"
+
+#include "ui/run_speed.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace pelik {
+namespace {
+
+// The longest the pacer waits without looking at its clock again: a clock
+// that a test moves by hand is noticed within this.
+constexpr std::chrono::milliseconds LongestNap{50};
+
+}  // namespace
+
+RunPacer::RunPacer(ReadClock now) : now_(std::move(now)) {}
+
+void RunPacer::AwaitNextGeneration(const std::function<std::int32_t()>& perSecond,
+                                   const std::function<bool()>& running)
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (running()) {
+        const std::int32_t rate = perSecond();
+        if (rate == FullSpeed) {
+            last_.reset();
+            return;
+        }
+        const Clock::time_point now = now_();
+        const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+        if (!last_ || now >= *last_ + interval) {
+            // Behind by more than a whole interval: start the pace afresh.
+            last_ = last_ && now < *last_ + 2 * interval ? *last_ + interval : now;
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*last_ + interval - now);
+        wake.start(std::min(left, LongestNap));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+}  // namespace pelik
