@@ -67,12 +67,9 @@ std::vector<CellPlace> OceanDrawing::ContinueStroke(OceanWorld& world, CellPlace
     return changed;
 }
 
-// A stroke that changed nothing is not worth an undo of its own.
-void OceanDrawing::EndStroke()
-{
-    if (drawing_ && !strokes_.empty() && strokes_.back().covered.empty()) strokes_.pop_back();
-    drawing_ = false;
-}
+// A stroke that changed nothing is still one to undo: Ctrl+Z after it
+// takes back nothing rather than the stroke before it.
+void OceanDrawing::EndStroke() { drawing_ = false; }
 
 std::vector<CellPlace> OceanDrawing::UndoLastStroke(OceanWorld& world)
 {
