@@ -176,6 +176,7 @@ void TForm1::OceanCommanded()
 void TForm1::RunOneGeneration(bool paint)
 {
     ForgetStrokes();
+    if (recording_) recording_->AddFrame(world_.grids.CurrentView());
     if (paint) {
         StepGeneration(world_, [this](const OceanView& next) { DrawOcean(next); });
     } else {

@@ -4,13 +4,14 @@
 // buttons and the monitors. It owns the world it shows, and its handlers
 // call into that world. Beyond its buttons, the picture's context menu and
 // the keys it lists set the speed, draw and inspect cells, save and open
-// the ocean and its picture.
+// the ocean, its picture and its animation.
 
 #include "forms/action.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "sim/ocean_world.h"
 #include "ui/cell_place.h"
+#include "ui/gif_recording.h"
 #include "ui/ocean_drawing.h"
 #include "ui/population_history.h"
 #include "ui/populations_window.h"
@@ -58,6 +59,8 @@ public:
     // The sliders stand at the parameters before the first show, so that
     // the Initialize sequence keeps one given beyond its slider's range.
     explicit TForm1(const WindowSettings& settings);
+    // A recording still going is finished and put in place.
+    ~TForm1() override;
 
     // The controls the handlers write to and the buttons. The parameters'
     // edits and sliders are found from the parameter table; the labels and
@@ -96,6 +99,8 @@ public:
     void ActionUndoStrokeExecute(TObject* Sender);
     void ActionOpenOceanExecute(TObject* Sender);
     void ActionSaveOceanExecute(TObject* Sender);
+    void ActionSavePictureExecute(TObject* Sender);
+    void ActionRecordExecute(TObject* Sender);
 
     // The world this window shows and its handlers change, made with the form
     // and gone with it.
@@ -134,6 +139,8 @@ public:
     QMenu* ContextMenu() const { return contextMenu_.get(); }
     // The command of that name ("ActionSaveOcean"), or null.
     TAction* ActionNamed(const QString& name) const;
+    // True from "Record a GIF" to "Stop recording".
+    bool Recording() const { return recording_ != nullptr; }
 
 private:
     std::vector<ParameterControls> FindParameterRows() const;
@@ -172,6 +179,7 @@ private:
     // Files, in unit1_files.cpp.
     QString AskForFile(const QString& caption, const QString& filter, bool saving);
     void TakeOpenedWorld(const OceanWorld& world, std::uint32_t seed);
+    std::string StopRecording();
 
     OceanWorld world_;
     // In the order the Initialize sequence fills them.
@@ -197,6 +205,9 @@ private:
     std::map<QString, TAction*> actions_;
     TAction* undoAction_ = nullptr;
     QString lastFolder_;  // where the last file was chosen
+    // Frames go in as the ocean leaves each generation, and the last when
+    // the recording stops.
+    std::unique_ptr<GifRecording> recording_;
     // Each speed and painting choice, and the setting and value it chooses.
     std::map<TAction*, std::pair<std::int32_t RunSpeed::*, std::int32_t>> choiceOf_;
 };

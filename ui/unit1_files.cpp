@@ -3,6 +3,7 @@
 // runner's messages, in the error box.
 
 #include "experiment/ocean_file.h"
+#include "experiment/ocean_png.h"
 #include "experiment/world_state.h"
 #include "forms/exception.h"
 #include "forms/platform_integer.h"
@@ -11,10 +12,14 @@
 
 #include <QFileDialog>
 
+#include <iostream>
+
 namespace pelik {
 namespace {
 
 const QString StateFilter = QStringLiteral("Saved oceans (*.state);;All files (*)");
+const QString PngFilter = QStringLiteral("PNG pictures (*.png);;All files (*)");
+const QString GifFilter = QStringLiteral("GIF animations (*.gif);;All files (*)");
 
 [[noreturn]] void Refuse(const std::string& problem)
 {
@@ -73,6 +78,48 @@ void TForm1::TakeOpenedWorld(const OceanWorld& world, std::uint32_t seed)
     ShowParametersExactly();
     DrawOcean(world_.grids.CurrentView());
     ChartOcean();
+}
+
+TForm1::~TForm1()
+{
+    if (!recording_) return;
+    if (const std::string problem = StopRecording(); !problem.empty())
+        std::cerr << "planet-pelik: " << problem << '\n' << std::flush;
+}
+
+// The ocean as it stands, as the runner's --png draws it, whatever the
+// picture shows while "Go" paints only every k-th generation.
+void TForm1::ActionSavePictureExecute(TObject*)
+{
+    const QString path = AskForFile(QStringLiteral("Save the picture"), PngFilter, true);
+    if (path.isEmpty()) return;
+    const std::optional<std::string> png = experiment::OceanPng(world_.grids.CurrentView());
+    if (!png) Refuse("the picture could not be encoded");
+    const std::string problem = outputs::WriteWholeFile("picture", path.toStdString(), *png);
+    if (!problem.empty()) Refuse(problem);
+}
+
+// Starts a recording from the generation the ocean stands at, or stops the
+// one going with the generation it stands at.
+void TForm1::ActionRecordExecute(TObject*)
+{
+    if (recording_) {
+        if (const std::string problem = StopRecording(); !problem.empty()) Refuse(problem);
+        return;
+    }
+    const QString path = AskForFile(QStringLiteral("Record a GIF"), GifFilter, true);
+    if (path.isEmpty()) return;
+    auto recording = std::make_unique<GifRecording>(path.toStdString());
+    if (const std::string problem = recording->Open(); !problem.empty()) Refuse(problem);
+    recording_ = std::move(recording);
+}
+
+std::string TForm1::StopRecording()
+{
+    recording_->AddFrame(world_.grids.CurrentView());
+    const std::string problem = recording_->Finish();
+    recording_.reset();
+    return problem;
 }
 
 }  // namespace pelik

@@ -46,6 +46,8 @@ constexpr Form1Command EditRows[] = {
 constexpr Form1Command FileRows[] = {
     {"ActionOpenOcean", "Open an ocean...", "Ctrl+O", &TForm1::ActionOpenOceanExecute},
     {"ActionSaveOcean", "Save the ocean...", "Ctrl+S", &TForm1::ActionSaveOceanExecute},
+    {"ActionSavePicture", "Save the picture as PNG...", "Ctrl+E", &TForm1::ActionSavePictureExecute},
+    {"ActionRecord", "Record a GIF...", "Ctrl+R", &TForm1::ActionRecordExecute},
 };
 
 QString ChoiceName(const char* prefix, const SpeedChoice& choice)
@@ -150,6 +152,9 @@ void TForm1::UpdateMenu(const std::optional<CellPlace>& cell)
     TAction* cellLine = ActionNamed(QStringLiteral("ActionCell"));
     cellLine->setVisible(cell.has_value());
     if (cell) cellLine->SetCaption(QString::fromStdString(DescribeCell(world_, cell->x, cell->y)));
+    ActionNamed(QStringLiteral("ActionRecord"))
+        ->SetCaption(recording_ ? QStringLiteral("Stop recording (%1 frames)").arg(recording_->Frames() + 1)
+                                : QStringLiteral("Record a GIF..."));
 }
 
 void TForm1::ActionCopySeedExecute(TObject*)

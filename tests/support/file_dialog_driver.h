@@ -44,12 +44,17 @@ private:
         seen_ << dialog->windowTitle();
         const QString path = answers_.front();
         answers_.pop_front();
-        if (path.isEmpty()) return QTest::keyClick(dialog, Qt::Key_Escape);
+        // The key goes in after this call returns: a question the dialog
+        // then asks runs its own loop, in which this timer must fire again.
+        if (path.isEmpty()) {
+            QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+            return;
+        }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (name == nullptr) qFatal("the file dialog has no file name edit");
         name->setFocus();
         name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
     }
 
     QTimer timer_;
