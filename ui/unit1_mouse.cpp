@@ -32,6 +32,9 @@ void TForm1::FormMouseDown(TObject*, const TMouse& mouse)
     if (mouse.Button != Qt::LeftButton) return;
     const auto cell = CellAtPoint(mouse.At);
     if (!cell) return;
+    // Keys go to the picture from now on: Ctrl+Z undoes the stroke, not the
+    // typing in an edit that had the focus.
+    setFocus(Qt::MouseFocusReason);
     QToolTip::hideText();
     hovered_.reset();
     PaintCells(drawing_.BeginStroke(world_, KindFor(mouse), *cell));

@@ -134,6 +134,29 @@ private slots:
         QVERIFY(!form->ActionNamed(QStringLiteral("ActionUndoStroke"))->isEnabled());
     }
 
+    // Ctrl+Z typed where the keys go: after a stroke, to the picture, even
+    // when an edit had the focus before; in the edit, to its own text.
+    void ctrlZAfterTypingUndoesTheStroke()
+    {
+        auto form = ShowFreshForm1(6);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        TEdit* edit = EditOf(*form, "FishGestation");
+        edit->setFocus();
+        TypeInto(edit, QStringLiteral("3"));
+        QCOMPARE(edit->Text(), QStringLiteral("3"));
+        DragThrough(*form, {PointOfCell(1, 1), PointOfCell(1, 9)});
+        QCOMPARE(CountPopulation(form->World()).fish, 9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(CountPopulation(form->World()).fish, 0);
+        QCOMPARE(edit->Text(), QStringLiteral("3"));
+        DragThrough(*form, {PointOfCell(2, 1), PointOfCell(2, 9)});
+        edit->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->Text(), QStringLiteral("5"));
+        QCOMPARE(CountPopulation(form->World()).fish, 9);
+    }
+
     // Once a generation has been made from a drawing, or a command changed
     // the ocean, the drawing is part of the run: there is nothing to undo.
     void aGenerationOrACommandEndsTheUndo_data()
