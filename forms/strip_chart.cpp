@@ -55,21 +55,6 @@ struct BandScale {
 // a million generations as for one of a thousand.
 constexpr std::size_t SamplesPerColumn = 8;
 
-// The first point from `from` on whose x is at least x.
-std::size_t FirstPointFrom(const ChartPoints& points, std::size_t from, std::int64_t x)
-{
-    std::size_t end = points.PointCount();
-    while (from < end) {
-        const std::size_t middle = from + (end - from) / 2;
-        if (points.XAt(middle) < x) {
-            from = middle + 1;
-        } else {
-            end = middle;
-        }
-    }
-    return from;
-}
-
 // What a column of pixels shows of one series: the first, lowest, highest
 // and last value that fall in it, the lowest and highest among evenly
 // spread samples once a column holds many points.
@@ -85,7 +70,7 @@ std::vector<ColumnValues> ColumnsOf(const ChartPoints& points, std::size_t serie
     std::size_t first = 0;
     while (first < count) {
         const int column = scale.Column(points.XAt(first));
-        const std::size_t end = FirstPointFrom(points, first, scale.FirstXOf(column + 1));
+        const std::size_t end = points.FirstPointFrom(first, scale.FirstXOf(column + 1));
         const std::size_t stride = std::max<std::size_t>(1, (end - first) / SamplesPerColumn);
         ColumnValues values{column, points.ValueAt(series, first)};
         values.low = values.high = values.first;

@@ -1,5 +1,6 @@
 #include "ui/population_history.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pelik {
@@ -60,6 +61,18 @@ std::int64_t PopulationHistory::XAt(std::size_t point) const
     if (point < kept_.size()) return first_ + static_cast<std::int64_t>(point) * stride_;
     if (point == kept_.size() && LatestIsExtra()) return latest_->generation;
     throw std::out_of_range("no such point in the history");
+}
+
+std::size_t PopulationHistory::FirstPointFrom(std::size_t from, std::int64_t x) const
+{
+    const std::int64_t offset = x - first_;
+    const std::size_t kept =
+        offset <= 0 ? 0
+                    : static_cast<std::size_t>(std::min<std::int64_t>(
+                          (offset + stride_ - 1) / stride_, static_cast<std::int64_t>(kept_.size())));
+    std::size_t point = kept;
+    if (point == kept_.size() && LatestIsExtra() && latest_->generation < x) ++point;
+    return std::max(from, point);
 }
 
 const PopulationCount& PopulationHistory::CountAt(std::size_t point) const

@@ -37,6 +37,8 @@ public:
     std::size_t PointCount() const override;
     std::int64_t XAt(std::size_t point) const override;
     double ValueAt(std::size_t series, std::size_t point) const override;
+    // The points lie Stride() apart, and the latest after them.
+    std::size_t FirstPointFrom(std::size_t from, std::int64_t x) const override;
 
 private:
     struct Latest {

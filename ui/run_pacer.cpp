@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace pelik {
 namespace {
@@ -22,9 +23,8 @@ RunPacer::RunPacer(ReadClock now) : now_(std::move(now)) {}
 void RunPacer::AwaitNextGeneration(const std::function<std::int32_t()>& perSecond,
                                    const std::function<bool()>& running)
 {
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
+    // Made only for a wait: at full speed this costs two calls and a test.
+    std::optional<QTimer> wake;
     while (running()) {
         const std::int32_t rate = perSecond();
         if (rate == FullSpeed) {
@@ -38,8 +38,13 @@ void RunPacer::AwaitNextGeneration(const std::function<std::int32_t()>& perSecon
             last_ = last_ && now < *last_ + 2 * interval ? *last_ + interval : now;
             return;
         }
+        if (!wake) {
+            wake.emplace();
+            wake->setSingleShot(true);
+            wake->setTimerType(Qt::PreciseTimer);
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*last_ + interval - now);
-        wake.start(std::min(left, LongestNap));
+        wake->start(std::min(left, LongestNap));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

@@ -88,6 +88,13 @@ private slots:
             QCOMPARE(history.ValueAt(0, history.PointCount() - 1), generation * 10.0);
         }
         QCOMPARE(history.Stride(), 64);
+        // Where the chart's columns begin: found from the stride as halving finds it.
+        for (std::int64_t x = -3; x <= 1003; ++x) {
+            for (const std::size_t from : {std::size_t{0}, std::size_t{5}}) {
+                QCOMPARE(history.FirstPointFrom(from, x),
+                         history.forms::ChartPoints::FirstPointFrom(from, x));
+            }
+        }
         const std::vector<std::int64_t> xs = Xs(history);
         QCOMPARE(xs.front(), 0);
         for (std::size_t point = 0; point + 1 < xs.size(); ++point) {
