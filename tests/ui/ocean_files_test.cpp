@@ -6,6 +6,7 @@
 #include "experiment/world_state.h"
 #include "forms/application.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/modal_box_watcher.h"
 #include "tests/ui/form1_fixture.h"
@@ -24,20 +25,6 @@
 using namespace pelik;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture");
-}
 
 // planet-pelik-sim with these words; its standard error, or a warning.
 pelik::testing::FinishedProgram Runner(const QStringList& arguments)
@@ -60,15 +47,6 @@ QString RunnerComplaint(const QStringList& arguments)
     QString said = QString::fromStdString(Runner(arguments).err).trimmed();
     said.remove(0, QStringLiteral("planet-pelik-sim: ").size());
     return forms::MessageWithFullStop(said);
-}
-
-// A key reaches the window the user works in: the active one, as it is
-// again once a dialog has closed.
-void PressInWindow(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("Form1 is not the active window");
-    QTest::keyClick(&form, key, modifiers);
 }
 
 void SaveWithKey(TForm1& form, FileDialogDriver& dialogs, const QString& path)
@@ -109,7 +87,7 @@ private slots:
         DragThrough(*form, {PointOfCell(40, 60), PointOfCell(40, 90)});
         const QString drawn = folder.filePath(QStringLiteral("drawn.state"));
         SaveWithKey(*form, dialogs, drawn);
-        QCOMPARE(Bytes(drawn), QByteArray::fromStdString(experiment::StateText(form->World(), 7)));
+        QCOMPARE(FileBytes(drawn), QByteArray::fromStdString(experiment::StateText(form->World(), 7)));
 
         Click(form->ButtonStep, 25);
         const QString stepped = folder.filePath(QStringLiteral("stepped.state"));
@@ -120,8 +98,8 @@ private slots:
         const QString rows = folder.filePath(QStringLiteral("rows.csv"));
         QVERIFY(RunnerSucceeds(
             {"--load-state", drawn, "--generations", "25", "--save-state", continued, "--csv", rows}));
-        QCOMPARE(Bytes(continued), Bytes(stepped));
-        const QList<QByteArray> lines = Bytes(rows).trimmed().split('\n');
+        QCOMPARE(FileBytes(continued), FileBytes(stepped));
+        const QList<QByteArray> lines = FileBytes(rows).trimmed().split('\n');
         const PopulationHistory& history = form->History();
         QCOMPARE(lines.size() - 1, static_cast<qsizetype>(history.PointCount()));
         for (std::size_t point = 0; point < history.PointCount(); ++point) {
@@ -160,7 +138,7 @@ private slots:
         QCOMPARE(Shown(*form), QImage(latePng).convertToFormat(QImage::Format_RGB32));
         const QString saved = folder.filePath(QStringLiteral("saved.state"));
         SaveWithKey(*form, dialogs, saved);
-        QCOMPARE(Bytes(saved), Bytes(late));
+        QCOMPARE(FileBytes(saved), FileBytes(late));
         QCOMPARE(dialogs.Seen(), (QStringList{"Open an ocean", "Save the ocean"}));
     }
 
@@ -183,7 +161,7 @@ private slots:
         QCOMPARE(SliderOf(*form, "SharksStomachSize")->Position(), 0);
         const QString again = folder.filePath(QStringLiteral("again.state"));
         SaveWithKey(*form, dialogs, again);
-        QCOMPARE(Bytes(again), Bytes(state));
+        QCOMPARE(FileBytes(again), FileBytes(state));
     }
 
     // A damaged or foreign file, or none, is refused in the error box with
@@ -207,10 +185,11 @@ private slots:
         const QString good = folder.filePath(QStringLiteral("good.state"));
         QVERIFY(RunnerSucceeds({"--seed", "5", "--generations", "3", "--save-state", good, "--png",
                                 folder.filePath(QStringLiteral("ocean.png")), "--csv", "/dev/null"}));
-        const QByteArray state = Bytes(good);
-        if (bytes == "damage") WriteBytes(path, QByteArray(state).replace("iterations 3", "iterations 4"));
-        if (bytes == "cut") WriteBytes(path, state.left(state.size() / 2));
-        if (bytes.isEmpty()) WriteBytes(path, {});
+        const QByteArray state = FileBytes(good);
+        if (bytes == "damage")
+            WriteFileBytes(path, QByteArray(state).replace("iterations 3", "iterations 4"));
+        if (bytes == "cut") WriteFileBytes(path, state.left(state.size() / 2));
+        if (bytes.isEmpty()) WriteFileBytes(path, {});
 
         ModalBoxWatcher boxes;
         FileDialogDriver dialogs;
@@ -238,7 +217,7 @@ private slots:
         const QTemporaryDir folder;
         FileDialogDriver dialogs;
         const QString cells = folder.filePath(QStringLiteral("duel.txt"));
-        WriteBytes(cells, "50 50 2 0 20\n49 50 1 3 0\n51 50 1 0 0\n");
+        WriteFileBytes(cells, "50 50 2 0 20\n49 50 1 3 0\n51 50 1 0 0\n");
         auto form = ShowFreshForm1(4);
         Click(form->ButtonFillOceanSharks);
         Click(form->ButtonStep, 3);

@@ -5,6 +5,7 @@
 
 #include "outputs/output_target.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/modal_box_watcher.h"
 #include "tests/ui/form1_fixture.h"
@@ -24,13 +25,6 @@ using namespace pelik;
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 // What planet-pelik-sim writes to the one output named by `option`.
 QByteArray RunnersFile(const QStringList& arguments, const char* option)
 {
@@ -41,38 +35,20 @@ QByteArray RunnersFile(const QStringList& arguments, const char* option)
         command.push_back(argument.toStdString());
     const auto runner = pelik::testing::RunProgram(command, std::chrono::minutes(1));
     if (!runner.Succeeded()) qWarning() << "planet-pelik-sim failed:" << runner.err.c_str();
-    return Bytes(path);
-}
-
-void PressInWindow(TForm1& form, Qt::Key key)
-{
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("Form1 is not the active window");
-    QTest::keyClick(&form, key, Qt::ControlModifier);
-}
-
-std::unique_ptr<TForm1> FilledForm(std::uint32_t seed)
-{
-    auto form = ShowFreshForm1(seed);
-    QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
-    QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
-    return form;
-}
-
-void RunUntilAtLeast(TForm1& form, int generations)
-{
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (form.Running() && form.World().Iterations >= generations)
-            QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
-    });
-    watch.start(0);
-    QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+    return FileBytes(path);
 }
 
 QStringList FilesIn(const QTemporaryDir& folder)
 {
     return QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+}
+
+// The file the recording is to replace.
+QString OldFileIn(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("run.gif"));
+    WriteFileBytes(path, "old");
+    return path;
 }
 
 int FailingRename(const char*, const char*)
@@ -93,7 +69,7 @@ private slots:
     {
         const QTemporaryDir folder;
         FileDialogDriver dialogs;
-        auto form = FilledForm(7);
+        auto form = FilledForm1(7);
         form->SetSpeed({FullSpeed, 100});
         RunUntilAtLeast(*form, 17);
         const int generations = form->World().Iterations;
@@ -101,7 +77,7 @@ private slots:
         dialogs.Next(path);
         PressInWindow(*form, Qt::Key_E);
         QCOMPARE(dialogs.Seen(), QStringList{"Save the picture"});
-        const QByteArray png = Bytes(path);
+        const QByteArray png = FileBytes(path);
         QVERIFY(!png.isEmpty());
         QCOMPARE(png, RunnersFile({"--seed", "7", "--generations", QString::number(generations)}, "--png"));
     }
@@ -125,7 +101,7 @@ private slots:
         QFETCH(bool, go);
         const QTemporaryDir folder;
         FileDialogDriver dialogs;
-        auto form = FilledForm(12);
+        auto form = FilledForm1(12);
         form->SetSpeed({perSecond, paintEvery});
         const QString path = folder.filePath(QStringLiteral("run.gif"));
         dialogs.Next(path);
@@ -143,7 +119,7 @@ private slots:
             QStringLiteral("Stop recording (%1 frames)\tCtrl+R").arg(generations + 1)));
         ChooseFromMenu(*menu, *form, "ActionRecord");
         QVERIFY(!form->Recording());
-        QCOMPARE(Bytes(path),
+        QCOMPARE(FileBytes(path),
                  RunnersFile({"--seed", "12", "--generations", QString::number(generations)}, "--gif"));
         QCOMPARE(FilesIn(folder), QStringList{"run.gif"});
     }
@@ -154,7 +130,7 @@ private slots:
     {
         const QTemporaryDir folder;
         FileDialogDriver dialogs;
-        auto form = FilledForm(21);
+        auto form = FilledForm1(21);
         for (int step = 0; step < 5; ++step) QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         const QString state = folder.filePath(QStringLiteral("at5.state"));
         dialogs.Next(state);
@@ -164,7 +140,7 @@ private slots:
         PressInWindow(*form, Qt::Key_R);
         for (int step = 0; step < 4; ++step) QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         PressInWindow(*form, Qt::Key_R);
-        QCOMPARE(Bytes(path), RunnersFile({"--load-state", state, "--generations", "4"}, "--gif"));
+        QCOMPARE(FileBytes(path), RunnersFile({"--load-state", state, "--generations", "4"}, "--gif"));
     }
 
     // Until the recording stops, the file it replaces stays as it was; a
@@ -172,19 +148,16 @@ private slots:
     void theOldFileStaysUntilTheRecordingEnds()
     {
         const QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("run.gif"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-        old.close();
+        const QString path = OldFileIn(folder);
         FileDialogDriver dialogs;
-        auto form = FilledForm(3);
+        auto form = FilledForm1(3);
         dialogs.Next(path);
         PressInWindow(*form, Qt::Key_R);
         for (int step = 0; step < 3; ++step) QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
-        QCOMPARE(Bytes(path), QByteArray("old"));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
         QCOMPARE(FilesIn(folder).size(), 2);
         form.reset();
-        QCOMPARE(Bytes(path), RunnersFile({"--seed", "3", "--generations", "3"}, "--gif"));
+        QCOMPARE(FileBytes(path), RunnersFile({"--seed", "3", "--generations", "3"}, "--gif"));
         QCOMPARE(FilesIn(folder), QStringList{"run.gif"});
     }
 
@@ -193,13 +166,10 @@ private slots:
     void aRecordingThatCannotBePutInPlaceLeavesTheOldFile()
     {
         const QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("run.gif"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-        old.close();
+        const QString path = OldFileIn(folder);
         ModalBoxWatcher boxes;
         FileDialogDriver dialogs;
-        auto form = FilledForm(4);
+        auto form = FilledForm1(4);
         dialogs.Next(path);
         PressInWindow(*form, Qt::Key_R);
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
@@ -211,7 +181,7 @@ private slots:
                      QStringLiteral("could not write the animation to '%1'").arg(path)),
                  qPrintable(boxes.Seen()[0].text));
         QVERIFY(!form->Recording());
-        QCOMPARE(Bytes(path), QByteArray("old"));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
         QCOMPARE(FilesIn(folder), QStringList{"run.gif"});
     }
 
@@ -222,7 +192,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("missing/run.gif"));
         ModalBoxWatcher boxes;
         FileDialogDriver dialogs;
-        auto form = FilledForm(5);
+        auto form = FilledForm1(5);
         dialogs.Next(path);
         PressInWindow(*form, Qt::Key_R);
         QTRY_COMPARE(boxes.Seen().size(), 1u);

@@ -71,3 +71,13 @@ inline QStringList MenuLines(const QMenu& menu)
     }
     return lines;
 }
+
+// A key pressed in the window the user works in: the active one, as it is
+// again once a dialog has closed.
+inline void PressInWindow(pelik::TForm1& form, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) qWarning("Form1 is not the active window");
+    QTest::keyClick(&form, key, modifiers);
+}

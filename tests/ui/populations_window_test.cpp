@@ -219,12 +219,7 @@ private slots:
         Click(form->ButtonFillOceanSharks);
         auto twin = std::make_unique<OceanWorld>(form->World());
         if (go) {
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (form->Running() && form->World().Iterations >= 60) Click(form->ButtonGoStop);
-            });
-            watch.start(0);
-            Click(form->ButtonGoStop);
+            RunUntilAtLeast(*form, 60);
         } else {
             Click(form->ButtonStep, 60);
         }

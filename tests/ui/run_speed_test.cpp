@@ -20,27 +20,6 @@ namespace {
 // happens during the run happens in its wait, on any machine.
 RunPacer::Clock::time_point Frozen() { return RunPacer::Clock::time_point{}; }
 
-// Presses "Go" and "Stop" once the run has made at least this many
-// generations, looking after each pass of the event loop.
-void RunUntilAtLeast(TForm1& form, int generations)
-{
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (form.Running() && form.World().Iterations >= generations)
-            QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
-    });
-    watch.start(0);
-    QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
-}
-
-std::unique_ptr<TForm1> FilledForm(std::uint32_t seed)
-{
-    auto form = ShowFreshForm1(seed);
-    QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
-    QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
-    return form;
-}
-
 // The ocean picture as the runner and every file draw it.
 QImage PictureOf(const OceanWorld& world)
 {
@@ -82,8 +61,8 @@ private slots:
     {
         QFETCH(int, perSecond);
         QFETCH(int, paintEvery);
-        auto slow = FilledForm(7);
-        auto fast = FilledForm(7);
+        auto slow = FilledForm1(7);
+        auto fast = FilledForm1(7);
         slow->SetSpeed({perSecond, paintEvery});
         RunUntilAtLeast(*slow, 12);
         RunUntilAtLeast(*fast, 12);
@@ -116,7 +95,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, generationsAdded);
-        auto form = FilledForm(3);
+        auto form = FilledForm1(3);
         form->SetRunClock(Frozen);
         form->SetSpeed({1, 1});
         int before = -1;
@@ -138,7 +117,7 @@ private slots:
     // A faster choice made during a wait takes effect in that wait.
     void aFasterChoiceEndsTheWait()
     {
-        auto form = FilledForm(5);
+        auto form = FilledForm1(5);
         form->SetRunClock(Frozen);
         form->SetSpeed({1, 1});
         int waited = -1;
@@ -156,7 +135,7 @@ private slots:
     // every generation; once stopped the picture catches up.
     void paintingEveryTenthShowsOnlyThoseUntilStop()
     {
-        auto form = FilledForm(9);
+        auto form = FilledForm1(9);
         auto twin = std::make_unique<OceanWorld>(form->World());
         std::vector<QImage> pictures{PictureOf(*twin)};
         for (int g = 1; g <= 40; ++g) {
