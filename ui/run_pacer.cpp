@@ -15,6 +15,9 @@ namespace {
 // The longest the pacer waits without looking at its clock again: a clock
 // that a test moves by hand is noticed within this.
 constexpr std::chrono::milliseconds LongestNap{50};
+// The most a run makes up after falling behind its pace, beyond a generation:
+// the timers wake in whole milliseconds, so 1000 a second needs some.
+constexpr std::chrono::milliseconds MostMadeUp{50};
 
 }  // namespace
 
@@ -34,8 +37,12 @@ void RunPacer::AwaitNextGeneration(const std::function<std::int32_t()>& perSecon
         const Clock::time_point now = now_();
         const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
         if (!last_ || now >= *last_ + interval) {
-            // Behind by more than a whole interval: start the pace afresh.
-            last_ = last_ && now < *last_ + 2 * interval ? *last_ + interval : now;
+            // A little behind, the next generations come sooner until the
+            // pace is made up; far behind (a dialog was open, the machine
+            // was busy), the pace starts afresh rather than in a burst.
+            last_ = last_ && now < *last_ + interval + std::max<Clock::duration>(interval, MostMadeUp)
+                        ? *last_ + interval
+                        : now;
             return;
         }
         if (!wake) {
