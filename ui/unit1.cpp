@@ -33,13 +33,10 @@ const forms::TForm::HandlerTable<TForm1> Handlers = {
 
 TForm1::TForm1(std::optional<std::uint32_t> firstSeed) : TForm1(WindowSettings{.seed = firstSeed}) {}
 
-// The sliders are placed before any handler is bound, so placing them
-// changes no parameter.
 TForm1::TForm1(const WindowSettings& settings)
-    : TForm(Form1Layout()), seeds_(settings.seed), speed_(settings.speed)
+    : TForm(Form1Layout()), seeds_(settings.seed), startParams_(settings.params), speed_(settings.speed)
 {
     world_.params = settings.params;
-    for (const ParameterControls& row : parameterRows_) row.Slider->SetPosition(world_.params.*row.Parameter);
     BindHandlers();
     BindKey(PopulationsKey, [this](TObject*) { ShowPopulations(); });
     BindMouse();
@@ -68,7 +65,17 @@ void TForm1::BindHandlers()
     BindEvents(handlers);
 }
 
-void TForm1::FormShow(TObject*) { InitializeSequence(); }
+// The parameters the window was started with are then shown as they are:
+// the Initialize sequence cuts one beyond its slider's range back to the
+// slider's end, as the sliders first move from where the layout puts them.
+void TForm1::FormShow(TObject*)
+{
+    InitializeSequence();
+    if (!startParams_) return;
+    world_.params = *startParams_;
+    startParams_.reset();
+    ShowParametersExactly();
+}
 
 void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 

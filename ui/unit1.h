@@ -56,8 +56,8 @@ public:
     // Without a first seed, every Initialize seeds from the clock; with one,
     // the first Initialize uses it and each later one the next number.
     explicit TForm1(std::optional<std::uint32_t> firstSeed = std::nullopt);
-    // The sliders stand at the parameters before the first show, so that
-    // the Initialize sequence keeps one given beyond its slider's range.
+    // The parameters are shown as given once the window is first shown,
+    // also beyond a slider's range.
     explicit TForm1(const WindowSettings& settings);
     // A recording still going is finished and put in place.
     ~TForm1() override;
@@ -186,6 +186,7 @@ private:
     const std::vector<ParameterControls> parameterRows_ = FindParameterRows();
     SeedSequence seeds_;
     std::uint32_t seed_ = 0;
+    std::optional<SimParams> startParams_;  // until the first show
     bool running_ = false;
     bool pictureBehind_ = false;  // generations made since the picture was last painted
     RunSpeed speed_;
