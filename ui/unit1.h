@@ -199,6 +199,7 @@ private:
     struct Hover {
         CellPlace cell;
         QPoint global;
+        QString shown;
     };
     std::optional<Hover> hovered_;
     // A window of its own, not one of the form's children, which are its controls.

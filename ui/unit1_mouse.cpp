@@ -84,18 +84,20 @@ void TForm1::ShowCellTip(const TMouse& mouse)
         hovered_.reset();
         return;
     }
-    hovered_ = Hover{*cell, mouse.Global};
+    hovered_ = Hover{*cell, mouse.Global, {}};
     RefreshCellTip();
 }
 
-// Shown again after every change while the mouse rests on the cell, so the
-// tip follows a run.
+// Looked at again after every change while the mouse rests on the cell, so
+// the tip follows a run; shown again only when it says something new, as
+// laying out a tip at every generation would slow "Go" down.
 void TForm1::RefreshCellTip()
 {
     if (!hovered_) return;
-    QToolTip::showText(hovered_->global,
-                       QString::fromStdString(DescribeCell(world_, hovered_->cell.x, hovered_->cell.y)), this,
-                       SquareOfCell(hovered_->cell));
+    const QString tip = QString::fromStdString(DescribeCell(world_, hovered_->cell.x, hovered_->cell.y));
+    if (tip == hovered_->shown && QToolTip::isVisible()) return;
+    hovered_->shown = tip;
+    QToolTip::showText(hovered_->global, tip, this, SquareOfCell(hovered_->cell));
 }
 
 void TForm1::FormContextPopup(TObject*, const TMouse& mouse)
