@@ -80,11 +80,18 @@ void TForm1::TakeOpenedWorld(const OceanWorld& world, std::uint32_t seed)
     ChartOcean();
 }
 
+// Nothing may leave a destructor: what goes wrong is said on standard
+// error, where the window has gone.
 TForm1::~TForm1()
 {
     if (!recording_) return;
-    if (const std::string problem = StopRecording(); !problem.empty())
-        std::cerr << "planet-pelik: " << problem << '\n' << std::flush;
+    std::string problem;
+    try {
+        problem = StopRecording();
+    } catch (const std::exception& failure) {
+        problem = failure.what();
+    }
+    if (!problem.empty()) std::cerr << "planet-pelik: " << problem << '\n' << std::flush;
 }
 
 // The ocean as it stands, as the runner's --png draws it, whatever the
