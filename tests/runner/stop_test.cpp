@@ -3,6 +3,7 @@
 // the run must finish that row, keep only whole runs, say how far it got
 // and leave every file as it was when nothing whole is left to keep.
 
+#include "runner/continuation.h"
 #include "runner/runner_main.h"
 
 #include <sstream>
@@ -299,6 +300,21 @@ TEST(Stop, ContinuationOnAStreamLeavesOutTheFilesPointSummary)
     ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "ps.csv"));
     EXPECT_EQ(out.str() + outcome.out.substr(outcome.out.find('\n') + 1), whole);
+}
+
+// The files a continuation on a stream writes go beside the first part's,
+// to be joined on; a stream, a device or a FIFO stays what it is.
+TEST(Stop, ContinuedFilesGoBesideTheFirstOnesAndStreamsStay)
+{
+    const ScratchFolder folder;
+    const std::string fifo = folder / "rows.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"x.csv", "x.from-42.csv"},     {"dir.d/rows", "dir.d/rows.from-42"},
+        {".hidden", ".hidden.from-42"}, {"-", "-"},
+        {"/dev/null", "/dev/null"},     {fifo, fifo},
+    };
+    for (const auto& [path, continued] : cases) EXPECT_EQ(ContinuedPath(path, 42), continued) << path;
 }
 
 struct EarlyStopCase {
