@@ -64,10 +64,18 @@ public:
     // One finished run's bytes for output k: to the output, and to its
     // progress file.
     bool Add(std::size_t k, std::int32_t run, std::string_view bytes);
+    // The same in pieces: BeginRun, AddBytes for each, EndRun.
+    bool BeginRun(std::size_t k, std::int32_t run) { return files_.at(k)->BeginRun(run); }
+    bool AddBytes(std::size_t k, std::string_view bytes);
+    bool EndRun(std::size_t k) { return files_.at(k)->EndRun(); }
     // Forces every run added to disk; "" or the problem.
     std::string Sync();
     // Once the outputs are in place, the progress files go.
     void Remove();
+    // A batch that failed: the progress files it made go, as its temporary
+    // files do; those it took up from a stopped or killed batch stay, with
+    // their runs and any it added, for the next --resume.
+    void Discard();
 
     // Where output k's runs are kept.
     const std::filesystem::path& ProgressPath(std::size_t k) const { return files_.at(k)->Path(); }
@@ -77,23 +85,7 @@ public:
 private:
     std::vector<KeptOutput> outputs_;
     std::vector<std::unique_ptr<ProgressFile>> files_;
-};
-
-// Writes each finished run's bytes to the batch's outputs: straight to their
-// streams, or, when the batch keeps its runs, through KeptRuns::Add.
-class RunWriter {
-public:
-    // Nothing is kept when `kept` is null.
-    explicit RunWriter(KeptRuns* kept) : kept_(kept) {}
-
-    // Output k's bytes of `run`, as `format` writes them; whether they were
-    // written to `stream` (and kept).
-    bool Write(std::size_t k, std::ostream& stream, std::int32_t run,
-               const std::function<void(std::ostream&)>& format);
-
-private:
-    KeptRuns* kept_;
-    std::ostringstream bytes_;  // one run's bytes for one output
+    bool takenUp_ = false;  // the progress files were a stopped batch's
 };
 
 }  // namespace pelik::outputs

@@ -23,7 +23,8 @@ namespace {
 py::array_t<std::uint8_t> Picture(const OceanWorld& world)
 {
     const std::vector<std::uint8_t> bytes = OceanPixels(CurrentView(world));
-    py::array_t<std::uint8_t> pixels({PictureSide, PictureSide, PixelBytes});
+    const PictureSize picture = PictureOf(world.Size());
+    py::array_t<std::uint8_t> pixels({picture.height, picture.width, PixelBytes});
     std::copy(bytes.begin(), bytes.end(), pixels.mutable_data());
     pixels.attr("flags").attr("writeable") = false;
     return pixels;

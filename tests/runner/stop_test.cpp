@@ -3,15 +3,22 @@
 // the run must finish that row, keep only whole runs, say how far it got
 // and leave every file as it was when nothing whole is left to keep.
 
+#include "runner/continuation.h"
 #include "runner/runner_main.h"
 
 #include <sstream>
 #include "tests/runner/runner_test_support.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <streambuf>
 #include <string>
@@ -160,17 +167,10 @@ TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
               (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
-// The kept runs hold rows and summaries but not what a point summary needs
-// of every run, so a resumed batch cannot write one: it is refused, and the
-// progress files stay for a resume without it.
-TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
+// A batch to files with a point summary, stopped part way: its report and
+// the command it prints. The stop comes as the progress meter writes.
+std::string StoppedWithPointSummary(const std::vector<std::string>& batch)
 {
-    const ScratchFolder folder;
-    const std::vector<std::string> batch{"--seed",        "8",
-                                         "--runs",        "6",
-                                         "--generations", "12",
-                                         "--csv",         folder / "rows.csv",
-                                         "--summary",     folder / "summary.csv"};
     std::atomic<int> stop{0};
     StoppingBuffer terminal(40, SIGINT, stop);
     std::ostream err(&terminal);
@@ -178,16 +178,67 @@ TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
     std::vector<std::string> args = batch;
     args.insert(args.end(), {"--jobs", "1"});
     const std::vector<std::string_view> views(args.begin(), args.end());
-    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
+    EXPECT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
         << terminal.Text();
+    return terminal.Text();
+}
+
+// Rows recorded at every generation hold all a point summary needs of a
+// run, so a resumed batch finishes its point summary from the kept runs,
+// byte for byte that of the batch run whole.
+TEST(Stop, PointSummaryIsResumedFromRowsOfEveryGeneration)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    std::vector<std::string> whole = batch;
+    whole.back() = folder / "whole-points.csv";
+    ASSERT_EQ(RunWith(whole).status, ExitDone);
+
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written; continue with: "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(" --point-summary " + folder / "points.csv" + " --jobs 1 --resume\n"),
+              std::string::npos)
+        << report;
+    std::vector<std::string> resumed = batch;
+    resumed.emplace_back("--resume");
+    const auto outcome = RunWith(resumed);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(folder / "points.csv"), ReadFile(folder / "whole-points.csv"));
+}
+
+// Rows of every third generation do not: the report says so, and the
+// command it prints leaves the point summary out and runs.
+TEST(Stop, PointSummaryOfRowsInPartIsNotResumedAndTheReportSaysSo)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--every",         "3",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written and cannot be finished from the kept runs, "
+                          "which --every 3 records in part: run the batch again for it; continue with: "),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("--point-summary"), std::string::npos) << report;
 
     std::vector<std::string> resumed = batch;
-    resumed.insert(resumed.end(), {"--point-summary", folder / "points.csv", "--resume"});
+    resumed.emplace_back("--resume");
     const auto refused = RunWith(resumed);
     EXPECT_EQ(refused.status, ExitBadInput);
-    EXPECT_EQ(refused.err,
-              "planet-pelik-sim: --point-summary cannot go on from kept runs: leave it out to "
-              "resume, or run the batch again without --resume\n");
+    EXPECT_EQ(
+        refused.err,
+        "planet-pelik-sim: --point-summary cannot go on from the runs kept with --every 3, whose rows hold "
+        "only part of each run: run the batch again without --resume for it\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "points.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "rows.csv.planet-pelik-progress"));
 
@@ -223,6 +274,47 @@ TEST(Stop, StoppedBatchOfAnExperimentFileResumesIntoItsFiles)
     ASSERT_EQ(RunWith(rest).status, ExitDone);
     EXPECT_EQ(ReadFile(folder / "rows.csv"), ReadFile(folder / "whole.csv"));
     EXPECT_NE(ReadFile(folder / "written.toml").find("runs = 3\n"), std::string::npos);
+}
+
+// An experiment file's point summary stays out of the command that
+// continues its batch on standard output, as one on the command line does:
+// it would sum up part of the batch only.
+TEST(Stop, ContinuationOnAStreamLeavesOutTheFilesPointSummary)
+{
+    const ScratchFolder folder;
+    const std::string file = folder / "e.toml";
+    WriteFile(file, "seed = 3\nruns = 4\ngenerations = 12\npoint-summary = \"ps.csv\"\n");
+    const std::string whole = RunWith({"--seed", "3", "--runs", "4", "--generations", "12"}).out;
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const std::vector<std::string> args{"--jobs", "1", "--experiment", file};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT);
+    const std::vector<std::string> rest = ContinuationIn(terminal.Text());
+    ASSERT_FALSE(rest.empty()) << terminal.Text();
+    for (const char* left : {"--point-summary", "--experiment"})
+        EXPECT_EQ(std::ranges::count(rest, std::string(left)), 0) << terminal.Text();
+    const auto outcome = RunWith(rest);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "ps.csv"));
+    EXPECT_EQ(out.str() + outcome.out.substr(outcome.out.find('\n') + 1), whole);
+}
+
+// The files a continuation on a stream writes go beside the first part's,
+// to be joined on; a stream, a device or a FIFO stays what it is.
+TEST(Stop, ContinuedFilesGoBesideTheFirstOnesAndStreamsStay)
+{
+    const ScratchFolder folder;
+    const std::string fifo = folder / "rows.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"x.csv", "x.from-42.csv"},     {"dir.d/rows", "dir.d/rows.from-42"},
+        {".hidden", ".hidden.from-42"}, {"-", "-"},
+        {"/dev/null", "/dev/null"},     {fifo, fifo},
+    };
+    for (const auto& [path, continued] : cases) EXPECT_EQ(ContinuedPath(path, 42), continued) << path;
 }
 
 struct EarlyStopCase {
@@ -341,6 +433,178 @@ TEST(Resume, ProgressFileOfAnotherCommandIsRefused)
                                ".planet-pelik-progress' is not a progress file of planet-pelik; remove it to "
                                "start again\n");
     EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), "run,seed\n");
+}
+
+constexpr uid_t Nobody = 65534;
+
+struct PlantedCase {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    bool takenUp;
+};
+
+// Another user can leave a progress file beside a batch's outputs in a
+// folder they may write, its runs forged and its checksums made to hold.
+// It is taken up only when the user or the folder's owner made it;
+// otherwise the batch, resumed or not, is refused, and the file and the
+// outputs stay as they are.
+TEST(Resume, ProgressFileAnotherUserMadeIsNeitherTakenUpNorReplaced)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const PlantedCase cases[] = {
+        {"another user's file in a sticky folder", 01777, 0, Nobody, false},
+        {"another user's file in a folder anyone writes", 0777, 0, Nobody, false},
+        {"own file", 01777, 0, 0, true},
+        {"the folder owner's file", 01777, Nobody, Nobody, true},
+    };
+    const ScratchFolder folder;
+    const std::string shared = folder / "shared";
+    const std::string rows = shared + "/results.csv";
+    const std::string progress = rows + ".planet-pelik-progress";
+    const std::string whole = RunWith(ResumedBatch).out;
+    for (const auto& [name, folderMode, folderOwner, fileOwner, takenUp] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), folderMode), 0);
+        StopPartWay(Joined(ResumedBatch, {"--csv", rows}));
+        ASSERT_EQ(::chown(progress.c_str(), fileOwner, 0), 0);
+        const std::string kept = ReadFile(progress);
+        const std::string stopped = ReadFile(rows);
+        if (takenUp) {
+            const auto outcome = RunWith(Joined(ResumedBatch, {"--csv", rows, "--resume"}));
+            EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+            EXPECT_EQ(ReadFile(rows), whole);
+        }
+        for (const bool resume : {true, false}) {
+            if (takenUp) break;
+            std::vector<std::string> args = Joined(ResumedBatch, {"--csv", rows});
+            if (resume) args.push_back("--resume");
+            const auto outcome = RunWith(args);
+            EXPECT_EQ(outcome.status, ExitBadInput);
+            EXPECT_EQ(outcome.err, "planet-pelik-sim: '" + progress +
+                                       "' is another user's file (uid 65534), which a batch neither takes up "
+                                       "nor replaces; remove it to start again\n");
+            EXPECT_EQ(ReadFile(progress), kept);
+            EXPECT_EQ(ReadFile(rows), stopped);
+        }
+        std::filesystem::remove_all(shared);
+    }
+}
+
+// The progress file is written whole under a second name and renamed, so
+// that a crash never leaves half a heading. Anyone who may write the
+// folder could take a predictable second name first (a folder here, which
+// no one can unlink, stands for another user's file in a sticky folder):
+// the name is drawn at random, and what is there is left alone.
+TEST(Resume, NoOneCanTakeTheNameAProgressFileIsWrittenUnder)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string taken = rows + ".planet-pelik-progress.new";
+    std::filesystem::create_directory(taken);
+    WriteFile(taken + "/planted", "");
+    const std::string whole = RunWith(ResumedBatch).out;
+    StopPartWay(Joined(ResumedBatch, {"--csv", rows}));
+    EXPECT_TRUE(std::filesystem::exists(rows + ".planet-pelik-progress"));
+    const auto outcome = RunWith(Joined(ResumedBatch, {"--csv", rows, "--resume"}));
+    EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(rows), whole);
+    EXPECT_EQ(Listing(folder / ""),
+              (std::vector<std::string>{"rows.csv", "rows.csv.planet-pelik-progress.new"}));
+    EXPECT_EQ(Listing(taken), std::vector<std::string>{"planted"});
+}
+
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::vector<std::string> seed;  // none: drawn, or read from the progress file
+};
+
+// A FIFO at the progress file's name would hold --resume in a read that
+// never ends; a folder or a FIFO is refused before anything is read from
+// it, whether the seed is given or is to come from the progress file. The
+// program runs as a child, so that a hang fails the test at its limit.
+TEST(Resume, ProgressFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string progress = rows + ".planet-pelik-progress";
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    const auto directory = [](const std::string& path) { std::filesystem::create_directory(path); };
+    const NotAFileCase cases[] = {
+        {"a FIFO, the seed given", fifo, {"--seed", "1"}},
+        {"a FIFO, the seed to be read", fifo, {}},
+        {"a folder", directory, {"--seed", "1"}},
+    };
+    for (const auto& [name, make, seed] : cases) {
+        SCOPED_TRACE(name);
+        make(progress);
+        std::vector<std::string> command{PELIK_RUNNER_PATH, "--runs", "3",       "--generations", "10",
+                                         "--csv",           rows,     "--resume"};
+        command.insert(command.end(), seed.begin(), seed.end());
+        const auto finished = pelik::testing::RunProgram(command, std::chrono::minutes(1));
+        ASSERT_TRUE(finished.end) << "the program hung";
+        EXPECT_EQ(finished.end->exitStatus, ExitBadInput);
+        const auto lines = Lines(finished.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(),
+                  "planet-pelik-sim: '" + progress +
+                      "' is not a regular file, so not a progress file of planet-pelik; remove it "
+                      "to start again");
+        EXPECT_EQ(Listing(folder / ""), std::vector<std::string>{"rows.csv.planet-pelik-progress"});
+        std::filesystem::remove_all(progress);
+    }
+}
+
+// The runs of a batch of listed points are those points': a points file
+// changed before --resume makes other runs under the same run numbers, so
+// its progress file is refused rather than mixed with them.
+TEST(Resume, ProgressFileOfOtherPointsIsRefused)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string points = folder / "points.csv";
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n6,90\n");
+    const std::vector<std::string> batch{"--seed", "4",        "--runs", "6",     "--generations",
+                                         "15",     "--points", points,   "--csv", rows};
+    StopPartWay(batch);
+    const std::string progress = ReadFile(rows + ".planet-pelik-progress");
+    ASSERT_NE(progress.find("\nrun 0 "), std::string::npos) << progress;
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n7,90\n");
+    const auto outcome = RunWith(Joined(batch, {"--resume"}));
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_NE(outcome.err.find("holds the runs of another command (points=2-"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), progress);
+}
+
+// A resume that fails (here its plot cannot be written, as on a full disk)
+// leaves the progress files it took up, with their finished runs, for the
+// next --resume; a fresh batch that fails removes those it made.
+TEST(Resume, FailedResumeKeepsTheRunsItTookUp)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::vector<std::string> batch = Joined(ResumedBatch, {"--csv", rows});
+    ASSERT_EQ(RunWith(Joined(ResumedBatch, {"--csv", folder / "whole.csv"})).status, ExitDone);
+    StopPartWay(batch);
+    const std::string progress = rows + ".planet-pelik-progress";
+    ASSERT_NE(ReadFile(progress).find("\nrun 0 "), std::string::npos);
+    const auto failed = RunWith(Joined(batch, {"--svg", "/dev/full", "--resume"}));
+    EXPECT_EQ(failed.status, ExitWriteFailed) << failed.err;
+    EXPECT_TRUE(std::filesystem::exists(progress)) << failed.err;
+    const auto resumed = RunWith(Joined(batch, {"--resume"}));
+    ASSERT_EQ(resumed.status, ExitDone) << resumed.err;
+    EXPECT_EQ(ReadFile(rows), ReadFile(folder / "whole.csv"));
+    EXPECT_FALSE(std::filesystem::exists(progress));
+
+    const std::string fresh = folder / "fresh.csv";
+    EXPECT_EQ(RunWith(Joined(ResumedBatch, {"--csv", fresh, "--svg", "/dev/full"})).status, ExitWriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(fresh + ".planet-pelik-progress"));
 }
 
 struct TornCase {
