@@ -19,7 +19,9 @@ class ColumnGrid {
 public:
     ColumnGrid() : ColumnGrid(DefaultOceanSize) {}
     explicit ColumnGrid(OceanSize size)
-        : size_(RequireSides(size)), values_(static_cast<std::size_t>(size.Cells()))
+        : size_(RequireSides(size)),
+          rows_(static_cast<std::size_t>(size.height)),
+          values_(static_cast<std::size_t>(size.Cells()))
     {
     }
 
@@ -62,10 +64,13 @@ public:
     friend bool operator==(const ColumnGrid&, const ColumnGrid&) = default;
 
 private:
-    std::size_t Rows() const { return static_cast<std::size_t>(size_.height); }
-    std::size_t Offset(int x) const { return static_cast<std::size_t>(x) * Rows(); }
+    std::size_t Rows() const { return rows_; }
+    std::size_t Offset(int x) const { return static_cast<std::size_t>(x) * rows_; }
 
     OceanSize size_;
+    // The height again, of a type no 32-bit field written can alias, so that
+    // a loop over cells keeps it in a register.
+    std::size_t rows_;
     std::vector<T, LargePageAllocator<T>> values_;
 };
 
