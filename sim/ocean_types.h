@@ -35,6 +35,10 @@ struct SimParams {
     std::int32_t SharksBeginPop = 90;
     std::int32_t SharksGestation = 10;
     std::int32_t SharksStomachSize = 10;
+    // The ocean's size, which Initialize gives the world, as Put in Fish
+    // puts in FishBeginPop: a change takes effect at the next Initialize.
+    std::int32_t Width = 100;
+    std::int32_t Height = 100;
 
     friend bool operator==(const SimParams&, const SimParams&) = default;
 };

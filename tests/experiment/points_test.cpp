@@ -23,7 +23,7 @@ TEST(PointsFile, HeaderNamesParametersByOptionOrColumnAndRowsArePointsInOrder)
         ReadPointsText("stomach-size,fish_pop\r\n7,-2147483648\n0,2147483647\r\n3,5");
     ASSERT_FALSE(reading.problem) << reading.problem->Describe();
     const PointList& list = *reading.points;
-    EXPECT_EQ(list.named, (std::array<bool, 5>{true, false, false, false, true}));
+    EXPECT_EQ(list.named, (std::array<bool, Parameters.size()>{true, false, false, false, true, false, false}));
     ASSERT_EQ(list.points.size(), 3u);
     const std::pair<std::int32_t, std::int32_t> expected[] = {{7, -2147483648}, {0, 2147483647}, {3, 5}};
     for (std::size_t k = 0; k < 3; ++k) {
