@@ -1,6 +1,10 @@
 #include "experiment/settings_check.h"
 
 #include "experiment/csv_rows.h"
+#include "sim/ocean_limits.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace pelik::experiment {
 
@@ -33,6 +37,65 @@ std::string GivenBesidePoints(const ExperimentSettings& settings, const PointLis
                    words.name(Parameters[k].option) + " cannot be used with it";
     }
     return {};
+}
+
+namespace {
+
+bool IsSide(const ParameterInfo& parameter)
+{
+    return &parameter == &WidthParameter() || &parameter == &HeightParameter();
+}
+
+// The largest value a parameter takes in the plan: its own values, or the
+// listed points' when they set it.
+std::int32_t LargestOf(const ExperimentSettings& settings, std::size_t k)
+{
+    std::int32_t largest = *std::ranges::max_element(settings.values[k]);
+    if (settings.points && settings.points->named[k]) {
+        largest = INT32_MIN;
+        for (const SimParams& point : settings.points->points)
+            largest = std::max(largest, point.*Parameters[k].field);
+    }
+    return largest;
+}
+
+std::string OutOfRange(const ParameterInfo& parameter, std::int32_t value, const SettingWords& words)
+{
+    return words.name(parameter.option) + " takes " + std::to_string(parameter.least) + ".." +
+           std::to_string(parameter.most) + ", got " + std::to_string(value);
+}
+
+}  // namespace
+
+std::string DrawnSizeProblem(const ExperimentSettings& settings, const SettingWords& words)
+{
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        const bool swept = settings.values[k].size() > 1 || (settings.points && settings.points->named[k]);
+        if (IsSide(Parameters[k]) && swept)
+            return "an ocean drawn by hand has one size, so " + words.name(Parameters[k].option) +
+                   " takes one value with " + words.name("load-state");
+    }
+    return {};
+}
+
+std::string SizeProblem(const ExperimentSettings& settings, const SettingWords& words)
+{
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        const ParameterInfo& parameter = Parameters[k];
+        if (parameter.TakesEveryValue()) continue;
+        for (const std::int32_t value : settings.values[k]) {
+            if (value < parameter.least || value > parameter.most) return OutOfRange(parameter, value, words);
+        }
+        if (!settings.points || !settings.points->named[k]) continue;
+        for (const SimParams& point : settings.points->points) {
+            const std::int32_t value = point.*parameter.field;
+            if (value < parameter.least || value > parameter.most) return OutOfRange(parameter, value, words);
+        }
+    }
+    SimParams largest;
+    largest.Width = LargestOf(settings, static_cast<std::size_t>(&WidthParameter() - Parameters.data()));
+    largest.Height = LargestOf(settings, static_cast<std::size_t>(&HeightParameter() - Parameters.data()));
+    return OceanSizeProblem(largest.Size()).value_or("");
 }
 
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,

@@ -27,6 +27,9 @@ struct ParameterInfo {
     // every value is well defined; the sides of an ocean that can be made.
     std::int32_t least = INT32_MIN;
     std::int32_t most = INT32_MAX;
+    // Left out of a plot's title while it holds its default, as the
+    // ocean's size is: it then says nothing a reader needs.
+    bool quietAtDefault = false;
 
     std::int32_t Default() const { return SimParams{}.*field; }
     constexpr bool HasSlider() const { return sliderMax > sliderMin; }
@@ -45,10 +48,15 @@ inline constexpr std::array<ParameterInfo, 7> Parameters{{
     {&SimParams::SharksGestation, "SharksGestation", "shark-gestation", "shark breeding age", 0, 25, 5},
     {&SimParams::SharksStomachSize, "SharksStomachSize", "stomach-size", "shark stomach size", 0, 20, 5},
     {&SimParams::Width, "Width", "width", "the ocean's width in cells, 1..65535", 0, 0, 0, SmallestSide,
-     LargestSide},
+     LargestSide, true},
     {&SimParams::Height, "Height", "height", "the ocean's height in cells, 1..65535", 0, 0, 0, SmallestSide,
-     LargestSide},
+     LargestSide, true},
 }};
+
+// The rows of the ocean's sides.
+constexpr const ParameterInfo& WidthParameter() { return Parameters[5]; }
+constexpr const ParameterInfo& HeightParameter() { return Parameters[6]; }
+static_assert(WidthParameter().field == &SimParams::Width && HeightParameter().field == &SimParams::Height);
 
 // The row of the parameter with that name, or nullptr.
 constexpr const ParameterInfo* FindParameter(std::string_view name)

@@ -26,17 +26,6 @@ namespace {
 constexpr const char* ArgumentNames[] = {"seed",   "runs",      "generations", "every",      "stop_when",
                                          "points", "first_run", "start",       "start_state"};
 
-// The start given as an ocean or a path, or as a saved state's text, which a
-// pickled experiment carries in place of the path it was read from.
-StartOcean StartOrState(py::handle start, py::handle startState)
-{
-    if (startState.is_none()) return StartOf(start);
-    if (!start.is_none()) throw py::type_error("start and start_state cannot both be given");
-    if (!py::isinstance<py::str>(startState))
-        throw py::type_error("start_state must be a state's text, a str");
-    return StartOfStateText(startState.cast<std::string>());
-}
-
 // Rebuilt on a Dask worker from the arguments it was made with.
 std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
 {
@@ -45,7 +34,7 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
         given[k] = parameters.attr("pop")(ArgumentNames[k], py::none());
     return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
-                                              given[6], StartOrState(given[7], given[8]),
+                                              given[6], given[7], given[8],
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -69,8 +58,7 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
             Install<PythonExperiment>(self.object, "__init__", [&] {
                 return std::make_unique<PythonExperiment>(
                     seed.object, runs.object, generations.object, every.object, stopWhen.object,
-                    points.object, firstRun.object, StartOrState(start.object, startState.object),
-                    parameters);
+                    points.object, firstRun.object, start.object, startState.object, parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
