@@ -13,7 +13,7 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
   python3-nbclient python3-ipykernel
-  libtomlplusplus-dev libgif-dev librsvg2-bin
+  libtomlplusplus-dev libgif-dev librsvg2-bin libfftw3-dev
 )
 
 missing=()
