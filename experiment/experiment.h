@@ -5,6 +5,7 @@
 // from (filled at random with its parameters, or drawn by hand).
 
 #include "experiment/run_record.h"
+#include "experiment/space_measures.h"
 #include "experiment/sweep_plan.h"
 #include "sim/ocean_world.h"
 #include "sim/parameter_table.h"
@@ -52,6 +53,8 @@ struct RecordedRun {
     PlannedRun start;
     std::vector<Sample> samples;
     RunSummary summary;
+    // At each sample's generation, when the recording measures space.
+    std::vector<SpatialSample> spatial{};
 };
 
 // Run k of the experiment from its start to its end, computed in `world`;

@@ -60,18 +60,40 @@ std::string StopWordList(std::string_view quote)
     return list;
 }
 
+std::int32_t TransientOf(const Recording& recording)
+{
+    return recording.transient.value_or(recording.generations / TransientDivisor);
+}
+
+std::string TransientProblem(const Recording& recording)
+{
+    if (!recording.transient) return {};
+    if (*recording.transient < 0)
+        return "the transient must not be negative, got " + std::to_string(*recording.transient);
+    if (*recording.transient >= recording.generations)
+        return "the transient of " + std::to_string(*recording.transient) +
+               " generations is not shorter than the run's " + std::to_string(recording.generations);
+    return {};
+}
+
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
                const GenerationReached& reached)
 {
     summary = RunSummary{};
+    std::optional<LateSeries> late;
+    if (recording.measureTime) late.emplace(TransientOf(recording));
     for (std::int32_t step = 0;; ++step) {
         const Sample sample{world.Iterations, CountPopulation(world)};
         CountSample(summary, sample);
+        if (late) late->Count(sample.count);
         const bool last = step == recording.generations || StopsHere(recording.stop, sample.count);
         if (step == 0 || last || sample.generation % recording.every == 0) {
             if (!take(sample)) return false;
         }
-        if (last) return true;
+        if (last) {
+            if (late) summary.time = recording.measureTime(late->Counts());
+            return true;
+        }
         // Asked between generations, so a stop leaves the world whole at the
         // generation it names.
         if (reached && !reached(sample.generation)) return false;

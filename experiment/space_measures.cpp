@@ -70,6 +70,14 @@ SpaceMeasures MeasureSpace(const KindGrid& grid, std::int32_t maxDistance)
     return meter.Measure(grid, maxDistance);
 }
 
+SpatialSample SpatialSampleOf(const OceanWorld& world, std::int32_t generation, const Recording& recording,
+                              SpaceMeter& meter)
+{
+    const OceanView view = world.grids.CurrentView();
+    return {generation,
+            meter.Measure(view, MaxDistanceFor(recording.maxDistance, view.Width(), view.Height()))};
+}
+
 std::vector<std::string> SpatialColumns(std::int32_t maxDistance)
 {
     std::vector<std::string> names = {"run", "seed"};

@@ -9,7 +9,9 @@
 #include "experiment/kind_grid.h"
 #include "experiment/pair_correlation.h"
 #include "experiment/patches.h"
+#include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
+#include "sim/ocean_world.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -70,6 +72,11 @@ struct SpatialSample {
 
     friend bool operator==(const SpatialSample&, const SpatialSample&) = default;
 };
+
+// The spatial measures of the world as it is, at the recording's bound
+// (MaxDistanceFor the world's size).
+SpatialSample SpatialSampleOf(const OceanWorld& world, std::int32_t generation, const Recording& recording,
+                              SpaceMeter& meter);
 
 // run, seed, the parameters, generation, fish_patches, fish_patch_mean,
 // fish_patch_max, shark_clusters, shark_cluster_mean, shark_cluster_max,
