@@ -39,12 +39,19 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(git grep -n -E '#include "[^/"]+/' -- "$folder" || true)
 done
-# Qt stays in the front ends: the engine, the experiment core, the outputs
-# and the Python module build without it.
+# Qt stays in the window: the engine, the experiment core, the outputs, the
+# runner and the Python module build without it.
 while IFS= read -r line; do
   echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
   failed=1
-done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python || true)
+done < <(git grep -n -E '#include <Q' -- sim text experiment outputs runner python || true)
+# giflib stays in the animation's own library (pelik_experiment_gif), so the
+# rest of the experiment core builds without it.
+while IFS= read -r file; do
+  echo "layers: $file uses giflib, which only experiment/ocean_gif.* and experiment/gif_lzw.* may" >&2
+  failed=1
+done < <(git grep -l -E '#include (<gif_lib.h>|"experiment/(ocean_gif|gif_lzw).h")' -- experiment |
+  grep -v -x -E 'experiment/(ocean_gif|gif_lzw)\.(h|cpp)' || true)
 # Notebooks are committed without outputs: no results of one machine's run,
 # no images, and diffs that show only what was written.
 while IFS= read -r notebook; do

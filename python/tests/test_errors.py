@@ -90,7 +90,7 @@ BAD_POINTS: list[tuple[Any, dict[str, Any], type[Exception], str]] = [
     ([{"fish_pop": 1.5}], {}, TypeError, "points column fish_pop must be an integer, not float"),
     ([{"fish_pop": 2**31}], {}, ValueError, "points column fish_pop must lie in -2147483648..2147483647, got 2147483648"),
     (pd.DataFrame({"fish_pop": [1.0, None]}), {}, TypeError, "points column fish_pop must be an integer, not float"),
-    ([{"fish_pop": 1}], {"fish_pop": 2}, ValueError, "fish_pop is set by the points, so it cannot be given as a keyword too"),
+    ([{"fish_pop": 1}], {"fish_pop": 2}, ValueError, "the points= argument names fish_pop, so fish_pop cannot be used with it"),
     ([{"fish_pop": 1}], {"shark_pop": [2, 3]}, ValueError, "shark_pop takes one value with points"),
     (pd.DataFrame({"fish_pop": np.zeros(2**22 + 1, dtype=np.int64)}), {}, ValueError,
      "points has 4194305 points; a sweep takes at most 4194304"),
