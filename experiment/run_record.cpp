@@ -65,17 +65,6 @@ std::int32_t TransientOf(const Recording& recording)
     return recording.transient.value_or(recording.generations / TransientDivisor);
 }
 
-std::string TransientProblem(const Recording& recording)
-{
-    if (!recording.transient) return {};
-    if (*recording.transient < 0)
-        return "the transient must not be negative, got " + std::to_string(*recording.transient);
-    if (*recording.transient >= recording.generations)
-        return "the transient of " + std::to_string(*recording.transient) +
-               " generations is not shorter than the run's " + std::to_string(recording.generations);
-    return {};
-}
-
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
                const GenerationReached& reached)
 {

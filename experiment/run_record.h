@@ -63,9 +63,6 @@ struct Recording {
 // The transient in force: the one given, or the default share.
 std::int32_t TransientOf(const Recording& recording);
 
-// What is wrong with the transient given for the run, or "".
-std::string TransientProblem(const Recording& recording);
-
 // A generation is named by the world's own counter, so a run resumed from
 // a saved world goes on numbering where it stopped.
 struct Sample {

@@ -23,10 +23,10 @@ std::optional<double> ShareOf(std::int64_t part, std::int64_t whole)
 
 std::string Text(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : ""; }
 
-// The kind's correlations, or empty cells up to the bound.
-void AddCorrelations(std::vector<std::string>& cells, const SpaceMeasures& measures, const KindSpread& kind)
+// The kind's correlations, or empty cells, up to the columns' bound.
+void AddCorrelations(std::vector<std::string>& cells, const KindSpread& kind, std::int32_t columnsBound)
 {
-    for (std::int32_t r = 1; r <= measures.maxDistance; ++r) {
+    for (std::int32_t r = 1; r <= columnsBound; ++r) {
         const auto k = static_cast<std::size_t>(r - 1);
         cells.push_back(k < kind.correlation.values.size() ? SixDecimals(kind.correlation.values[k]) : "");
     }
@@ -34,17 +34,23 @@ void AddCorrelations(std::vector<std::string>& cells, const SpaceMeasures& measu
 
 }  // namespace
 
+std::int32_t ColumnsBound(const Recording& recording)
+{
+    return recording.maxDistance.value_or(DefaultMaxDistance);
+}
+
 std::int32_t MaxDistanceFor(std::optional<std::int32_t> asked, std::int32_t width, std::int32_t height)
 {
     return std::min(asked.value_or(DefaultMaxDistance), std::min(width, height) / 2);
 }
 
-std::string MaxDistanceProblem(std::int32_t maxDistance, std::int32_t width, std::int32_t height)
+std::string MaxDistanceProblem(std::string_view name, std::int32_t maxDistance, std::int32_t width,
+                               std::int32_t height)
 {
     const std::int32_t largest = std::min(width, height) / 2;
-    if (maxDistance < 1) return "the distance bound must be at least 1, got " + std::to_string(maxDistance);
+    if (maxDistance < 1) return std::string(name) + " must be at least 1, got " + std::to_string(maxDistance);
     if (maxDistance > largest)
-        return "the distance bound " + std::to_string(maxDistance) + " lies beyond half the ocean (" +
+        return std::string(name) + " " + std::to_string(maxDistance) + " lies beyond half the ocean (" +
                std::to_string(width) + " x " + std::to_string(height) + "): at most " +
                std::to_string(largest);
     return {};
@@ -97,7 +103,8 @@ void WriteSpatialHeader(std::ostream& csv, std::int32_t maxDistance)
     WriteCsvLine(csv, SpatialColumns(maxDistance));
 }
 
-void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample)
+void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample,
+                     std::int32_t columnsBound)
 {
     const SpaceMeasures& m = sample.measures;
     std::vector<std::string> cells{std::to_string(run.run), std::to_string(run.seed)};
@@ -108,8 +115,8 @@ void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSamp
                   std::to_string(m.sharks.patches), SixDecimals(ShareOf(m.sharks.cells, m.sharks.patches)),
                   std::to_string(m.sharks.largest), SixDecimals(ShareOf(m.fishBesideSharks, m.fish.cells)),
                   Text(m.fish.correlation.length), Text(m.sharks.correlation.length)});
-    AddCorrelations(cells, m, m.fish);
-    AddCorrelations(cells, m, m.sharks);
+    AddCorrelations(cells, m.fish, columnsBound);
+    AddCorrelations(cells, m.sharks, columnsBound);
     WriteCsvLine(csv, cells);
 }
 

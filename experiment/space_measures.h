@@ -17,19 +17,27 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelik::experiment {
 
-// The correlation's bound when none is given: far enough for the patches a
-// default ocean forms, near enough to cost little.
+// The correlation's bound when none is given: far enough for the shark
+// clusters a default ocean forms, near enough to cost little.
 inline constexpr std::int32_t DefaultMaxDistance = 10;
 
-// The bound asked for, or the default one, no further than the grid allows.
+// The bound the rows of a recording have columns for: the one asked for,
+// or the default.
+std::int32_t ColumnsBound(const Recording& recording);
+
+// The bound measured on a width x height ocean: the one asked for, or the
+// default one, no further than half the ocean's shorter side.
 std::int32_t MaxDistanceFor(std::optional<std::int32_t> asked, std::int32_t width, std::int32_t height);
 
-// What is wrong with a bound asked for on a grid of that size, or "".
-std::string MaxDistanceProblem(std::int32_t maxDistance, std::int32_t width, std::int32_t height);
+// What is wrong with a bound asked for on an ocean of that size, the bound
+// called `name` as the user wrote it ("--max-distance"), or "".
+std::string MaxDistanceProblem(std::string_view name, std::int32_t maxDistance, std::int32_t width,
+                               std::int32_t height);
 
 struct KindSpread {
     std::int64_t patches = 0;
@@ -82,10 +90,12 @@ SpatialSample SpatialSampleOf(const OceanWorld& world, std::int32_t generation, 
 // fish_patch_max, shark_clusters, shark_cluster_mean, shark_cluster_max,
 // fish_beside_sharks (a share), fish_corr_length, sharks_corr_length, then
 // fish_corr_1..fish_corr_D and sharks_corr_1..sharks_corr_D for the bound D.
-// A mean or share of nothing, a length not reached and the correlations of
-// a kind on none or all of the cells are empty.
-std::vector<std::string> SpatialColumns(std::int32_t maxDistance);
-void WriteSpatialHeader(std::ostream& csv, std::int32_t maxDistance);
-void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample);
+// A mean or share of nothing, a length not reached, the correlations of a
+// kind on none or all of the cells and those past the bound an ocean allows
+// (MaxDistanceFor) are empty.
+std::vector<std::string> SpatialColumns(std::int32_t columnsBound);
+void WriteSpatialHeader(std::ostream& csv, std::int32_t columnsBound);
+void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample,
+                     std::int32_t columnsBound);
 
 }  // namespace pelik::experiment

@@ -6,6 +6,7 @@
 #include "experiment/batch_run.h"
 #include "experiment/experiment.h"
 #include "experiment/oscillations.h"
+#include "experiment/settings_check.h"
 #include "experiment/space_measures.h"
 #include "sim/generation_step.h"
 #include "tests/experiment/experiment_test_support.h"
@@ -26,12 +27,26 @@ TEST(MeasuredRuns, TheTransientIsAQuarterOfTheRunUnlessGivenAndShorterThanIt)
     EXPECT_EQ(TransientOf({.generations = 1000}), 250);
     EXPECT_EQ(TransientOf({.generations = 7}), 1);
     EXPECT_EQ(TransientOf({.generations = 1000, .transient = 10}), 10);
-    EXPECT_EQ(TransientProblem({.generations = 1000}), "");
-    EXPECT_EQ(TransientProblem({.generations = 1000, .transient = 999}), "");
-    EXPECT_EQ(TransientProblem({.generations = 1000, .transient = 1000}),
-              "the transient of 1000 generations is not shorter than the run's 1000");
-    EXPECT_EQ(TransientProblem({.generations = 100, .transient = -1}),
-              "the transient must not be negative, got -1");
+}
+
+// The one check both front ends make, each naming the settings its own way.
+TEST(MeasuredRuns, ATransientOrADistanceThatLeavesNothingToMeasureIsNamed)
+{
+    const SettingWords words{[](std::string_view option) { return "--" + std::string(option); }, "batch"};
+    const auto problem = [&](Recording recording) {
+        ExperimentSettings settings;
+        settings.recording = recording;
+        return MeasuresProblem(settings, 100, 80, words);
+    };
+    EXPECT_EQ(problem({.generations = 1000}), "");
+    EXPECT_EQ(problem({.generations = 1000, .transient = 999, .maxDistance = 40}), "");
+    EXPECT_EQ(
+        problem({.generations = 1000, .transient = 1000}),
+        "--transient 1000 leaves nothing of the run to measure: it must be shorter than --generations 1000");
+    EXPECT_EQ(problem({.generations = 100, .transient = -1}), "--transient must not be negative, got -1");
+    EXPECT_EQ(problem({.generations = 100, .maxDistance = 41}),
+              "--max-distance 41 lies beyond half the ocean (100 x 80): at most 40");
+    EXPECT_EQ(problem({.generations = 100, .maxDistance = 0}), "--max-distance must be at least 1, got 0");
 }
 
 std::vector<PopulationCount> CountsFrom(const std::vector<Sample>& samples, std::size_t first)

@@ -214,12 +214,12 @@ TEST(PairCorrelation, ABlockDecaysToALength)
 
 TEST(SpaceMeasures, BoundsBeyondHalfTheOceanAreNamed)
 {
-    EXPECT_EQ(MaxDistanceProblem(50, 100, 100), "");
-    EXPECT_EQ(MaxDistanceProblem(51, 100, 100),
-              "the distance bound 51 lies beyond half the ocean (100 x 100): at most 50");
-    EXPECT_EQ(MaxDistanceProblem(4, 7, 13),
-              "the distance bound 4 lies beyond half the ocean (7 x 13): at most 3");
-    EXPECT_EQ(MaxDistanceProblem(0, 100, 100), "the distance bound must be at least 1, got 0");
+    EXPECT_EQ(MaxDistanceProblem("--max-distance", 50, 100, 100), "");
+    EXPECT_EQ(MaxDistanceProblem("--max-distance", 51, 100, 100),
+              "--max-distance 51 lies beyond half the ocean (100 x 100): at most 50");
+    EXPECT_EQ(MaxDistanceProblem("max_distance", 4, 7, 13),
+              "max_distance 4 lies beyond half the ocean (7 x 13): at most 3");
+    EXPECT_EQ(MaxDistanceProblem("--max-distance", 0, 100, 100), "--max-distance must be at least 1, got 0");
     EXPECT_EQ(MaxDistanceFor(std::nullopt, 100, 100), DefaultMaxDistance);
     EXPECT_EQ(MaxDistanceFor(std::nullopt, 7, 13), 3);
     EXPECT_EQ(MaxDistanceFor(25, 100, 100), 25);
@@ -242,7 +242,7 @@ TEST(SpaceMeasures, ARowNamesTheRunAndItsMeasures)
     PlannedRun run{3, 17, SimParams{}};
     std::ostringstream csv;
     WriteSpatialHeader(csv, 2);
-    WriteSpatialRow(csv, run, {40, measures});
+    WriteSpatialRow(csv, run, {40, measures}, 2);
     const std::string header =
         "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,"
         "generation,fish_patches,fish_patch_mean,fish_patch_max,shark_clusters,"
@@ -261,8 +261,9 @@ TEST(SpaceMeasures, ARowNamesTheRunAndItsMeasures)
     // No fish: its mean, share and correlations are empty.
     const KindGrid sharksOnly = Drawn({"S....", "....."});
     std::ostringstream none;
-    WriteSpatialRow(none, run, {0, MeasureSpace(sharksOnly, 1)});
-    EXPECT_EQ(none.str().substr(none.str().find(",0,0,")), ",0,0,,0,1,1.000000,1,,,,,-0.111111\n");
+    WriteSpatialRow(none, run, {0, MeasureSpace(sharksOnly, 1)}, 2);
+    // An ocean two rows high allows no distance past 1: the columns for 2 are empty.
+    EXPECT_EQ(none.str().substr(none.str().find(",0,0,")), ",0,0,,0,1,1.000000,1,,,,,,-0.111111,\n");
 }
 
 TEST(SpaceMeasures, AWorldsGridHasItsViewsSize)
