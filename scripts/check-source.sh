@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sources without building them: every C++ file as clang-format
-# leaves it, and every include of the program's folders pointing only down
-# the layers (sim and text at the bottom; the experiment core on them; the
+# leaves it, every Python file as flake8 does, and every include of the
+# program's folders pointing only down the layers (sim and text at the bottom; the experiment core on them; the
 # outputs beside it; the command line in runner on all of these; forms beside
 # sim; ui on forms and sim; the entries in app on one front end each; the
 # Python module on the experiment core, never on Qt or the command line).
@@ -52,6 +52,11 @@ while IFS= read -r file; do
   failed=1
 done < <(git grep -l -E '#include (<gif_lib.h>|"experiment/(ocean_gif|gif_lzw).h")' -- experiment |
   grep -v -x -E 'experiment/(ocean_gif|gif_lzw)\.(h|cpp)' || true)
+# Every Python file as flake8 leaves it, with the checked-in .flake8.
+if ! git ls-files -z '*.py' | xargs -0 -r flake8 --config "$root/.flake8" >&2; then
+  echo "flake8: fix the lines above" >&2
+  failed=1
+fi
 # Notebooks are committed without outputs: no results of one machine's run,
 # no images, and diffs that show only what was written.
 while IFS= read -r notebook; do

@@ -73,6 +73,8 @@ def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = 
           progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
           resume: Literal[False] = ..., summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
           **parameters: int | Iterable[int]) -> pd.DataFrame: ...
+
+
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
           every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
@@ -80,6 +82,8 @@ def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = 
           progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
           resume: Literal[False] = ..., summary: Literal[True], first_run: int = ..., start: Start = ...,
           **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+
+
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
           every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
@@ -345,8 +349,8 @@ def _batch(experiment: Path | None, given: dict[str, Any], parameters: dict[str,
     settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
     jobs = settings.pop("jobs")
-    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when",
-                                                      "first_run")}
+    options = {name: settings.pop(name)
+               for name in ("seed", "runs", "generations", "every", "stop_when", "first_run")}
     options["start"] = start
     options["points"] = _point_columns(settings.pop("points"))
     return _experiment(options, settings, stacklevel=4), jobs, options["seed"] is None
@@ -372,4 +376,3 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     frame.attrs["runs"] = experiment.arguments()["runs"]
     frame.attrs["generations"] = experiment.arguments()["generations"]
     return frame
-

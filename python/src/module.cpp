@@ -3,6 +3,7 @@
 
 #include "python/src/experiment_binding.h"
 #include "python/src/option_binding.h"
+#include "python/src/output_binding.h"
 #include "python/src/world_binding.h"
 #include "version/version.h"
 
@@ -15,4 +16,5 @@ PYBIND11_MODULE(_core, module)
     pelik::python::BindWorld(module);
     pelik::python::BindExperiment(module);
     pelik::python::BindOptions(module);
+    pelik::python::BindOutputs(module);
 }

@@ -202,8 +202,8 @@ def test_a_sample_refuses_bad_arguments(design, arguments, error, message):
 def test_a_design_of_as_many_points_as_a_sweep_takes_is_swept():
     design = designs.latin_hypercube(_core.MAX_POINTS, {"fish_pop": (0, 9)}, 1)
     assert len(design) == _core.MAX_POINTS
-    experiment = _core.Experiment(seed=1, runs=1, generations=0, every=1, stop_when="never", points=design.to_dict("list"),
-                                  first_run=0, start=None)
+    experiment = _core.Experiment(seed=1, runs=1, generations=0, every=1, stop_when="never",
+                                  points=design.to_dict("list"), first_run=0, start=None)
     assert experiment.run_count == _core.MAX_POINTS
 
 

@@ -217,3 +217,24 @@ def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runn
     assert err.endswith("--resume\n"), err
     planet_pelik.sweep(**arguments, path=tmp_path / "rows.csv", resume=True)
     assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+
+
+def test_a_join_that_died_leaves_a_file_the_next_writer_clears(tmp_path):
+    """A cluster sweep's client that dies while joining leaves its temporary file under the runner's name for
+    it, so the next sweep or run to the same path clears it, as it clears a killed runner's."""
+    piece = tmp_path / "piece.csv"
+    piece.write_bytes(b"0,1\n")
+    # Ends the process where a SIGKILL would leave the most: the joined file written, not yet renamed.
+    child = textwrap.dedent("""
+        import os, pathlib, sys
+        from planet_pelik import _chunk_files
+        target = _chunk_files.Target(sys.argv[1])
+        os.replace = lambda *names: os._exit(3)
+        target.commit([pathlib.Path(sys.argv[2])], b"header\\n")
+    """)
+    died = subprocess.run([sys.executable, "-c", child, str(tmp_path / "runs.csv"), str(piece)], timeout=60)
+    assert died.returncode == 3
+    left = [name for name in listing(tmp_path) if name.startswith(".runs.csv.planet-pelik-")]
+    assert len(left) == 1 and left[0].endswith(".tmp"), listing(tmp_path)
+    planet_pelik.sweep(seed=1, generations=3, path=tmp_path / "runs.csv")
+    assert listing(tmp_path) == ["piece.csv", "runs.csv"]
