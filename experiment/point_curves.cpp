@@ -58,11 +58,49 @@ PointStep StepOf(std::int32_t generation, const std::vector<const Sample*>& foun
     return step;
 }
 
-// A kind's columns for one step.
-void AddSpread(std::vector<std::string>& cells, const Spread& spread)
+using Text = std::function<std::string(const PlannedRun&, const PointCurve&, const PointStep&)>;
+
+// A kind's statistic of a step.
+Text SpreadText(std::size_t kind, std::function<std::optional<double>(const Spread&)> statistic)
 {
-    cells.insert(cells.end(), {SixDecimals(spread.mean), SixDecimals(spread.sd), SixDecimals(spread.lower),
-                               SixDecimals(spread.median), SixDecimals(spread.upper)});
+    return [kind, statistic = std::move(statistic)](const PlannedRun&, const PointCurve&,
+                                                    const PointStep& step) {
+        return SixDecimals(statistic(step.kinds[kind]));
+    };
+}
+
+std::vector<PointCurveColumn> MakePointCurveColumns()
+{
+    using enum ColumnKind;
+    std::vector<PointCurveColumn> columns{
+        {"point", Integer,
+         [](const PlannedRun&, const PointCurve& c, const PointStep&) { return std::to_string(c.point); }}};
+    for (ParameterCell& cell : ParameterCells())
+        columns.push_back({std::move(cell.name), cell.kind,
+                           [text = std::move(cell.text)](const PlannedRun& first, const PointCurve&,
+                                                         const PointStep&) { return text(first); }});
+    columns.insert(
+        columns.end(),
+        {{"generation", Integer,
+          [](const PlannedRun&, const PointCurve&, const PointStep& s) {
+              return std::to_string(s.generation);
+          }},
+         {"runs", Integer,
+          [](const PlannedRun&, const PointCurve& c, const PointStep&) { return std::to_string(c.runs); }},
+         {"going", Integer,
+          [](const PlannedRun&, const PointCurve&, const PointStep& s) { return std::to_string(s.going); }}});
+    for (std::size_t k = 0; k < PlottedKinds.size(); ++k) {
+        const std::string kind(PlottedKinds[k].name);
+        columns.insert(
+            columns.end(),
+            {{kind + "_mean", Decimal, SpreadText(k, [](const Spread& s) { return std::optional(s.mean); })},
+             {kind + "_sd", OptionalDecimal, SpreadText(k, [](const Spread& s) { return s.sd; })},
+             {kind + "_q1", Decimal, SpreadText(k, [](const Spread& s) { return std::optional(s.lower); })},
+             {kind + "_median", Decimal,
+              SpreadText(k, [](const Spread& s) { return std::optional(s.median); })},
+             {kind + "_q3", Decimal, SpreadText(k, [](const Spread& s) { return std::optional(s.upper); })}});
+    }
+    return columns;
 }
 
 }  // namespace
@@ -118,15 +156,16 @@ void CurveGatherer::Finish()
     runs_.clear();
 }
 
+const std::vector<PointCurveColumn>& PointCurveColumnTable()
+{
+    static const std::vector<PointCurveColumn> table = MakePointCurveColumns();
+    return table;
+}
+
 std::vector<std::string> PointCurveColumns()
 {
-    std::vector<std::string> names{"point"};
-    for (const ParameterCell& cell : ParameterCells()) names.push_back(cell.name);
-    names.insert(names.end(), {"generation", "runs", "going"});
-    for (const PlottedKind& kind : PlottedKinds) {
-        for (const char* statistic : {"_mean", "_sd", "_q1", "_median", "_q3"})
-            names.push_back(std::string(kind.name) + statistic);
-    }
+    std::vector<std::string> names;
+    for (const PointCurveColumn& column : PointCurveColumnTable()) names.push_back(column.name);
     return names;
 }
 
@@ -134,15 +173,10 @@ void WritePointCurvesHeader(std::ostream& csv) { WriteCsvLine(csv, PointCurveCol
 
 void WritePointCurveRows(std::ostream& csv, const PlannedRun& first, const PointCurve& curve)
 {
-    std::vector<std::string> parameters;
-    for (const ParameterCell& cell : ParameterCells()) parameters.push_back(cell.text(first));
-    std::vector<std::string> cells;
+    const std::vector<PointCurveColumn>& table = PointCurveColumnTable();
+    std::vector<std::string> cells(table.size());
     for (const PointStep& step : curve.steps) {
-        cells.assign({std::to_string(curve.point)});
-        cells.insert(cells.end(), parameters.begin(), parameters.end());
-        cells.insert(cells.end(), {std::to_string(step.generation), std::to_string(curve.runs),
-                                   std::to_string(step.going)});
-        for (const Spread& spread : step.kinds) AddSpread(cells, spread);
+        for (std::size_t k = 0; k < table.size(); ++k) cells[k] = table[k].text(first, curve, step);
         WriteCsvLine(csv, cells);
     }
 }

@@ -7,6 +7,7 @@
 // --point-curves writes them, one row per point and generation. A run that
 // --stop-when ended leaves the later generations to the others.
 
+#include "experiment/csv_rows.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 
@@ -91,9 +92,18 @@ private:
     std::vector<PlottedRun> runs_;
 };
 
+// A column of the point curves: its name, its kind, and its text on the row
+// of one step of a point's curve, the point named by its first run.
+struct PointCurveColumn {
+    std::string name;
+    ColumnKind kind;
+    std::function<std::string(const PlannedRun& first, const PointCurve& curve, const PointStep& step)> text;
+};
+
 // point, the parameters (fish_pop, ...), generation, runs, going, then for
 // fish and for sharks: _mean, _sd, _q1, _median, _q3. Fractions have six
 // decimals; _sd is empty where one run is going.
+const std::vector<PointCurveColumn>& PointCurveColumnTable();
 std::vector<std::string> PointCurveColumns();
 void WritePointCurvesHeader(std::ostream& csv);
 void WritePointCurveRows(std::ostream& csv, const PlannedRun& first, const PointCurve& curve);

@@ -23,13 +23,58 @@ std::optional<double> ShareOf(std::int64_t part, std::int64_t whole)
 
 std::string Text(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : ""; }
 
-// The kind's correlations, or empty cells, up to the columns' bound.
-void AddCorrelations(std::vector<std::string>& cells, const KindSpread& kind, std::int32_t columnsBound)
+using Measured = std::function<std::string(const SpaceMeasures& measures)>;
+
+struct MeasureColumn {
+    std::string name;
+    ColumnKind kind;
+    Measured text;
+};
+
+// A kind's patches: their number, mean size and largest.
+void AddPatches(std::vector<MeasureColumn>& columns, const std::string& count, const std::string& size,
+                KindSpread SpaceMeasures::*kind)
 {
-    for (std::int32_t r = 1; r <= columnsBound; ++r) {
+    using enum ColumnKind;
+    columns.push_back(
+        {count, Integer, [kind](const SpaceMeasures& m) { return std::to_string((m.*kind).patches); }});
+    columns.push_back({size + "_mean", OptionalDecimal, [kind](const SpaceMeasures& m) {
+                           return SixDecimals(ShareOf((m.*kind).cells, (m.*kind).patches));
+                       }});
+    columns.push_back({size + "_max", Integer,
+                       [kind](const SpaceMeasures& m) { return std::to_string((m.*kind).largest); }});
+}
+
+// C(r) of a kind, empty past what was measured.
+Measured CorrelationAt(KindSpread SpaceMeasures::*kind, std::int32_t r)
+{
+    return [kind, r](const SpaceMeasures& m) {
+        const std::vector<double>& values = (m.*kind).correlation.values;
         const auto k = static_cast<std::size_t>(r - 1);
-        cells.push_back(k < kind.correlation.values.size() ? SixDecimals(kind.correlation.values[k]) : "");
+        return k < values.size() ? SixDecimals(values[k]) : std::string();
+    };
+}
+
+std::vector<MeasureColumn> MeasureColumns(std::int32_t columnsBound)
+{
+    using enum ColumnKind;
+    std::vector<MeasureColumn> columns;
+    AddPatches(columns, "fish_patches", "fish_patch", &SpaceMeasures::fish);
+    AddPatches(columns, "shark_clusters", "shark_cluster", &SpaceMeasures::sharks);
+    columns.push_back({"fish_beside_sharks", OptionalDecimal, [](const SpaceMeasures& m) {
+                           return SixDecimals(ShareOf(m.fishBesideSharks, m.fish.cells));
+                       }});
+    columns.push_back({"fish_corr_length", OptionalInteger,
+                       [](const SpaceMeasures& m) { return Text(m.fish.correlation.length); }});
+    columns.push_back({"sharks_corr_length", OptionalInteger,
+                       [](const SpaceMeasures& m) { return Text(m.sharks.correlation.length); }});
+    for (const auto& [name, kind] :
+         {std::pair{"fish", &SpaceMeasures::fish}, std::pair{"sharks", &SpaceMeasures::sharks}}) {
+        for (std::int32_t r = 1; r <= columnsBound; ++r)
+            columns.push_back(
+                {std::string(name) + "_corr_" + std::to_string(r), OptionalDecimal, CorrelationAt(kind, r)});
     }
+    return columns;
 }
 
 }  // namespace
@@ -84,39 +129,55 @@ SpatialSample SpatialSampleOf(const OceanWorld& world, std::int32_t generation, 
             meter.Measure(view, MaxDistanceFor(recording.maxDistance, view.Width(), view.Height()))};
 }
 
-std::vector<std::string> SpatialColumns(std::int32_t maxDistance)
+std::vector<SpatialColumn> SpatialColumnTable(std::int32_t columnsBound)
 {
-    std::vector<std::string> names = {"run", "seed"};
-    for (const ParameterCell& cell : ParameterCells()) names.push_back(cell.name);
-    names.insert(names.end(), {"generation", "fish_patches", "fish_patch_mean", "fish_patch_max",
-                               "shark_clusters", "shark_cluster_mean", "shark_cluster_max",
-                               "fish_beside_sharks", "fish_corr_length", "sharks_corr_length"});
-    for (const char* kind : {"fish", "sharks"}) {
-        for (std::int32_t r = 1; r <= maxDistance; ++r)
-            names.push_back(std::string(kind) + "_corr_" + std::to_string(r));
-    }
+    using enum ColumnKind;
+    std::vector<SpatialColumn> columns{
+        {"run", Integer, [](const PlannedRun& run, const SpatialSample&) { return std::to_string(run.run); }},
+        {"seed", Integer,
+         [](const PlannedRun& run, const SpatialSample&) { return std::to_string(run.seed); }}};
+    for (ParameterCell& cell : ParameterCells())
+        columns.push_back({std::move(cell.name), cell.kind,
+                           [text = std::move(cell.text)](const PlannedRun& run, const SpatialSample&) {
+                               return text(run);
+                           }});
+    columns.push_back({"generation", Integer, [](const PlannedRun&, const SpatialSample& s) {
+                           return std::to_string(s.generation);
+                       }});
+    for (MeasureColumn& column : MeasureColumns(columnsBound))
+        columns.push_back({std::move(column.name), column.kind,
+                           [text = std::move(column.text)](const PlannedRun&, const SpatialSample& s) {
+                               return text(s.measures);
+                           }});
+    return columns;
+}
+
+std::vector<std::string> SpatialColumns(std::int32_t columnsBound)
+{
+    std::vector<std::string> names;
+    for (const SpatialColumn& column : SpatialColumnTable(columnsBound)) names.push_back(column.name);
     return names;
 }
 
-void WriteSpatialHeader(std::ostream& csv, std::int32_t maxDistance)
+void WriteSpatialHeader(std::ostream& csv, std::int32_t columnsBound)
 {
-    WriteCsvLine(csv, SpatialColumns(maxDistance));
+    WriteCsvLine(csv, SpatialColumns(columnsBound));
 }
 
 void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample,
                      std::int32_t columnsBound)
 {
-    const SpaceMeasures& m = sample.measures;
-    std::vector<std::string> cells{std::to_string(run.run), std::to_string(run.seed)};
-    for (const ParameterCell& cell : ParameterCells()) cells.push_back(cell.text(run));
-    cells.insert(cells.end(),
-                 {std::to_string(sample.generation), std::to_string(m.fish.patches),
-                  SixDecimals(ShareOf(m.fish.cells, m.fish.patches)), std::to_string(m.fish.largest),
-                  std::to_string(m.sharks.patches), SixDecimals(ShareOf(m.sharks.cells, m.sharks.patches)),
-                  std::to_string(m.sharks.largest), SixDecimals(ShareOf(m.fishBesideSharks, m.fish.cells)),
-                  Text(m.fish.correlation.length), Text(m.sharks.correlation.length)});
-    AddCorrelations(cells, m.fish, columnsBound);
-    AddCorrelations(cells, m.sharks, columnsBound);
+    // A batch writes a row per recorded generation with one bound: its
+    // table is made once per thread.
+    thread_local std::int32_t bound = -1;
+    thread_local std::vector<SpatialColumn> table;
+    if (bound != columnsBound) {
+        table = SpatialColumnTable(columnsBound);
+        bound = columnsBound;
+    }
+    std::vector<std::string> cells;
+    cells.reserve(table.size());
+    for (const SpatialColumn& column : table) cells.push_back(column.text(run, sample));
     WriteCsvLine(csv, cells);
 }
 

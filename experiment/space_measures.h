@@ -6,6 +6,7 @@
 // distance with its correlation length (pair_correlation.h). --spatial
 // writes them, one row per run and recorded generation.
 
+#include "experiment/csv_rows.h"
 #include "experiment/kind_grid.h"
 #include "experiment/pair_correlation.h"
 #include "experiment/patches.h"
@@ -14,6 +15,7 @@
 #include "sim/ocean_world.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -93,6 +95,12 @@ SpatialSample SpatialSampleOf(const OceanWorld& world, std::int32_t generation, 
 // A mean or share of nothing, a length not reached, the correlations of a
 // kind on none or all of the cells and those past the bound an ocean allows
 // (MaxDistanceFor) are empty.
+struct SpatialColumn {
+    std::string name;
+    ColumnKind kind;
+    std::function<std::string(const PlannedRun& run, const SpatialSample& sample)> text;
+};
+std::vector<SpatialColumn> SpatialColumnTable(std::int32_t columnsBound);
 std::vector<std::string> SpatialColumns(std::int32_t columnsBound);
 void WriteSpatialHeader(std::ostream& csv, std::int32_t columnsBound);
 void WriteSpatialRow(std::ostream& csv, const PlannedRun& run, const SpatialSample& sample,
