@@ -151,8 +151,9 @@ def test_an_empty_worlds_patches_and_correlation_say_so():
     (lambda: planet_pelik.sweep(max_distance=51, spatial=True), ValueError,
      "max_distance 51 lies beyond half the ocean (100 x 100): at most 50"),
     (lambda: planet_pelik.sweep(max_distance=0), ValueError, "max_distance must lie in 1..2147483647, got 0"),
-    (lambda: planet_pelik.sweep(spatial=1), TypeError, "spatial must be True or False, not int"),
-    (lambda: planet_pelik.sweep(spatial=True, path="rows.csv"), TypeError,
+    (lambda: planet_pelik.sweep(spatial=1), TypeError,  # type: ignore[call-overload]
+     "spatial must be True or False, not int"),
+    (lambda: planet_pelik.sweep(spatial=True, path="rows.csv"), TypeError,  # type: ignore[call-overload]
      "spatial=True returns the spatial measures beside the rows; leave out path="),
     (lambda: planet_pelik.World().correlation(51), ValueError,
      "max_distance 51 lies beyond half the ocean (100 x 100): at most 50"),
