@@ -2,6 +2,7 @@
 
 #include "experiment/fft_plans.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -82,6 +83,8 @@ std::optional<SpectralPeak> DominantPeak(const Periodogram& periodogram)
     return SpectralPeak{1.0 / periodogram.frequency[best], periodogram.power[best]};
 }
 
+std::int64_t LongestLag(std::size_t n) { return std::max<std::int64_t>(1, static_cast<std::int64_t>(n / 4)); }
+
 std::optional<LagPeak> PeakLag(std::span<const double> leader, std::span<const double> follower)
 {
     const std::size_t n = leader.size();
@@ -104,7 +107,7 @@ std::optional<LagPeak> PeakLag(std::span<const double> leader, std::span<const d
         secondCoefficients[k] *= std::conj(firstCoefficients[k]);
     BackwardTransform(secondCoefficients, first);
     LagPeak best{0, first[0] / (static_cast<double>(size) * scale)};
-    const auto longest = static_cast<std::int64_t>(n) - 1;
+    const std::int64_t longest = LongestLag(n);
     for (std::int64_t lag = -longest; lag <= longest; ++lag) {
         const std::size_t at =
             lag >= 0 ? static_cast<std::size_t>(lag) : size - static_cast<std::size_t>(-lag);

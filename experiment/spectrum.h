@@ -35,11 +35,14 @@ struct SpectralPeak {
 };
 std::optional<SpectralPeak> DominantPeak(const Periodogram& periodogram);
 
-// The lag tau (-(n-1)..n-1) at which the detrended follower best matches the
-// detrended leader: the largest r(tau) = sum_t a_t b_(t+tau) / (n s_a s_b),
-// s the root mean square, over the n - |tau| pairs; of equal values the
-// smallest |tau|, then the positive one. None when either series is flat.
-// The series are of one length.
+// The lag tau, |tau| <= LongestLag(n), at which the detrended follower best
+// matches the detrended leader: the largest
+// r(tau) = sum_t a_t b_(t+tau) / (n s_a s_b), s the root mean square, over
+// the n - |tau| pairs; of equal values the smallest |tau|, then the
+// positive one. None when either series is flat. The series are of one
+// length. Lags are looked for up to a quarter of the series, beyond which
+// too few pairs are left to trust (Box and Jenkins' rule).
+std::int64_t LongestLag(std::size_t n);
 struct LagPeak {
     std::int32_t lag = 0;
     double correlation = 0;

@@ -140,6 +140,13 @@ TEST(Spectrum, TheSharksLagIsWhereTheyBestFollowTheFish)
     EXPECT_EQ(same->lag, 0);
     EXPECT_NEAR(same->correlation, 1, 1e-12);
     EXPECT_FALSE(PeakLag(fish, std::vector<double>(400, 3.0)));
+    // A follower 150 generations behind lies past a quarter of 400: the
+    // nearer match, a period earlier at -(40 - 150 % 40) = -10, is taken.
+    const std::vector<double> far = Series(400, [](double t) { return std::sin(2 * Pi * (t - 150) / 40); });
+    EXPECT_EQ(PeakLag(fish, far)->lag, -10);
+    EXPECT_EQ(LongestLag(400), 100);
+    EXPECT_EQ(LongestLag(4), 1);
+    EXPECT_EQ(LongestLag(3), 1);
 }
 
 TEST(Spectrum, SmoothSizesHaveOnlySmallFactors)
