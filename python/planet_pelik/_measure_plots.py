@@ -99,8 +99,9 @@ def plot_spectrum(series: Any, ax: Any = None, *, label: str | None = None) -> A
     ax.plot(frame["period"], frame["power"], color=_COLOR, linewidth=1.5, label=label)
     peak = frame.loc[frame["power"].idxmax()]
     ax.plot([peak["period"]], [peak["power"]], "o", color=_COLOR, markersize=_MARKER_SIZE + 2)
+    # To the left of the dot and below it: the longest periods lie at the right edge.
     ax.annotate(f"period {peak['period']:.1f}", (peak["period"], peak["power"]), textcoords="offset points",
-                xytext=(8, 4))
+                xytext=(-10, -4), ha="right", va="top")
     ax.set_xscale("log")
     ax.set_yscale("log")
     ax.set_xlabel("period (generations)")
