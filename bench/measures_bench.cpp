@@ -2,7 +2,9 @@
 // in the same process: the spatial measures of one settled 100 x 100
 // generation beside one settled step (the target: at most 3 x), the same
 // measures on an ocean of 1000 x 1000 (at most 120 x those of 100 x 100),
-// and the time measures of a run of 10,000 generations (under 2 ms).
+// the time measures of a run of 10,000 generations (under 2 ms), and a
+// 64-run batch with --point-curves against the same batch without (under
+// 5 % more).
 //
 // Each iteration times one call with a steady clock (manual time); the step
 // restores its saved world first, untimed, as generation_step_bench does.
@@ -12,13 +14,21 @@
 #include "experiment/pair_correlation.h"
 #include "experiment/patches.h"
 #include "experiment/space_measures.h"
+#include "runner/runner_main.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace pelik::experiment {
@@ -157,6 +167,62 @@ void BM_TimeMeasures10000(benchmark::State& state)
     state.counters["generations"] = static_cast<double>(counts.size());
 }
 
+// The same, each call with a length no call has had, so that FFTW plans anew:
+// what a single run's summary costs.
+void BM_TimeMeasures10000Unplanned(benchmark::State& state)
+{
+    static const std::vector<PopulationCount> counts = LateCounts();
+    std::size_t shorter = 0;
+    for (auto _ : state) {
+        const std::span<const PopulationCount> late(counts.data(), counts.size() - ++shorter);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(MeasureTime(late));
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+}
+
+// planet-pelik-sim with these arguments; the seconds.
+double RunnerSeconds(const std::vector<std::string>& args)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runner::RunMain(views, outputs::Console{out, err, false, false});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0) std::fputs(err.str().c_str(), stderr);
+    return seconds;
+}
+
+// 64 runs of 500 generations on two threads, the rows to /dev/null, with
+// and without --point-curves, in turn, the order swapped each iteration so
+// that a machine that speeds up or slows down favours neither.
+void BM_BatchWithPointCurves(benchmark::State& state)
+{
+    const std::string curves =
+        (std::filesystem::temp_directory_path() / ("pelik-curves-" + std::to_string(getpid()) + ".csv"))
+            .string();
+    const std::vector<std::string> plain{"--seed", "1",      "--runs", "64",    "--generations",
+                                         "500",    "--jobs", "2",      "--csv", "/dev/null"};
+    std::vector<std::string> withCurves = plain;
+    withCurves.insert(withCurves.end(), {"--point-curves", curves});
+    double plainSeconds = 0;
+    double curvesSeconds = 0;
+    bool curvesFirst = false;
+    for (auto _ : state) {
+        if (curvesFirst) curvesSeconds += RunnerSeconds(withCurves);
+        plainSeconds += RunnerSeconds(plain);
+        if (!curvesFirst) curvesSeconds += RunnerSeconds(withCurves);
+        curvesFirst = !curvesFirst;
+    }
+    std::filesystem::remove(curves);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["plain_s"] = plainSeconds / iterations;
+    state.counters["curves_s"] = curvesSeconds / iterations;
+    state.counters["curves_over_plain"] = curvesSeconds / plainSeconds;
+}
+
 BENCHMARK(BM_StepSettled)->UseManualTime()->MinTime(0.5);
 BENCHMARK(BM_SpaceMeasuresSettled)->Arg(DefaultMaxDistance)->Arg(25)->Arg(50)->UseManualTime()->MinTime(0.5);
 BENCHMARK(BM_KindsOfView)->UseManualTime();
@@ -165,6 +231,8 @@ BENCHMARK(BM_FishBesideSharks)->UseManualTime();
 BENCHMARK(BM_PairCorrelations)->Arg(1)->Arg(DefaultMaxDistance)->Arg(20)->UseManualTime();
 BENCHMARK(BM_SpaceMeasuresTiled)->Arg(1)->Arg(10)->UseManualTime()->MinTime(0.5);
 BENCHMARK(BM_TimeMeasures10000)->UseManualTime()->MinTime(0.5);
+BENCHMARK(BM_TimeMeasures10000Unplanned)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_BatchWithPointCurves)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
 }  // namespace pelik::experiment
