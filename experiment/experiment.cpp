@@ -72,15 +72,15 @@ std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const Pla
 }
 
 std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run, OceanWorld& world,
-                                      const StopRequested& stop)
+                                      const StopRequested& stop, const std::shared_ptr<SpillFile>& spill)
 {
-    RecordedRun recorded{StartOfRun(experiment, run), {}, {}};
+    RecordedRun recorded{StartOfRun(experiment, run), spill ? SampleSeries(spill) : SampleSeries(), {}};
     StartWorld(world, experiment, recorded.start);
     SpaceMeter meter;
     const bool whole = RecordRun(
         world, experiment.recording,
         [&](const Sample& sample) {
-            recorded.samples.push_back(sample);
+            recorded.samples.Add(sample);
             if (experiment.recording.spatial)
                 recorded.spatial.push_back(
                     SpatialSampleOf(world, sample.generation, experiment.recording, meter));
@@ -88,6 +88,7 @@ std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t
         },
         recorded.summary, [&](std::int32_t) { return !(stop && stop()); });
     if (!whole) return std::nullopt;
+    recorded.samples.Finish();
     return recorded;
 }
 

@@ -8,6 +8,7 @@
 #include "experiment/run_identity.h"
 #include "experiment/space_measures.h"
 #include "outputs/batch_files.h"
+#include "outputs/spill_file.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
 #include "runner/progress_meter.h"
@@ -178,7 +179,7 @@ std::string NotAFile(const std::vector<KeptOutput>& outputs)
 
 PlottedRun PlottedOf(RecordedRun&& run, std::int32_t repetitions)
 {
-    return {run.start.run, run.start.seed, run.start.run / repetitions, std::move(run.samples)};
+    return {run.start.run, run.start.seed, run.start.run / repetitions, run.samples.Gathered()};
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     // Only the plot and the curves need a run once its rows are written.
     const auto keep = [&](RecordedRun&& run) {
         if (points) points->Add(run.start, run.summary);
-        if (curves) curves->Add(run.start, outputs.WantsPlots() ? run.samples : std::move(run.samples));
+        if (curves) curves->Add(run.start, run.samples.Gathered());
         if (outputs.WantsPlots()) plotted.push_back(PlottedOf(std::move(run), sweep.repetitions));
     };
     for (RecordedRun& run : keptRuns) keep(std::move(run));
@@ -256,8 +257,12 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         // hears why.
         const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
         const BatchPlan rest{next, plan.endRun, plan.threads};
-        complete =
-            complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
+        // The runs waiting for their turn spill beside the rows; a plot
+        // holds every run's samples anyway.
+        experiment::SpillOpener spill;
+        if (!outputs.WantsPlots()) spill = [&outputs] { return outputs::OpenSpillFile(outputs.Csv()); };
+        complete = complete ||
+                   (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf, spill));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         (void)files.Settle();

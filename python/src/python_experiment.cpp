@@ -166,7 +166,7 @@ experiment::RecordedRun PythonExperiment::ContinuedRun(const experiment::Experim
     experiment::RecordRun(
         *world, experiment.recording,
         [&](const experiment::Sample& sample) {
-            run.samples.push_back(sample);
+            run.samples.Add(sample);
             if (experiment.recording.spatial)
                 run.spatial.push_back(
                     experiment::SpatialSampleOf(*world, sample.generation, experiment.recording, meter));

@@ -118,7 +118,7 @@ TEST(MeasuredRuns, SpaceIsMeasuredAtEveryRecordedGenerationOfTheWorld)
         StepGeneration(*byHand);
     }
     EXPECT_EQ(run->spatial, expected);
-    ASSERT_EQ(run->spatial.size(), run->samples.size());
+    ASSERT_EQ(static_cast<std::int64_t>(run->spatial.size()), run->samples.Size());
     // The bound asked for reaches every row.
     Experiment farther = experiment;
     farther.recording.maxDistance = 30;

@@ -108,7 +108,7 @@ TEST(MeasuresProgram, PointCurvesAreThoseOfTheBatchsRows)
     CurveGatherer gatherer(4, 60, [&](const PlannedRun& first, const PointCurve& curve) {
         WritePointCurveRows(expected, first, curve);
     });
-    for (RecordedRun& run : runs) gatherer.Add(run.start, std::move(run.samples));
+    for (RecordedRun& run : runs) gatherer.Add(run.start, run.samples.Gathered());
     gatherer.Finish();
     EXPECT_EQ(ReadFile(folder / "curves.csv"), expected.str());
 }
