@@ -16,6 +16,7 @@ writes PREFIX-measures.png and PREFIX-spectrum.png (default PREFIX: study).
 """
 
 import argparse
+from typing import Any
 
 import matplotlib
 
@@ -29,7 +30,7 @@ import planet_pelik  # noqa: E402
 from planet_pelik import plotting  # noqa: E402
 
 # Fast fish and slow sharks, where the populations swing and form patches.
-FIXED = {"fish_gestation": 3, "shark_gestation": 10}
+FIXED: dict[str, Any] = {"fish_gestation": 3, "shark_gestation": 10}
 PARAMETER = "stomach_size"
 # The farthest pair correlation: far enough for the fish's patches.
 MAX_DISTANCE = 40
@@ -45,9 +46,9 @@ FISH, SHARKS = "#4477aa", "#cc6677"
 
 def measured(values: list[int], runs: int, generations: int) -> pd.DataFrame:
     """One row per run: the parameter's value, its time measures and its space at the last generation."""
+    swept: dict[str, Any] = {PARAMETER: values, **FIXED}
     _, summary, spatial = planet_pelik.sweep(seed=1, runs=runs, generations=generations, every=generations,
-                                             summary=True, spatial=True, max_distance=MAX_DISTANCE,
-                                             **{PARAMETER: values}, **FIXED)
+                                             summary=True, spatial=True, max_distance=MAX_DISTANCE, **swept)
     last = spatial[spatial["generation"] == spatial.groupby("run")["generation"].transform("max")]
     columns = ["run", PARAMETER] + [name for name, _, table in MEASURES if table == "summary"]
     joined = summary[columns].merge(last.drop(columns=[PARAMETER]), on="run")
@@ -88,7 +89,7 @@ def draw_measures(table: pd.DataFrame, path: str, runs: int, generations: int) -
 
 def draw_spectrum(value: int, path: str, generations: int) -> None:
     """One run's fish periodogram after the transient, and its ocean's pair correlations at its end."""
-    parameters = {PARAMETER: value, **FIXED}
+    parameters: dict[str, Any] = {PARAMETER: value, **FIXED}
     rows = planet_pelik.run(seed=1, generations=generations, **parameters)
     late = rows["fish"].to_numpy()[generations // planet_pelik._core.TRANSIENT_DIVISOR:]
     world = planet_pelik.World(seed=1, **parameters)
