@@ -114,7 +114,7 @@ constexpr std::array After{
               "(default: a quarter of --generations)"},
     OptionRow{"max-distance", "D", Number, true, false, Kept, Kept, "max_distance",
               "the farthest distance of --spatial's pair correlations, 1 to half\n"
-              "the ocean's shorter side ",
+              "the ocean's shorter side",
               MaxDistanceHelp},
     OptionRow{"load-state", "PATH", Path, true, false, Kept, Kept, "start",
               "start from a state saved by --save-state (one run), or from an\n"
