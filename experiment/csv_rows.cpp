@@ -103,9 +103,11 @@ void AddTimeValues(std::vector<SummaryValueColumn>& columns, const std::string& 
         {"_period", [](const KindTimeMeasures& m) { return m.period; }},
         {"_power", [](const KindTimeMeasures& m) { return m.power; }},
     };
-    for (const auto& [suffix, field] : fields) {
+    for (const auto& entry : fields) {
+        // Named apart: clang before 16 captures no structured binding in a lambda.
+        const Field& field = entry.second;
         columns.push_back(
-            {kind + suffix, ColumnKind::OptionalDecimal, [measured, field](const RunSummary& s) {
+            {kind + entry.first, ColumnKind::OptionalDecimal, [measured, field](const RunSummary& s) {
                  const auto& kindMeasures = s.time.*measured;
                  return SixDecimals(kindMeasures ? field(*kindMeasures) : std::nullopt);
              }});
