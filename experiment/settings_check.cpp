@@ -1,6 +1,7 @@
 #include "experiment/settings_check.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/space_measures.h"
 #include "sim/ocean_limits.h"
 
 #include <algorithm>
@@ -46,17 +47,19 @@ bool IsSide(const ParameterInfo& parameter)
     return &parameter == &WidthParameter() || &parameter == &HeightParameter();
 }
 
-// The largest value a parameter takes in the plan: its own values, or the
-// listed points' when they set it.
-std::int32_t LargestOf(const ExperimentSettings& settings, std::size_t k)
+enum Extremity { Least, Most };
+
+// The least or the most a parameter takes in the plan: among its own
+// values, or the listed points' when they set it.
+std::int32_t Extreme(const ExperimentSettings& settings, const ParameterInfo& parameter, Extremity which)
 {
-    std::int32_t largest = *std::ranges::max_element(settings.values[k]);
+    const auto k = static_cast<std::size_t>(&parameter - Parameters.data());
+    std::vector<std::int32_t> values = settings.values[k];
     if (settings.points && settings.points->named[k]) {
-        largest = INT32_MIN;
-        for (const SimParams& point : settings.points->points)
-            largest = std::max(largest, point.*Parameters[k].field);
+        values.clear();
+        for (const SimParams& point : settings.points->points) values.push_back(point.*parameter.field);
     }
-    return largest;
+    return which == Least ? *std::ranges::min_element(values) : *std::ranges::max_element(values);
 }
 
 std::string OutOfRange(const ParameterInfo& parameter, std::int32_t value, const SettingWords& words)
@@ -92,10 +95,9 @@ std::string SizeProblem(const ExperimentSettings& settings, const SettingWords& 
             if (value < parameter.least || value > parameter.most) return OutOfRange(parameter, value, words);
         }
     }
-    SimParams largest;
-    largest.Width = LargestOf(settings, static_cast<std::size_t>(&WidthParameter() - Parameters.data()));
-    largest.Height = LargestOf(settings, static_cast<std::size_t>(&HeightParameter() - Parameters.data()));
-    return OceanSizeProblem(largest.Size()).value_or("");
+    const OceanSize largest{Extreme(settings, WidthParameter(), Most),
+                            Extreme(settings, HeightParameter(), Most)};
+    return OceanSizeProblem(largest).value_or("");
 }
 
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,
@@ -109,6 +111,24 @@ std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven
         if (settings.given[k])
             return holds + "parameters, so " + words.name(Parameters[k].option) + " cannot be used with it";
     }
+    return {};
+}
+
+std::string MeasuresProblem(const ExperimentSettings& settings, const SettingWords& words)
+{
+    const std::int32_t width = Extreme(settings, WidthParameter(), Least);
+    const std::int32_t height = Extreme(settings, HeightParameter(), Least);
+    const Recording& recording = settings.recording;
+    if (const auto transient = recording.transient) {
+        if (*transient < 0)
+            return words.name("transient") + " must not be negative, got " + std::to_string(*transient);
+        if (*transient >= recording.generations)
+            return words.name("transient") + " " + std::to_string(*transient) +
+                   " leaves nothing of the run to measure: it must be shorter than " +
+                   words.name("generations") + " " + std::to_string(recording.generations);
+    }
+    if (recording.maxDistance)
+        return MaxDistanceProblem(words.name("max-distance"), *recording.maxDistance, width, height);
     return {};
 }
 

@@ -46,4 +46,9 @@ std::string SizeProblem(const ExperimentSettings& settings, const SettingWords& 
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,
                               std::int32_t firstRun, const SettingWords& words);
 
+// A transient that leaves no generation of the run to measure, or a
+// distance bound of the pair correlation beyond half of the plan's
+// smallest ocean; "" when both fit.
+std::string MeasuresProblem(const ExperimentSettings& settings, const SettingWords& words);
+
 }  // namespace pelik::experiment
