@@ -7,12 +7,13 @@
 
 namespace pelik::experiment {
 
-LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped)
+LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped, OceanSize size)
 {
     const std::string name = Quoted(path);
-    const FileText file = ReadWholeFile(path, LargestStateText, stopped);
+    const auto larger = [size](std::string_view start) { return LargestOceanFileText(start, size); };
+    const FileText file = ReadWholeFile(path, LargestStateText, larger, stopped);
     if (file.error != 0) return {.problem = "cannot read " + name + ": " + std::strerror(file.error)};
-    OceanFileReading reading = ReadOceanFileText(file.text);
+    OceanFileReading reading = ReadOceanFileText(file.text, size);
     if (reading.problem) return {.problem = "cannot load " + name + ": " + reading.problem->Describe()};
     return {.saved = std::move(reading.run), .drawn = std::move(reading.cells)};
 }

@@ -95,7 +95,10 @@ bool PutImageData(GifFileType* file, const std::vector<std::uint8_t>& blocks)
 
 }  // namespace
 
-OceanGif::OceanGif(std::ostream& gif, int scale) : gif_(gif), scale_(scale) {}
+OceanGif::OceanGif(std::ostream& gif, int scale, int cellPixels)
+    : gif_(gif), scale_(scale), cellPixels_(cellPixels)
+{
+}
 
 OceanGif::~OceanGif()
 {
@@ -115,7 +118,7 @@ void OceanGif::Begin()
         colors[k] = {PictureColors[k].red, PictureColors[k].green, PictureColors[k].blue};
     ColorMapObject* map = GifMakeMapObject(PaletteSize, colors);
     if (map == nullptr) throw std::bad_alloc();
-    const PictureSize picture = PictureOf(size_, CellPixels * scale_);
+    const PictureSize picture = PictureOf(size_, cellPixels_ * scale_);
     const bool begun = EGifPutScreenDesc(file_, picture.width, picture.height, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!begun || !PutLoopForever(file_)) Fail();
@@ -139,7 +142,7 @@ bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
 {
     Rect rect = shown_.empty() ? Rect{0, 0, size_.width, size_.height} : ChangedRect(shown_, cells, size_);
     if (rect.width == 0) rect = {0, 0, 1, 1};
-    const int square = CellPixels * scale_;  // a cell's side in pixels
+    const int square = cellPixels_ * scale_;  // a cell's side in pixels
     if (!PutFrameControl(file_) ||
         EGifPutImageDesc(file_, rect.left * square, rect.top * square, rect.width * square,
                          rect.height * square, false, nullptr) != GIF_OK)

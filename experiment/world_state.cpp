@@ -1,5 +1,6 @@
 #include "experiment/world_state.h"
 
+#include "sim/ocean_limits.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -166,10 +167,29 @@ std::optional<std::string> WholeText(std::istream& in)
     return text;
 }
 
-StateProblem TooLarge()
+StateProblem TooLarge(std::size_t most = LargestStateText)
 {
-    return {0, "the file holds more than " + std::to_string(LargestStateText >> 20) +
-                   " MiB, more than any state or list of cells"};
+    return {0, "the file holds more than " + std::to_string(most >> 20) +
+                   " MiB, more than any state or list of cells of its ocean"};
+}
+
+// A priority's five characters, and two cells' lines at their longest.
+constexpr std::size_t BytesPerCell = 6 + 2 * (2 * 6 + 2 + 2 * 12);
+
+// The ocean a state's top names (its width and height lines), if it names one.
+std::optional<OceanSize> NamedSize(std::string_view start)
+{
+    const auto number = [start](std::string_view keyword) -> std::optional<std::int32_t> {
+        const std::string line = "\n" + std::string(keyword) + " ";
+        const auto at = start.find(line);
+        if (at == std::string_view::npos) return std::nullopt;
+        const auto begin = at + line.size();
+        return ParseInt32(start.substr(begin, start.find('\n', begin) - begin));
+    };
+    const auto width = number("width");
+    const auto height = number("height");
+    if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
+    return OceanSize{*width, *height};
 }
 
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
@@ -291,11 +311,31 @@ void ReadChecksum(LineReader& reader)
     }
 }
 
-void ReadParameters(LineReader& reader, SimParams& params)
+// Files before the sized version are of 100 x 100 oceans, and name no size.
+bool HeldByVersion(const ParameterInfo& parameter, int version)
+{
+    const bool side = &parameter == &WidthParameter() || &parameter == &HeightParameter();
+    return !side || version >= FirstSizedStateVersion;
+}
+
+void ReadParameters(LineReader& reader, SimParams& params, int version)
 {
     for (const ParameterInfo& parameter : Parameters) {
+        if (!HeldByVersion(parameter, version)) continue;
         const auto value = reader.Keyword(parameter.option, 1)[0];
-        params.*parameter.field = Int32(reader, value, parameter.option);
+        params.*parameter.field = InRange(reader, value, parameter.option, parameter.least, parameter.most);
+    }
+}
+
+// The world the file's parameters ask for, or damage naming what stops it
+// being made here (the memory it needs beside what there is).
+std::unique_ptr<OceanWorld> WorldOfSize(const LineReader& reader, const SimParams& params)
+{
+    if (const auto problem = OceanSizeProblem(params.Size())) reader.Fail(*problem);
+    try {
+        return std::make_unique<OceanWorld>(params.Size());
+    } catch (const std::exception& failure) {
+        reader.Fail(failure.what());
     }
 }
 
@@ -325,20 +365,22 @@ void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
 
 SavedRun ReadWholeState(LineReader& reader)
 {
-    SavedRun run{std::make_unique<OceanWorld>(), 0};
-    OceanWorld& world = *run.world;
     const int version = ReadHeader(reader);
-    run.seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
-    ReadParameters(reader, world.params);
+    const std::uint32_t seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
+    SimParams params;
+    ReadParameters(reader, params, version);
+    SavedRun run{WorldOfSize(reader, params), seed};
+    OceanWorld& world = *run.world;
+    world.params = params;
     world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
     ReadEngine(reader, world.random);
     ReadPriorities(reader, world.priorities);
-    auto cells = std::make_unique<OceanGrid>();
+    auto cells = std::make_unique<OceanGrid>(world.Size());
     ReadCellSection(reader, "current", *cells);
     SetCurrentGrid(world.grids, *cells);
-    auto next = std::make_unique<OceanGrid>();
+    auto next = std::make_unique<OceanGrid>(world.Size());
     ReadCellSection(reader, "next", *next);
-    if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    if (*next != OceanGrid(world.Size())) reader.Fail("the next grid must be empty between generations");
     reader.Keyword("end", 0);
     if (version >= 2) {
         ReadChecksum(reader);
@@ -350,6 +392,12 @@ SavedRun ReadWholeState(LineReader& reader)
 }
 
 }  // namespace
+
+std::size_t LargestOceanFileText(std::string_view start, OceanSize size)
+{
+    if (OpensState(start)) size = NamedSize(start.substr(0, 4096)).value_or(DefaultOceanSize);
+    return std::max(LargestStateText, static_cast<std::size_t>(size.Cells()) * BytesPerCell + (1 << 20));
+}
 
 void WriteCellLines(const OceanView& grid, std::ostream& out)
 {
@@ -408,10 +456,10 @@ StateReading ReadSavedState(std::istream& in)
 
 bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
 
-CellsReading ReadCellsText(std::string_view text)
+CellsReading ReadCellsText(std::string_view text, OceanSize size)
 {
     LineReader reader(text);
-    auto grid = std::make_unique<OceanGrid>();
+    auto grid = std::make_unique<OceanGrid>(size);
     std::vector<bool> listed(static_cast<std::size_t>(grid->Size().Cells()), false);
     try {
         while (!reader.AtEnd()) {
@@ -424,16 +472,17 @@ CellsReading ReadCellsText(std::string_view text)
     }
 }
 
-OceanFileReading ReadOceanFileText(std::string_view text)
+OceanFileReading ReadOceanFileText(std::string_view text, OceanSize size)
 {
-    if (text.size() > LargestStateText) return {.problem = TooLarge()};
+    if (const std::size_t most = LargestOceanFileText(text, size); text.size() > most)
+        return {.problem = TooLarge(most)};
     if (text.empty()) return {.problem = StateProblem{0, "the file is empty"}};
     if (OpensState(text)) {
         StateReading state = ReadStateText(text);
         return {.run = std::move(state.run), .problem = std::move(state.problem)};
     }
-    CellsReading cells = ReadCellsText(text);
-    if (!cells.problem && *cells.grid == OceanGrid{})
+    CellsReading cells = ReadCellsText(text, size);
+    if (!cells.problem && *cells.grid == OceanGrid(size))
         return {.problem = StateProblem{0, "the file lists no cell, so the ocean would stay empty"}};
     return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
 }

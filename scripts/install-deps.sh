@@ -14,7 +14,7 @@ packages=(
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
   python3-nbclient python3-ipykernel jupyter-notebook flake8
   python3-venv python3-pip python3-setuptools python3-wheel
-  libtomlplusplus-dev libgif-dev librsvg2-bin
+  libtomlplusplus-dev libgif-dev librsvg2-bin libfftw3-dev
 )
 
 missing=()

@@ -9,12 +9,26 @@
 namespace pelik {
 namespace {
 
+// The grids and priorities made anew at the size the parameters ask for,
+// unless the world has it already; a size that cannot be made is refused
+// before anything of the world changes.
+void TakeParameterSize(OceanWorld& world)
+{
+    const OceanSize size = world.params.Size();
+    if (size == world.Size()) return;
+    OceanGrids grids(RequireOceanFits(size));
+    PriorityGrid priorities(size);
+    world.grids = std::move(grids);
+    world.priorities = std::move(priorities);
+}
+
 // Everything Initialize does, with the seeding of the random source in its
 // place between clearing the ocean and drawing the priorities.
 // Returns the seed the seeding used.
 template <class Seeding>
 std::uint32_t Reinitialize(OceanWorld& world, Seeding seedRandom)
 {
+    TakeParameterSize(world);
     ClearOcean(world);
     const std::uint32_t seed = seedRandom(world);
     SeedPriorities(world);
@@ -36,13 +50,15 @@ void InitializeOcean(OceanWorld& world, std::uint32_t seed)
 
 void InitializeOcean(OceanWorld& world, std::uint32_t seed, OceanSize size)
 {
-    if (size != world.Size()) {
-        OceanGrids grids(RequireOceanFits(size));
-        PriorityGrid priorities(size);
-        world.grids = std::move(grids);
-        world.priorities = std::move(priorities);
+    const SimParams before = world.params;
+    world.params.Width = size.width;
+    world.params.Height = size.height;
+    try {
+        InitializeOcean(world, seed);
+    } catch (...) {
+        world.params = before;
+        throw;
     }
-    InitializeOcean(world, seed);
 }
 
 void ClearOcean(OceanWorld& world) { world.grids.ClearCurrent(); }

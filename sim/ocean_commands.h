@@ -17,18 +17,17 @@ struct PopulationCount {
     friend bool operator==(const PopulationCount&, const PopulationCount&) = default;
 };
 
-// Empties the ocean, seeds the random source from the clock, draws new
-// priorities and sets Iterations to 0. The parameters are kept. Returns the
-// seed, which InitializeOcean(world, seed) repeats.
+// Gives the ocean the size its parameters ask for (Width x Height), empties
+// it, seeds the random source from the clock, draws new priorities and sets
+// Iterations to 0. The parameters are kept. Returns the seed, which
+// InitializeOcean(world, seed) repeats. A size that cannot be made is
+// refused as a new world's is (ocean_limits.h), and the world stays as it was.
 std::uint32_t InitializeOcean(OceanWorld& world);
 
 // The same with a given seed in place of the clock, for repeatable runs.
 void InitializeOcean(OceanWorld& world, std::uint32_t seed);
 
-// The same on an ocean of the given size: the grids and priorities are made
-// anew at that size first, unless the world has it already. A size that
-// cannot be made is refused as a new world's is (ocean_limits.h), and the
-// world stays as it was.
+// The same on an ocean of the given size, which becomes the parameters'.
 void InitializeOcean(OceanWorld& world, std::uint32_t seed, OceanSize size);
 
 // Zeroes every cell of the current grid; nothing else changes.

@@ -36,6 +36,12 @@ struct SimParams {
     std::int32_t SharksBeginPop = 90;
     std::int32_t SharksGestation = 10;
     std::int32_t SharksStomachSize = 10;
+    // The ocean's size, which Initialize gives the world, as Put in Fish
+    // puts in FishBeginPop: a change takes effect at the next Initialize.
+    std::int32_t Width = DefaultOceanSize.width;
+    std::int32_t Height = DefaultOceanSize.height;
+
+    OceanSize Size() const { return {Width, Height}; }
 
     friend bool operator==(const SimParams&, const SimParams&) = default;
 };

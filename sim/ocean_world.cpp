@@ -4,6 +4,10 @@
 
 namespace pelik {
 
-OceanWorld::OceanWorld(OceanSize size) : grids(RequireOceanFits(size)), priorities(size) {}
+OceanWorld::OceanWorld(OceanSize size) : grids(RequireOceanFits(size)), priorities(size)
+{
+    params.Width = size.width;
+    params.Height = size.height;
+}
 
 }  // namespace pelik

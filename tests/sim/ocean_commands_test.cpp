@@ -94,7 +94,8 @@ TEST_P(InitializeAtSize, DrawsItsPrioritiesInScanOrder)
         EXPECT_TRUE(IsAllZero(NextGrid(*world)));  // a grid made anew
     }
     EXPECT_EQ(world->Iterations, 0);
-    EXPECT_EQ(world->params, (SimParams{1, 2, 3, 4, 5}));
+    EXPECT_EQ(world->params,
+              (SimParams{1, 2, 3, 4, 5, size.width, size.height}));  // the size is the parameters'
 
     auto made = std::make_unique<OceanWorld>(size);
     InitializeOcean(*made, 31337);
