@@ -33,6 +33,8 @@ public:
 
     std::int32_t Kind(int x, int y) const { return columns_[static_cast<std::size_t>(x)].Kind(y); }
     Cell At(int x, int y) const { return columns_[static_cast<std::size_t>(x)].Read(y, fishEpoch_); }
+    // One column's kinds, for a painter that goes down a column: Kind(y).
+    ColumnView Column(int x) const { return columns_[static_cast<std::size_t>(x)]; }
 
 private:
     friend class OceanGrids;

@@ -35,8 +35,11 @@ inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int x, int y)
 
 void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
 {
-    for (int x = 0; x < grid.Width(); ++x) {
-        for (int y = 0; y < grid.Height(); ++y) PaintSquare(canvas, grid.Kind(x, y), x, y);
+    const int width = grid.Width();
+    const int height = grid.Height();
+    for (int x = 0; x < width; ++x) {
+        const ColumnView column = grid.Column(x);
+        for (int y = 0; y < height; ++y) PaintSquare(canvas, column.Kind(y), x, y);
     }
 }
 
