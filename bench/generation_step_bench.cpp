@@ -11,6 +11,7 @@
 // overhead and no copy-back cost lands in the figures, and every iteration
 // steps the very same world instead of one that drifts.
 
+#include "bench/default_densities.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "sim/ocean_limits.h"
@@ -94,13 +95,7 @@ void TimeSteps(benchmark::State& state, const OceanWorld& saved)
 // takes a minute or two).
 std::unique_ptr<OceanWorld> SettledOceanOfSide(int side)
 {
-    const OceanSize size{side, side};
-    auto world = std::make_unique<OceanWorld>(size);
-    world->params.FishBeginPop = static_cast<std::int32_t>(150 * size.Cells() / 10000);
-    world->params.SharksBeginPop = static_cast<std::int32_t>(90 * size.Cells() / 10000);
-    InitializeOcean(*world, 11);
-    PutInFish(*world);
-    PutInSharks(*world);
+    auto world = FilledAtDefaultDensities(OceanSize{side, side}, 11);
     for (int i = 0; i < SettleGenerations; ++i) StepGeneration(*world);
     return world;
 }

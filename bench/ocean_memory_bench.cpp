@@ -4,6 +4,7 @@
 // beside the world's own bytes. Run one side a process, for the peak to be
 // that ocean's: --benchmark_filter=BM_OceanOfSide/10000.
 
+#include "bench/default_densities.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 #include "sim/ocean_limits.h"
@@ -31,12 +32,7 @@ void BM_OceanOfSide(benchmark::State& state)
     const OceanSize size{static_cast<std::int32_t>(state.range(0)),
                          static_cast<std::int32_t>(state.range(0))};
     for (auto _ : state) {
-        auto world = std::make_unique<OceanWorld>(size);
-        world->params.FishBeginPop = static_cast<std::int32_t>(150 * size.Cells() / 10000);
-        world->params.SharksBeginPop = static_cast<std::int32_t>(90 * size.Cells() / 10000);
-        InitializeOcean(*world, 11);
-        PutInFish(*world);
-        PutInSharks(*world);
+        auto world = FilledAtDefaultDensities(size, 11);
         for (int i = 0; i < Generations; ++i) StepGeneration(*world);
         benchmark::DoNotOptimize(world->Iterations);
     }

@@ -51,26 +51,11 @@ OceanGrids::OceanGrids(const OceanGrids& other)
     LinkAll();
 }
 
+// A copy made whole, then moved in: the handles follow the buffers they
+// point into.
 OceanGrids& OceanGrids::operator=(const OceanGrids& other)
 {
-    if (this == &other) return *this;
-    size_ = other.size_;
-    rowWords_ = other.rowWords_;
-    kindBytes_ = other.kindBytes_;
-    fieldCells_ = other.fieldCells_;
-    kinds_ = other.kinds_;
-    fields_ = other.fields_;
-    state_ = other.state_;
-    columns_.resize(other.columns_.size());
-    currentRows_ = other.currentRows_;
-    nextRows_ = other.nextRows_;
-    marks_ = other.marks_;
-    scanRows_ = other.scanRows_;
-    zeroKinds_ = other.zeroKinds_;
-    zeroFields_ = other.zeroFields_;
-    epoch_ = other.epoch_;
-    scanned_ = other.scanned_;
-    LinkAll();
+    if (this != &other) *this = OceanGrids(other);
     return *this;
 }
 
