@@ -12,8 +12,14 @@ LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& 
     const std::string name = Quoted(path);
     const FileText file = ReadWholeFile(path, LargestStateText, stopped);
     if (file.error != 0) return {.problem = "cannot read " + name + ": " + std::strerror(file.error)};
-    OceanFileReading reading = ReadOceanFileText(file.text);
-    if (reading.problem) return {.problem = "cannot load " + name + ": " + reading.problem->Describe()};
+    return OceanOfText(file.text, path);
+}
+
+LoadedOcean OceanOfText(std::string_view text, const std::string& name)
+{
+    OceanFileReading reading = ReadOceanFileText(text);
+    if (reading.problem)
+        return {.problem = "cannot load " + Quoted(name) + ": " + reading.problem->Describe()};
     return {.saved = std::move(reading.run), .drawn = std::move(reading.cells)};
 }
 

@@ -28,10 +28,7 @@ struct OptionEntry {
     ValueKind kind = ValueKind::Path;
 };
 
-std::string NotInt32(std::string_view name, std::string_view value)
-{
-    return std::string(name) + " needs a 32-bit integer (-2147483648..2147483647), got " + Quoted(value);
-}
+std::string NotInt32(std::string_view name, std::string_view value) { return Int32Problem(name, value); }
 
 std::string SetSeed(RunOptions& options, const OptionEntry& option, std::string_view value)
 {

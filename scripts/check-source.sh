@@ -4,7 +4,8 @@
 # the layers (sim and text at the bottom; the experiment core on them; the
 # outputs beside it; the command line in runner on all of these; forms beside
 # sim; ui on forms and sim; the entries in app on one front end each; the
-# Python module on the experiment core, never on Qt or the command line).
+# Python module and the page on the experiment core, never on Qt or the
+# command line).
 # tests/ and bench/ may include anything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +29,7 @@ declare -A allowed=(
   [runner]="runner experiment outputs sim text version"
   [app]="ui forms runner"
   [python]="python experiment outputs sim text version"
+  [web]="web experiment sim text"
 )
 for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do
@@ -44,7 +46,7 @@ done
 while IFS= read -r line; do
   echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
   failed=1
-done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python || true)
+done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python web || true)
 # Notebooks are committed without outputs: no results of one machine's run,
 # no images, and diffs that show only what was written.
 while IFS= read -r notebook; do

@@ -1,0 +1,109 @@
+#include "web/binding/page_world.h"
+
+#include "experiment/drawn_cell.h"
+#include "experiment/ocean_file.h"
+#include "experiment/world_state.h"
+#include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
+#include "sim/ocean_pixels.h"
+#include "sim/parameter_table.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace pelik::web {
+namespace {
+
+const ParameterInfo& ParameterNamed(const std::string& name)
+{
+    const ParameterInfo* parameter = FindParameter(name);
+    if (parameter == nullptr) throw std::invalid_argument("no parameter is named " + name);
+    return *parameter;
+}
+
+template <class Number>
+emscripten::val View(const std::vector<Number>& numbers)
+{
+    return emscripten::val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+}
+
+}  // namespace
+
+// About 285 kB: kept off the stack.
+PageWorld::PageWorld() : world_(std::make_unique<OceanWorld>()) { InitializeOcean(*world_, seed_); }
+
+void PageWorld::Initialize(std::uint32_t seed)
+{
+    seed_ = seed;
+    InitializeOcean(*world_, seed);
+}
+
+void PageWorld::Empty() { ClearOcean(*world_); }
+
+void PageWorld::PutInFish() { pelik::PutInFish(*world_); }
+
+void PageWorld::PutInSharks() { pelik::PutInSharks(*world_); }
+
+void PageWorld::Step(std::int32_t generations)
+{
+    counts_.clear();
+    for (std::int32_t k = 0; k < generations; ++k) {
+        StepGeneration(*world_);
+        const PopulationCount count = CountPopulation(*world_);
+        counts_.insert(counts_.end(), {count.fish, count.sharks});
+    }
+}
+
+emscripten::val PageWorld::Counts() const { return View(counts_); }
+
+std::int32_t PageWorld::Fish() const { return CountPopulation(*world_).fish; }
+
+std::int32_t PageWorld::Sharks() const { return CountPopulation(*world_).sharks; }
+
+std::int32_t PageWorld::Parameter(const std::string& name) const
+{
+    return world_->params.*ParameterNamed(name).field;
+}
+
+void PageWorld::SetParameter(const std::string& name, std::int32_t value)
+{
+    world_->params.*ParameterNamed(name).field = value;
+}
+
+bool PageWorld::Draw(int x, int y, std::int32_t kind)
+{
+    const auto cell = experiment::DrawnCell(kind, world_->params);
+    if (!cell || x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
+    world_->grids.SetCurrent(x, y, *cell);
+    return true;
+}
+
+emscripten::val PageWorld::Pixels()
+{
+    pixels_ = OceanPixels(world_->grids.CurrentView());
+    return View(pixels_);
+}
+
+std::string PageWorld::StateText() const { return experiment::StateText(*world_, seed_); }
+
+std::string PageWorld::CellsText() const
+{
+    std::ostringstream cells;
+    experiment::WriteCellLines(world_->grids.CurrentView(), cells);
+    return cells.str();
+}
+
+std::string PageWorld::Open(const std::string& text, const std::string& name)
+{
+    experiment::LoadedOcean opened = experiment::OceanOfText(text, name);
+    if (!opened.problem.empty()) return opened.problem;
+    if (opened.saved.world) {
+        world_ = std::move(opened.saved.world);
+        seed_ = opened.saved.seed;
+    } else {
+        SetCurrentGrid(world_->grids, *opened.drawn);
+    }
+    return {};
+}
+
+}  // namespace pelik::web
