@@ -134,14 +134,16 @@
     go(rate, paintEvery) {
       if (this.pace) return;
       this.setSpeed(rate, paintEvery);
+      this.pace = new Pelik.GoPace(this.rate, performance.now());
       this.sendStatus();
       this.schedule(0);
     }
 
+    // A run going on keeps going at the new speed from now on.
     setSpeed(rate, paintEvery) {
       this.rate = rate === null ? Infinity : rate;
       this.paintEvery = paintEvery;
-      if (this.pace || this.running) this.pace = new Pelik.GoPace(this.rate, performance.now());
+      if (this.pace) this.pace = new Pelik.GoPace(this.rate, performance.now());
     }
 
     get running() {

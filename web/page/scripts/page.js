@@ -21,6 +21,7 @@
       (status) => experiment && experiment.follow(status.seed, status.params));
     experiment = new Pelik.ExperimentPanel(engine, world);
     world.initializeWith(seedFromAddress(engine));
+    Pelik.page = { engine, world, experiment }; // for the console and the browser tests
     document.body.dataset.ready = 'true';
   });
 })((globalThis.Pelik = globalThis.Pelik || {}));

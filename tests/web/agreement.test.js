@@ -1,0 +1,210 @@
+// The page's engine under Node against the real planet-pelik-sim: for
+// several seeds, parameter sets, a sweep, a drawn ocean and a continued
+// state, the rows, the summary, the saved state and the plot the page puts
+// together are the runner's bytes. The page's own scripts put the files
+// together here, as in the browser; only the workers and the DOM are left
+// out. PELIK_RUNNER and PELIK_WEB_BUILD come from ctest.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before } = require('node:test');
+
+const runner = process.env.PELIK_RUNNER;
+const build = process.env.PELIK_WEB_BUILD;
+const source = path.join(__dirname, '..', '..', 'web');
+require(path.join(source, 'page', 'scripts', 'experiment_files.js'));
+require(path.join(source, 'worker', 'experiment_worker.js'));
+const Pelik = globalThis.Pelik;
+
+let engine;
+before(async () => {
+  engine = await require(path.join(build, 'pelik-engine.js'))();
+});
+
+function scratch() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'pelik-web-'));
+}
+
+// The runner in a folder of its own; its files by name.
+function runRunner(args, files, dir = scratch()) {
+  execFileSync(runner, args, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  const read = {};
+  for (const name of files) read[name] = fs.readFileSync(path.join(dir, name), 'utf8');
+  return read;
+}
+
+const Parameters = ['fish-pop', 'fish-gestation', 'shark-pop', 'shark-gestation', 'stomach-size'];
+const Defaults = { 'fish-pop': '150', 'fish-gestation': '5', 'shark-pop': '90', 'shark-gestation': '10',
+                   'stomach-size': '10' };
+
+// The page's form for these runner options.
+function formOf(options, start = null) {
+  const form = Object.assign({ runs: '1', generations: '100', every: '1', 'stop-when': 'never', seed: '0' },
+                             Defaults, options, { start });
+  return form;
+}
+
+function optionsOf(options) {
+  return Object.entries(options).flatMap(([name, value]) => ['--' + name, value]);
+}
+
+// Every run of the experiment through the worker's code, put together by the page's.
+function pageFiles(form) {
+  const experiment = new engine.Experiment(form);
+  assert.equal(experiment.problem(), '');
+  const files = new Pelik.ExperimentFiles(experiment.runCount(), {
+    rows: engine.Experiment.rowsHeader(),
+    summary: engine.Experiment.summaryHeader(),
+  });
+  for (let run = experiment.runCount() - 1; run >= 0; --run) files.add(Pelik.computeRun(experiment, run));
+  const plot = experiment.plot(files.plotRuns());
+  experiment.delete();
+  return { rows: files.rows(), summary: files.summary(), plot, single: files.single() };
+}
+
+const Outputs = ['--csv', 'rows.csv', '--summary', 'summary.csv', '--svg', 'plot.svg'];
+
+function assertSameFiles(page, theirs) {
+  assert.equal(page.rows, theirs['rows.csv'], 'rows');
+  assert.equal(page.summary, theirs['summary.csv'], 'summary');
+  assert.equal(page.plot, theirs['plot.svg'], 'plot');
+  if (theirs['ocean.state'] !== undefined) assert.equal(page.single.state, theirs['ocean.state'], 'state');
+}
+
+const SingleRuns = [
+  { name: 'seed 11, the defaults', options: { seed: '11', generations: '200' } },
+  { name: 'seed 7, fish gestation 3, every 5th', options: { seed: '7', 'fish-gestation': '3', generations: '100',
+                                                             every: '5' } },
+  { name: 'the last seed, many sharks, stopped', options: { seed: '4294967295', 'shark-pop': '500',
+                                                             'stomach-size': '3', generations: '80',
+                                                             'stop-when': 'sharks-extinct' } },
+  { name: 'a scatter that jumps the engine ahead', options: { seed: '0', 'fish-pop': '200000',
+                                                              'shark-pop': '160001', generations: '20' } },
+  { name: 'gestations and stomach at their extremes', options: { seed: '12345', 'fish-gestation': '-2147483648',
+                                                                  'shark-gestation': '0', 'stomach-size': '2147483647',
+                                                                  generations: '30' } },
+  { name: 'no generations', options: { seed: '3', generations: '0' } },
+];
+
+for (const { name, options } of SingleRuns) {
+  test(`a single run: ${name}`, () => {
+    const theirs = runRunner([...optionsOf(options), ...Outputs, '--save-state', 'ocean.state'],
+                             ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state']);
+    assertSameFiles(pageFiles(formOf(options)), theirs);
+  });
+}
+
+test('a sweep over two parameters, three runs of each point, every third generation', () => {
+  const options = { seed: '1', runs: '3', 'fish-gestation': '3,6', 'shark-pop': '50:50:150', generations: '60',
+                    every: '3' };
+  const theirs = runRunner([...optionsOf(options), ...Outputs, '--jobs', '3'], ['rows.csv', 'summary.csv', 'plot.svg']);
+  const page = pageFiles(formOf(options));
+  assert.equal(page.rows.split('\n').length - 2, 6 * 3 * 21, 'every row of every run');
+  assertSameFiles(page, theirs);
+});
+
+test('runs that start from an ocean drawn as cells', () => {
+  const dir = scratch();
+  const cells = '50 50 2 0 20\n49 50 1 3 0\n51 50 1 0 0\n';
+  fs.writeFileSync(path.join(dir, 'duel.txt'), cells);
+  const options = { seed: '1', runs: '4', generations: '100' };
+  const theirs = runRunner([...optionsOf(options), '--load-state', 'duel.txt', ...Outputs],
+                           ['rows.csv', 'summary.csv', 'plot.svg'], dir);
+  assertSameFiles(pageFiles(formOf(options, { text: cells, name: 'duel.txt' })), theirs);
+});
+
+test('a saved state goes on exactly as the runner continues it', () => {
+  const dir = scratch();
+  runRunner(['--seed', '9', '--generations', '300', '--csv', 'first.csv', '--save-state', 'a.state'], [], dir);
+  const state = fs.readFileSync(path.join(dir, 'a.state'), 'utf8');
+  const theirs = runRunner(['--load-state', 'a.state', '--generations', '200', ...Outputs, '--save-state',
+                            'ocean.state'], ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state'], dir);
+  // The form's seed and parameters give way to the state's.
+  const form = formOf({ generations: '200', seed: '5', 'fish-pop': '1' }, { text: state, name: 'a.state' });
+  assertSameFiles(pageFiles(form), theirs);
+});
+
+test('the world of the window: commands, drawing, saving and opening', () => {
+  const dir = scratch();
+  const world = new engine.World();
+  world.setParameter('FishGestation', 3);
+  world.initialize(21);
+  world.putInFish();
+  world.putInSharks();
+  world.step(40);
+  const theirs = runRunner(['--seed', '21', '--fish-gestation', '3', '--generations', '40', '--csv', 'r.csv',
+                            '--save-state', 'ocean.state'], ['ocean.state'], dir);
+  assert.equal(world.stateText(), theirs['ocean.state'], 'after the fills and 40 steps');
+
+  for (const [x, y, kind] of [[0, 0, 1], [99, 0, 2], [50, 99, 0], [10, 20, 2]]) assert.ok(world.draw(x, y, kind));
+  assert.equal(world.draw(100, 0, 1), false, 'outside the ocean');
+  assert.equal(world.draw(0, 0, 3), false, 'no such kind');
+  fs.writeFileSync(path.join(dir, 'drawn.state'), world.stateText());
+  const continued = runRunner(['--load-state', 'drawn.state', '--generations', '25', '--csv', 'c.csv',
+                               '--save-state', 'ocean.state'], ['ocean.state'], dir);
+  world.step(25);
+  assert.equal(world.stateText(), continued['ocean.state'], 'a drawn ocean is exact state');
+
+  const opened = new engine.World();
+  assert.equal(opened.open(theirs['ocean.state'], 'ocean.state'), '');
+  assert.equal(opened.seed(), 21);
+  assert.equal(opened.iterations(), 40);
+  assert.equal(opened.stateText(), theirs['ocean.state'], 'opened and saved again, unchanged');
+  world.delete();
+  opened.delete();
+});
+
+test('damaged files and bad fields are refused with the runner\'s words', () => {
+  const dir = scratch();
+  const damaged = 'planet-pelik-state 2\nseed x\n';
+  fs.writeFileSync(path.join(dir, 'bad.state'), damaged);
+  let said = '';
+  try {
+    execFileSync(runner, ['--load-state', 'bad.state'], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (failure) {
+    said = failure.stderr.toString().trim();
+  }
+  const world = new engine.World();
+  world.initialize(5);
+  const before = world.stateText();
+  assert.equal('planet-pelik-sim: ' + world.open(damaged, 'bad.state'), said);
+  assert.equal(world.stateText(), before, 'the world is left as it was');
+  world.delete();
+
+  const refusals = [
+    [{ runs: '0' }, "runs must be at least 1, got '0'"],
+    [{ every: '-1' }, "every must be at least 1, got '-1'"],
+    [{ generations: 'ten' }, "generations needs a 32-bit integer (-2147483648..2147483647), got 'ten'"],
+    [{ 'fish-pop': '3,x' }, "fish-pop: expected a 32-bit integer, got 'x'"],
+    [{ 'shark-gestation': '1:0:5' }, "shark-gestation: the step of '1:0:5' must lead from FIRST towards LAST"],
+    [{ seed: '-1' }, "seed needs an integer in 0..4294967295, got '-1'"],
+    [{ 'stop-when': 'soon' }, "stop-when takes never, fish-extinct, sharks-extinct or either-extinct, got 'soon'"],
+    [{ runs: '1000', generations: '10000' }, 'up to 10002000 rows is more than the page holds (2000000); ' +
+                                             'planet-pelik-sim runs it with the experiment file'],
+  ];
+  for (const [options, problem] of refusals) {
+    const experiment = new engine.Experiment(formOf(options));
+    assert.equal(experiment.problem(), problem, JSON.stringify(options));
+    assert.equal(experiment.runCount(), 0);
+    experiment.delete();
+  }
+  const empty = new engine.Experiment(formOf({}, { text: '', name: 'empty.txt' }));
+  assert.equal(empty.problem(), "cannot load 'empty.txt': the file is empty");
+  empty.delete();
+});
+
+test('the fields the page reads one number from', () => {
+  assert.deepEqual(engine.readInt32('fish-pop', '-12'), { value: -12 });
+  assert.deepEqual(engine.readInt32('fish-pop', '2147483648'),
+                   { problem: "fish-pop needs a 32-bit integer (-2147483648..2147483647), got '2147483648'" });
+  assert.deepEqual(engine.readInt32('fish-pop', ' 5'),
+                   { problem: "fish-pop needs a 32-bit integer (-2147483648..2147483647), got ' 5'" });
+  assert.deepEqual(engine.readSeed('4294967295'), { value: 4294967295 });
+  assert.deepEqual(engine.readSeed('4294967296'),
+                   { problem: "seed needs an integer in 0..4294967295, got '4294967296'" });
+  assert.deepEqual(engine.parameters().map((parameter) => parameter.option), Parameters);
+});
