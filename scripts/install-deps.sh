@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Only missing packages are installed; nothing is downloaded by the build.
+# Installs the Debian 12 packages that building, running and testing need:
+# scripts/install-deps.sh [web], where web names only what building the
+# page needs. Only missing packages are installed; nothing is downloaded by
+# the build.
 set -euo pipefail
 
-packages=(
+# The page: Emscripten, whose JavaScript optimiser needs acorn, and Node.
+web_packages=(cmake ninja-build python3 emscripten node-acorn nodejs)
+if [ "${1:-}" = web ]; then
+  packages=("${web_packages[@]}")
+else
+  packages=("${web_packages[@]}"
+  # The page's tests in headless Chromium.
+  chromium chromium-driver python3-selenium
   build-essential cmake ninja-build pkg-config help2man dpkg-dev lintian
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev fonts-liberation
@@ -14,7 +23,8 @@ packages=(
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
   python3-nbclient python3-ipykernel
   libtomlplusplus-dev libgif-dev librsvg2-bin
-)
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

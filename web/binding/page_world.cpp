@@ -46,6 +46,11 @@ void PageWorld::PutInSharks() { pelik::PutInSharks(*world_); }
 
 void PageWorld::Step(std::int32_t generations)
 {
+    for (std::int32_t k = 0; k < generations; ++k) StepGeneration(*world_);
+}
+
+void PageWorld::StepCounted(std::int32_t generations)
+{
     counts_.clear();
     for (std::int32_t k = 0; k < generations; ++k) {
         StepGeneration(*world_);

@@ -28,9 +28,10 @@ public:
     void PutInFish();
     void PutInSharks();
 
-    // Steps the generations, counting the fish and sharks after each one
-    // into Counts(): fish, sharks, fish, sharks, ...
     void Step(std::int32_t generations);
+    // The same, counting the fish and sharks after each generation into
+    // Counts(): fish, sharks, fish, sharks, ...
+    void StepCounted(std::int32_t generations);
     emscripten::val Counts() const;
 
     std::int32_t Iterations() const { return world_->Iterations; }

@@ -103,7 +103,7 @@
     }
 
     advance(generations) {
-      this.world.step(generations);
+      this.world.stepCounted(generations);
       const counts = this.world.counts();
       const first = this.world.iterations() - generations + 1;
       for (let k = 0; k < generations; ++k) this.points.push(first + k, counts[2 * k], counts[2 * k + 1]);
