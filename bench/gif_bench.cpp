@@ -9,7 +9,7 @@
 // size and frames.
 
 #include "experiment/experiment.h"
-#include "runner/ocean_gif.h"
+#include "experiment/ocean_gif.h"
 #include "sim/generation_step.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +64,7 @@ void BM_Gif2000Generations(benchmark::State& state)
         CountingBuffer counter;
         std::ostream stream(&counter);
         const auto begin = std::chrono::steady_clock::now();
-        runner::OceanGif gif(stream, scale);
+        experiment::OceanGif gif(stream, scale);
         gif.AddFrame(world->grids.CurrentView());
         for (int k = 0; k < Generations; ++k) {
             StepGeneration(*world);

@@ -104,6 +104,6 @@ or spread over a Dask cluster.")
   math(EXPR next_minor "${PELIK_PYTHON_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "python3 (>= ${PELIK_PYTHON_VERSION}), python3 (<< 3.${next_minor}), python3-numpy, python3-pandas")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib, python3-scipy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib, python3-scipy, python3-tqdm")
 endif()
 include(CPack)

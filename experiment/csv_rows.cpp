@@ -13,6 +13,7 @@ using Cell = std::optional<std::int64_t>;
 struct RunColumn {
     std::string name;
     std::function<Cell(const PlannedRun& run)> value;
+    ColumnKind kind = ColumnKind::Integer;
 };
 
 // A count of the fills says nothing of a run from a drawn ocean.
@@ -22,10 +23,12 @@ std::vector<RunColumn> ParameterColumns()
     for (const ParameterInfo& parameter : Parameters) {
         const auto field = parameter.field;
         const bool onlyFills = OnlyFillsRead(parameter);
-        columns.push_back({ParameterColumn(parameter), [field, onlyFills](const PlannedRun& run) -> Cell {
+        columns.push_back({ParameterColumn(parameter),
+                           [field, onlyFills](const PlannedRun& run) -> Cell {
                                if (onlyFills && run.drawn) return std::nullopt;
                                return run.params.*field;
-                           }});
+                           },
+                           onlyFills ? ColumnKind::OptionalInteger : ColumnKind::Integer});
     }
     return columns;
 }
@@ -63,18 +66,27 @@ std::string Text(const std::optional<Integer>& value)
 // The summary's own columns, each a function of the summary alone.
 using SummaryValue = std::function<std::string(const RunSummary& summary)>;
 
-std::vector<std::pair<std::string, SummaryValue>> SummaryValues()
+struct SummaryValueColumn {
+    std::string name;
+    ColumnKind kind;
+    SummaryValue value;
+};
+
+std::vector<SummaryValueColumn> SummaryValues()
 {
+    using enum ColumnKind;
     return {
-        {"generations", [](const RunSummary& s) { return std::to_string(s.generationsRun); }},
-        {"fish_extinct", [](const RunSummary& s) { return Text(s.fishExtinct); }},
-        {"sharks_extinct", [](const RunSummary& s) { return Text(s.sharksExtinct); }},
-        {"fish_min", [](const RunSummary& s) { return std::to_string(s.least.fish); }},
-        {"fish_max", [](const RunSummary& s) { return std::to_string(s.most.fish); }},
-        {"fish_mean", [](const RunSummary& s) { return ExactMean(s.fishSum, s.generationsCounted); }},
-        {"sharks_min", [](const RunSummary& s) { return std::to_string(s.least.sharks); }},
-        {"sharks_max", [](const RunSummary& s) { return std::to_string(s.most.sharks); }},
-        {"sharks_mean", [](const RunSummary& s) { return ExactMean(s.sharksSum, s.generationsCounted); }},
+        {"generations", Integer, [](const RunSummary& s) { return std::to_string(s.generationsRun); }},
+        {"fish_extinct", OptionalInteger, [](const RunSummary& s) { return Text(s.fishExtinct); }},
+        {"sharks_extinct", OptionalInteger, [](const RunSummary& s) { return Text(s.sharksExtinct); }},
+        {"fish_min", Integer, [](const RunSummary& s) { return std::to_string(s.least.fish); }},
+        {"fish_max", Integer, [](const RunSummary& s) { return std::to_string(s.most.fish); }},
+        {"fish_mean", Decimal,
+         [](const RunSummary& s) { return ExactMean(s.fishSum, s.generationsCounted); }},
+        {"sharks_min", Integer, [](const RunSummary& s) { return std::to_string(s.least.sharks); }},
+        {"sharks_max", Integer, [](const RunSummary& s) { return std::to_string(s.most.sharks); }},
+        {"sharks_mean", Decimal,
+         [](const RunSummary& s) { return ExactMean(s.sharksSum, s.generationsCounted); }},
     };
 }
 
@@ -82,15 +94,16 @@ std::vector<SummaryColumn> MakeSummaryColumns()
 {
     std::vector<SummaryColumn> columns;
     for (RunColumn& column : RunColumnTable()) {
-        columns.push_back({std::move(column.name),
+        columns.push_back({std::move(column.name), column.kind,
                            [value = std::move(column.value)](const PlannedRun& run, const RunSummary&) {
                                return Text(value(run));
                            }});
     }
-    for (auto& [name, value] : SummaryValues()) {
-        columns.push_back({name, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) {
-                               return value(summary);
-                           }});
+    for (auto& [name, kind, value] : SummaryValues()) {
+        columns.push_back(
+            {name, kind, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) {
+                 return value(summary);
+             }});
     }
     return columns;
 }
@@ -135,9 +148,9 @@ std::vector<ParameterCell> ParameterCells()
 {
     std::vector<ParameterCell> cells;
     for (RunColumn& column : ParameterColumns())
-        cells.push_back({std::move(column.name), [value = std::move(column.value)](const PlannedRun& run) {
-                             return Text(value(run));
-                         }});
+        cells.push_back(
+            {std::move(column.name), column.kind,
+             [value = std::move(column.value)](const PlannedRun& run) { return Text(value(run)); }});
     return cells;
 }
 
@@ -163,6 +176,11 @@ void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample)
 {
     WriteCells(csv, RowColumnTable(),
                [&](const RowColumn& column) { return Text(column.value(run, sample)); });
+}
+
+void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample> samples)
+{
+    for (const Sample& sample : samples) WriteRow(csv, run, sample);
 }
 
 void WriteSummaryHeader(std::ostream& csv) { WriteCsvLine(csv, SummaryColumns()); }

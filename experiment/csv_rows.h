@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,17 @@ struct RowColumn {
 // fish_pop and shark_pop are empty in a run from a drawn ocean.
 const std::vector<RowColumn>& RowColumnTable();
 
-// A column of the summary: its name, and its text on the row of one run
-// ("" when it has no value).
+// What the cells of a summary's column hold, declared with the column so
+// that a reader of the numbers need not guess them from the text: whole
+// numbers, or decimals written with six decimals; an optional column has
+// empty cells where it has no value.
+enum class ColumnKind { Integer, OptionalInteger, Decimal, OptionalDecimal };
+
+// A column of the summary: its name, its kind, and its text on the row of
+// one run ("" when it has no value).
 struct SummaryColumn {
     std::string name;
+    ColumnKind kind;
     std::function<std::string(const PlannedRun& run, const RunSummary& summary)> text;
 };
 
@@ -46,10 +54,12 @@ struct SummaryColumn {
 // most and mean count of each kind over all its generations.
 const std::vector<SummaryColumn>& SummaryColumnTable();
 
-// The columns that name a point's parameters, as in the rows: the name, and
-// the cell's text for a run of that point.
+// The columns that name a point's parameters, as in the rows: the name, the
+// kind (optional for the fill counts, empty for a drawn ocean), and the
+// cell's text for a run of that point.
 struct ParameterCell {
     std::string name;
+    ColumnKind kind;
     std::function<std::string(const PlannedRun& run)> text;
 };
 std::vector<ParameterCell> ParameterCells();
@@ -63,6 +73,8 @@ void WriteCsvLine(std::ostream& csv, const std::vector<std::string>& cells);
 
 void WriteRowsHeader(std::ostream& csv);
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample);
+// Every recorded sample of a run, a row each.
+void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample> samples);
 
 void WriteSummaryHeader(std::ostream& csv);
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary);

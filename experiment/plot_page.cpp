@@ -197,9 +197,8 @@ std::vector<LegendLine> LegendOf(const PlotLayout& layout, const std::vector<Poi
     if (const std::size_t more = curves.size() - named; more > 0)
         lines.push_back(
             {"and " + std::to_string(more) + (more == 1 ? " more point" : " more points"), Swatch::None, {}});
-    // std::any_of, not the ranges one, which Emscripten's libc++ lacks.
-    const bool dashed = std::any_of(curves.begin(), curves.end(),
-                                    [](const PointCurve& c) { return AllGoingEnd(c) < c.steps.size(); });
+    const bool dashed =
+        std::ranges::any_of(curves, [](const PointCurve& c) { return AllGoingEnd(c) < c.steps.size(); });
     for (LegendLine& line : key) {
         if (line.swatch == Swatch::Dashed && !dashed) continue;
         line.color = Key();

@@ -52,26 +52,30 @@ void AddKind(std::vector<PointSummaryColumn>& columns, const std::string& kind,
     const auto quartile = [extinct](double q) {
         return [extinct, q](const PointRuns& p) { return QuantileText(p.*extinct, q); };
     };
+    using enum ColumnKind;
     columns.insert(
         columns.end(),
-        {{kind + "_mean", [means](const PointRuns& p) { return SixDecimals(Mean(p.*means)); }},
-         {kind + "_sd", [means](const PointRuns& p) { return StandardDeviation(p.*means); }},
-         {kind + "_extinct_share", [share](const PointRuns& p) { return SixDecimals(share(p)); }},
-         {kind + "_extinct_low", [wilson](const PointRuns& p) { return SixDecimals(wilson(p).low); }},
-         {kind + "_extinct_high", [wilson](const PointRuns& p) { return SixDecimals(wilson(p).high); }},
-         {kind + "_extinct_q1", quartile(0.25)},
-         {kind + "_extinct_median", quartile(0.5)},
-         {kind + "_extinct_q3", quartile(0.75)}});
+        {{kind + "_mean", Decimal, [means](const PointRuns& p) { return SixDecimals(Mean(p.*means)); }},
+         {kind + "_sd", OptionalDecimal, [means](const PointRuns& p) { return StandardDeviation(p.*means); }},
+         {kind + "_extinct_share", Decimal, [share](const PointRuns& p) { return SixDecimals(share(p)); }},
+         {kind + "_extinct_low", Decimal,
+          [wilson](const PointRuns& p) { return SixDecimals(wilson(p).low); }},
+         {kind + "_extinct_high", Decimal,
+          [wilson](const PointRuns& p) { return SixDecimals(wilson(p).high); }},
+         {kind + "_extinct_q1", OptionalDecimal, quartile(0.25)},
+         {kind + "_extinct_median", OptionalDecimal, quartile(0.5)},
+         {kind + "_extinct_q3", OptionalDecimal, quartile(0.75)}});
 }
 
 std::vector<PointSummaryColumn> MakePointSummaryColumns()
 {
     std::vector<PointSummaryColumn> columns{
-        {"point", [](const PointRuns& p) { return std::to_string(p.point); }}};
+        {"point", ColumnKind::Integer, [](const PointRuns& p) { return std::to_string(p.point); }}};
     for (ParameterCell& cell : ParameterCells())
-        columns.push_back({std::move(cell.name),
+        columns.push_back({std::move(cell.name), cell.kind,
                            [text = std::move(cell.text)](const PointRuns& p) { return text(p.first); }});
-    columns.push_back({"runs", [](const PointRuns& p) { return std::to_string(p.Runs()); }});
+    columns.push_back(
+        {"runs", ColumnKind::Integer, [](const PointRuns& p) { return std::to_string(p.Runs()); }});
     AddKind(columns, "fish", &PointRuns::fishMeans, &PointRuns::fishExtinct);
     AddKind(columns, "sharks", &PointRuns::sharksMeans, &PointRuns::sharksExtinct);
     return columns;

@@ -8,6 +8,7 @@
 // 95 % Wilson score interval, and the quartiles of the first generation
 // without it among those runs. Numbers with a fraction have six decimals.
 
+#include "experiment/csv_rows.h"
 #include "experiment/run_record.h"
 #include "experiment/sweep_plan.h"
 
@@ -54,10 +55,11 @@ private:
     bool open_ = false;
 };
 
-// A column of the point summary: its name, and its text for one point
-// ("" when it has no value).
+// A column of the point summary: its name, its kind, and its text for one
+// point ("" when it has no value).
 struct PointSummaryColumn {
     std::string name;
+    ColumnKind kind;
     std::function<std::string(const PointRuns& point)> text;
 };
 

@@ -36,18 +36,52 @@ private:
     std::int64_t number_ = 0;
 };
 
-// Calls cell(column, text) for each comma-separated cell, from column 1;
-// returns the number of cells.
-template <class Cell>
-std::int64_t ForEachCell(std::string_view line, Cell cell)
+// The cells of a line as CSV has them: separated by commas, each either
+// plain or in double quotes, a quote inside doubled (R and spreadsheets
+// quote their headers). A quote that does not close its cell is a problem.
+struct Cells {
+    std::vector<std::string> cells;
+    std::optional<std::int64_t> badQuote;  // the column whose quotes do not close
+};
+
+Cells CellsOf(std::string_view line)
 {
-    std::int64_t column = 0;
+    Cells split;
+    std::string cell;
+    std::size_t at = 0;
     while (true) {
-        const auto comma = line.find(',');
-        if (!cell(++column, line.substr(0, comma))) return column;
-        if (comma == std::string_view::npos) return column;
-        line.remove_prefix(comma + 1);
+        cell.clear();
+        if (at < line.size() && line[at] == '"') {
+            for (++at;; ++at) {
+                if (at == line.size()) break;
+                if (line[at] != '"') {
+                    cell += line[at];
+                } else if (at + 1 < line.size() && line[at + 1] == '"') {
+                    cell += '"';
+                    ++at;
+                } else {
+                    break;
+                }
+            }
+            const bool closed = at < line.size() && (at + 1 == line.size() || line[at + 1] == ',');
+            if (!closed) split.badQuote = static_cast<std::int64_t>(split.cells.size()) + 1;
+            if (!closed) return split;
+            ++at;
+        } else {
+            const auto comma = std::min(line.find(',', at), line.size());
+            cell.assign(line.substr(at, comma - at));
+            at = comma;
+        }
+        split.cells.push_back(cell);
+        if (at == line.size()) return split;
+        ++at;
     }
+}
+
+std::optional<PointsProblem> QuoteProblem(const Cells& split, std::int64_t line)
+{
+    if (!split.badQuote) return std::nullopt;
+    return PointsProblem{line, *split.badQuote, "a quoted value does not end with its quote"};
 }
 
 std::string ColumnNames()
@@ -61,47 +95,63 @@ std::string ColumnNames()
     return names;
 }
 
+// A header cell that names no column: pandas' and R's row index, which
+// their writers put first unless told not to.
+std::string UnknownColumn(std::string_view name, std::int64_t column, std::size_t columns)
+{
+    if (column == 1 && ((name.empty() && columns > 1) || name.starts_with("Unnamed")))
+        return "the first column has no parameter's name: a row index? Write the file without it "
+               "(pandas: to_csv(index=False); R: write.csv(row.names = FALSE))";
+    return "unknown column " + Quoted(name) + "; the columns are " + ColumnNames();
+}
+
 // The header: which parameter each column sets.
 std::optional<PointsProblem> ReadHeader(std::string_view line, PointList& list,
                                         std::vector<const ParameterInfo*>& columns)
 {
-    std::optional<PointsProblem> problem;
-    ForEachCell(line, [&](std::int64_t column, std::string_view name) {
+    const Cells split = CellsOf(line);
+    if (auto problem = QuoteProblem(split, 1)) return problem;
+    std::int64_t column = 0;
+    for (const std::string& name : split.cells) {
+        ++column;
         const ParameterInfo* parameter = ParameterOfColumn(name);
-        if (parameter == nullptr) {
-            problem = {1, column, "unknown column " + Quoted(name) + "; the columns are " + ColumnNames()};
-            return false;
-        }
+        if (parameter == nullptr)
+            return PointsProblem{1, column, UnknownColumn(name, column, split.cells.size())};
         const auto index = static_cast<std::size_t>(parameter - Parameters.data());
-        if (list.named[index]) {
-            problem = {1, column, Quoted(name) + " names " + ParameterColumn(*parameter) + " a second time"};
-            return false;
-        }
+        if (list.named[index])
+            return PointsProblem{1, column,
+                                 Quoted(name) + " names " + ParameterColumn(*parameter) + " a second time"};
         list.named[index] = true;
         columns.push_back(parameter);
-        return true;
-    });
-    return problem;
+    }
+    return std::nullopt;
+}
+
+// What is wrong with a value that is not a 32-bit integer; a number with a
+// decimal point, as a spreadsheet or a float column writes one, is told so.
+std::string NotAValue(const ParameterInfo& parameter, std::string_view text)
+{
+    std::string what = ParameterColumn(parameter) + " needs a 32-bit integer, got " + Quoted(text);
+    if (text.find_first_of(".eE") != std::string_view::npos &&
+        text.find_first_not_of("+-.eE0123456789") == std::string_view::npos)
+        what += ": write whole numbers, without a decimal point (pandas: astype(int))";
+    return what;
 }
 
 std::optional<PointsProblem> ReadPoint(std::string_view line, std::int64_t number,
                                        const std::vector<const ParameterInfo*>& columns, SimParams& point)
 {
-    std::optional<PointsProblem> problem;
+    const Cells split = CellsOf(line);
+    if (auto problem = QuoteProblem(split, number)) return problem;
     const auto width = static_cast<std::int64_t>(columns.size());
-    const std::int64_t cells = ForEachCell(line, [&](std::int64_t column, std::string_view text) {
-        if (column > width) return false;
+    const auto cells = static_cast<std::int64_t>(split.cells.size());
+    for (std::int64_t column = 1; column <= std::min(cells, width); ++column) {
+        const std::string& text = split.cells[static_cast<std::size_t>(column - 1)];
+        const ParameterInfo& parameter = *columns[static_cast<std::size_t>(column - 1)];
         const auto value = ParseInt32(text);
-        if (!value) {
-            const ParameterInfo& parameter = *columns[static_cast<std::size_t>(column - 1)];
-            problem = {number, column,
-                       ParameterColumn(parameter) + " needs a 32-bit integer, got " + Quoted(text)};
-            return false;
-        }
-        point.*columns[static_cast<std::size_t>(column - 1)]->field = *value;
-        return true;
-    });
-    if (problem) return problem;
+        if (!value) return PointsProblem{number, column, NotAValue(parameter, text)};
+        point.*parameter.field = *value;
+    }
     if (cells < width)
         return PointsProblem{number, 0,
                              std::to_string(cells) + (cells == 1 ? " value" : " values") +
@@ -129,6 +179,8 @@ std::string PointsProblem::Describe() const
 
 PointsReading ReadPointsText(std::string_view text)
 {
+    // A byte-order mark, as spreadsheets write one before UTF-8 text.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     LineReader lines(text);
     const auto header = lines.Next();
     if (!header)

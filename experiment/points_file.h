@@ -2,9 +2,11 @@
 
 // A points file: a CSV whose header names some of the five parameters, by
 // their option names ("fish-pop") or their CSV columns ("fish_pop"), and
-// whose every further line is one point, in order. Values are strict
-// decimal 32-bit integers; a line may end in "\r\n". The parameters the
-// file does not name are left to the plan's one value.
+// whose every further line is one point, in order. The file is CSV as its
+// standard has it: a cell may be in double quotes, a line may end in
+// "\r\n", and a byte-order mark may come first. Values are strict decimal
+// 32-bit integers. The parameters the file does not name are left to the
+// plan's one value.
 
 #include "experiment/sweep_plan.h"
 

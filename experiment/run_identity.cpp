@@ -1,6 +1,7 @@
 #include "experiment/run_identity.h"
 
 #include "sim/parameter_table.h"
+#include "text/fnv_hash.h"
 
 #include <charconv>
 #include <cstdio>
@@ -20,28 +21,42 @@ std::string ValueList(const std::vector<std::int32_t>& values)
     return list;
 }
 
+std::string HashWord(std::string_view kind, std::uint64_t hash)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(kind) + "-" + text;
+}
+
 // A drawn ocean is named by a hash of its cells: two different drawings
 // give different rows.
 std::string OceanWord(const Experiment& experiment)
 {
     if (!experiment.drawnOcean) return "random";
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    const auto add = [&hash](std::int32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= (static_cast<std::uint32_t>(value) >> shift) & 0xffU;
-            hash *= 0x100000001b3ULL;
-        }
-    };
+    Fnv1a hash;
     for (const auto& column : *experiment.drawnOcean) {
         for (const Cell& cell : column) {
-            add(cell.kind);
-            add(cell.breedTimer);
-            add(cell.stomach);
+            hash.Add(cell.kind);
+            hash.Add(cell.breedTimer);
+            hash.Add(cell.stomach);
         }
     }
-    char text[24];
-    std::snprintf(text, sizeof text, "drawn-%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return HashWord("drawn", hash.Value());
+}
+
+// Listed points are named by their count and a hash of what they set:
+// another points file gives other runs under the same run numbers.
+std::string PointsWord(const SweepPlan& plan)
+{
+    if (!plan.points) return "grid";
+    Fnv1a hash;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) hash.Add(std::int32_t{plan.points->named[k]});
+    for (const SimParams& point : plan.points->points) {
+        for (std::size_t k = 0; k < Parameters.size(); ++k) {
+            if (plan.points->named[k]) hash.Add(point.*Parameters[k].field);
+        }
+    }
+    return HashWord(std::to_string(plan.points->points.size()), hash.Value());
 }
 
 }  // namespace
@@ -59,6 +74,7 @@ std::string RunIdentity(const Experiment& experiment, std::int32_t firstRun, std
     identity += " stop-when=" + std::string(WordOf(recording.stop));
     identity += " first-run=" + std::to_string(firstRun);
     identity += " ocean=" + OceanWord(experiment);
+    identity += " points=" + PointsWord(plan);
     return identity;
 }
 

@@ -47,6 +47,7 @@ KeptRuns::Start KeptRuns::Begin(bool resume, std::int32_t firstRun)
         if (std::string problem = Reopen(firstRun, runs); !problem.empty())
             return {0, false, std::move(problem), true};
         start.nothingToResume = runs < 0;
+        takenUp_ = runs >= 0;
     }
     if (runs < 0) {
         start.problem = Create();
@@ -101,24 +102,17 @@ void KeptRuns::Remove()
     for (const auto& file : files_) file->Remove();
 }
 
+void KeptRuns::Discard()
+{
+    if (!takenUp_) Remove();
+}
+
 std::string KeptRuns::Problem() const
 {
     for (const auto& file : files_) {
         if (file->Failed()) return file->Problem();
     }
     return {};
-}
-
-bool RunWriter::Write(std::size_t k, std::ostream& stream, std::int32_t run,
-                      const std::function<void(std::ostream&)>& format)
-{
-    if (!kept_) {
-        format(stream);
-        return static_cast<bool>(stream);
-    }
-    bytes_.str({});
-    format(bytes_);
-    return kept_->Add(k, run, bytes_.view());
 }
 
 }  // namespace pelik::outputs

@@ -68,6 +68,10 @@ public:
     std::string Sync();
     // Once the outputs are in place, the progress files go.
     void Remove();
+    // A batch that failed: the progress files it made go, as its temporary
+    // files do; those it took up from a stopped or killed batch stay, with
+    // their runs and any it added, for the next --resume.
+    void Discard();
 
     // Where output k's runs are kept.
     const std::filesystem::path& ProgressPath(std::size_t k) const { return files_.at(k)->Path(); }
@@ -77,23 +81,7 @@ public:
 private:
     std::vector<KeptOutput> outputs_;
     std::vector<std::unique_ptr<ProgressFile>> files_;
-};
-
-// Writes each finished run's bytes to the batch's outputs: straight to their
-// streams, or, when the batch keeps its runs, through KeptRuns::Add.
-class RunWriter {
-public:
-    // Nothing is kept when `kept` is null.
-    explicit RunWriter(KeptRuns* kept) : kept_(kept) {}
-
-    // Output k's bytes of `run`, as `format` writes them; whether they were
-    // written to `stream` (and kept).
-    bool Write(std::size_t k, std::ostream& stream, std::int32_t run,
-               const std::function<void(std::ostream&)>& format);
-
-private:
-    KeptRuns* kept_;
-    std::ostringstream bytes_;  // one run's bytes for one output
+    bool takenUp_ = false;  // the progress files were a stopped batch's
 };
 
 }  // namespace pelik::outputs

@@ -1,5 +1,6 @@
 #include "outputs/leftover_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace pelik::outputs {
 namespace {
@@ -58,6 +60,14 @@ bool IsOwn(const std::filesystem::path& path, mode_t type)
 std::string TemporaryPattern(std::string_view name)
 {
     return Prefix(name) + std::to_string(::getpid()) + "-XXXXXX" + std::string(Temporary);
+}
+
+TemporaryFile MakeTemporaryFile(const std::filesystem::path& folder, std::string_view name)
+{
+    ClearDeadLeftovers(folder, name);
+    std::string pattern = (folder / TemporaryPattern(name)).string();
+    const int descriptor = ::mkostemps(pattern.data(), TemporarySuffixLength, O_CLOEXEC);
+    return {descriptor, std::move(pattern)};
 }
 
 std::filesystem::path KeptName(const std::filesystem::path& temporary)

@@ -18,6 +18,16 @@ namespace pelik::outputs {
 std::string TemporaryPattern(std::string_view name);
 inline constexpr int TemporarySuffixLength = 4;  // ".tmp"
 
+// This process's temporary file for the output `name` in `folder`, made
+// new and private under TemporaryPattern's name, once the dead runs'
+// leftovers there are cleared (ClearDeadLeftovers): its descriptor (closed
+// on exec) and path, or a descriptor of -1 with errno set.
+struct TemporaryFile {
+    int descriptor = -1;
+    std::string path;
+};
+TemporaryFile MakeTemporaryFile(const std::filesystem::path& folder, std::string_view name);
+
 // The name under which the file being replaced is kept, from the temporary
 // file's name.
 std::filesystem::path KeptName(const std::filesystem::path& temporary);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace pelik::outputs {
 namespace {
@@ -192,14 +193,13 @@ bool OutputTarget::OpenTemporary()
     }
     const std::filesystem::path folder = FolderOf(place_);
     const std::string name = place_.filename().string();
-    ClearDeadLeftovers(folder, name);
-    std::string pattern = (folder / TemporaryPattern(name)).string();
-    descriptor_ = ::mkostemps(pattern.data(), TemporarySuffixLength, O_CLOEXEC);
+    TemporaryFile temporary = MakeTemporaryFile(folder, name);
+    descriptor_ = temporary.descriptor;
     if (descriptor_ < 0) {
         openProblem_ = std::strerror(errno);
         return false;
     }
-    temporary_ = pattern;
+    temporary_ = std::move(temporary.path);
     // mkstemp makes the file private; give it the mode the output would have
     // had. File systems without modes refuse this, which costs no data.
     (void)::fchmod(descriptor_, replacedMode_.value_or(NewFileMode()));

@@ -1,6 +1,6 @@
 #include "runner/continuation.h"
 
-#include "runner/run_options.h"
+#include "experiment/option_table.h"
 #include "text/quoted.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ std::string ShellWord(std::string_view word)
 
 std::string ContinuedPath(std::string_view path, std::int32_t nextRun)
 {
-    if (path == StandardOutputPath) return std::string(path);
+    if (path == experiment::StandardOutputName) return std::string(path);
     const std::string mark = ".from-" + std::to_string(nextRun);
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');
@@ -58,17 +58,42 @@ std::string ContinuedPath(std::string_view path, std::int32_t nextRun)
 
 namespace {
 
-// The command's options with their values; every option but --resume takes
-// one value.
-std::vector<std::pair<std::string_view, std::string_view>> OptionPairs(std::span<const std::string_view> args)
+using experiment::Continued;
+using experiment::FindOption;
+using experiment::OptionRow;
+
+// An option of the command with its value, as written.
+struct Given {
+    const OptionRow* option;
+    std::string_view value;
+};
+
+// The command's options, stepped over with the option table, and those of
+// an experiment file in place of --experiment FILE: the file's options go
+// out in full, so that the rules below reach them too. An option of the
+// file that the command line sets again is left to the command line.
+std::vector<Given> GivenOptions(const RunOptions& options, std::span<const std::string_view> args)
 {
-    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    std::vector<Given> given;
     for (std::size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == ResumeOption) continue;
-        if (k + 1 < args.size()) pairs.emplace_back(args[k], args[k + 1]);
+        const OptionRow* option = FindOption(args[k]);
+        if (option == nullptr || !option->TakesValue()) continue;
+        if (k + 1 < args.size()) given.push_back({option, args[k + 1]});
         ++k;
     }
-    return pairs;
+    std::vector<Given> expanded;
+    for (const Given& entry : given) {
+        if (entry.option->name != "experiment") {
+            expanded.push_back(entry);
+            continue;
+        }
+        for (const OptionValue& value : options.read) {
+            const auto again = [&value](const Given& other) { return other.option->name == value.name; };
+            if (value.line > 0 && std::ranges::none_of(given, again))
+                expanded.push_back({FindOption(value.name), value.text});
+        }
+    }
+    return expanded;
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -83,31 +108,29 @@ std::string Joined(const std::vector<std::string>& words)
 
 }  // namespace
 
-std::string ContinuationCommand(std::span<const std::string_view> args, std::uint32_t firstSeed,
-                                std::int32_t nextRun)
+std::string ContinuationCommand(const RunOptions& options, std::span<const std::string_view> args,
+                                std::uint32_t firstSeed, std::int32_t nextRun)
 {
     std::vector<std::string> words{"planet-pelik-sim", "--seed", std::to_string(firstSeed)};
-    for (const auto& [option, value] : OptionPairs(args)) {
-        // A plot or a point summary of part of a batch would mislead, and the
-        // experiment file was written by the first part.
-        if (option == "--seed" || option == "--first-run" || option == "--svg" || option == "--phase-svg" ||
-            option == "--point-summary" || option == "--write-experiment")
-            continue;
-        const bool renamed = option == "--csv" || option == "--summary";
-        words.insert(words.end(),
-                     {std::string(option), renamed ? ContinuedPath(value, nextRun) : std::string(value)});
+    for (const auto& [option, value] : GivenOptions(options, args)) {
+        if (option->onContinue == Continued::Kept)
+            words.insert(words.end(), {option->Flag(), std::string(value)});
+        if (option->onContinue == Continued::Renamed)
+            words.insert(words.end(), {option->Flag(), ContinuedPath(value, nextRun)});
     }
     words.insert(words.end(), {"--first-run", std::to_string(nextRun)});
     return Joined(words);
 }
 
-std::string ResumeCommand(std::span<const std::string_view> args, std::uint32_t firstSeed)
+std::string ResumeCommand(const RunOptions& options, std::span<const std::string_view> args,
+                          std::uint32_t firstSeed, std::string_view leftOut)
 {
     std::vector<std::string> words{"planet-pelik-sim", "--seed", std::to_string(firstSeed)};
-    for (const auto& [option, value] : OptionPairs(args)) {
-        if (option != "--seed") words.insert(words.end(), {std::string(option), std::string(value)});
+    for (const auto& [option, value] : GivenOptions(options, args)) {
+        if (option->onResume == Continued::Kept && option->name != leftOut)
+            words.insert(words.end(), {option->Flag(), std::string(value)});
     }
-    words.emplace_back(ResumeOption);
+    words.emplace_back("--resume");
     return Joined(words);
 }
 

@@ -1,6 +1,6 @@
 #include "runner/frame_outputs.h"
 
-#include "runner/ocean_image.h"
+#include "experiment/ocean_png.h"
 
 #include <algorithm>
 #include <sstream>
@@ -31,7 +31,7 @@ void FrameOutputs::Take(const OceanView& grid, std::int32_t generation)
     if (gif_) gif_->AddFrame(grid);
     if (frames_ == nullptr) return;
     std::ostringstream png;
-    if (!WritePng(grid, png, scale_))
+    if (!experiment::WritePng(grid, png, scale_))
         throw std::runtime_error("the picture of generation " + std::to_string(generation) +
                                  " could not be encoded");
     frames_->Add(FrameName(generation, lastGeneration_), png.str());

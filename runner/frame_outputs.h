@@ -4,8 +4,8 @@
 // generation a frame of the animation (--gif) and a numbered picture file
 // (--frames), each the --png of that generation.
 
+#include "experiment/ocean_gif.h"
 #include "outputs/output_folder.h"
-#include "runner/ocean_gif.h"
 #include "runner/run_outputs.h"
 #include "sim/ocean_world.h"
 
@@ -30,7 +30,7 @@ public:
     void Finish();
 
 private:
-    std::optional<OceanGif> gif_;
+    std::optional<experiment::OceanGif> gif_;
     outputs::OutputFolder* frames_;
     int scale_;
     std::int64_t lastGeneration_;

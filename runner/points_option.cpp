@@ -11,12 +11,10 @@ std::string ReadPointsOption(RunOptions& options, const std::function<bool()>& s
     if (!options.pointsPath) return {};
     experiment::LoadedPoints loaded = experiment::LoadPointsFile(*options.pointsPath, stopped);
     if (!loaded.problem.empty()) return loaded.problem;
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (options.given[k] && loaded.points->named[k])
-            return "the points file " + Quoted(*options.pointsPath) + " names " +
-                   experiment::ParameterColumn(Parameters[k]) + ", so --" +
-                   std::string(Parameters[k].option) + " cannot be used with it";
-    }
+    if (std::string problem = experiment::GivenBesidePoints(
+            options, *loaded.points, "the points file " + Quoted(*options.pointsPath), CommandLineWords());
+        !problem.empty())
+        return problem;
     options.points = std::move(loaded.points);
     return OptionsConflict(options);
 }

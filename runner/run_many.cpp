@@ -4,11 +4,11 @@
 #include "experiment/csv_rows.h"
 #include "experiment/plot_layout.h"
 #include "experiment/point_curves.h"
+#include "experiment/rows_read_back.h"
 #include "experiment/run_identity.h"
-#include "outputs/kept_runs.h"
+#include "outputs/batch_files.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
-#include "runner/kept_plot_runs.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
 #include "runner/stop_signal.h"
@@ -50,11 +50,22 @@ std::string CompleteRuns(const BatchPlan& plan, std::int32_t next, const OutputT
            where + csv.Name();
 }
 
+// Whether the kept runs can finish the point summary: it counts every
+// generation of every run, which their rows hold only when recorded with
+// every 1.
+bool KeptRowsFinishPointSummary(const Command& command) { return command.experiment.recording.every == 1; }
+
+std::string PointSummaryNotFinished(const Command& command)
+{
+    return "--point-summary cannot go on from the runs kept with --every " +
+           std::to_string(command.experiment.recording.every) +
+           ", whose rows hold only part of each run: run the batch again without --resume for it";
+}
+
 // The CSV and the summary keep the whole runs, even as files: they are
 // exact, and the command printed computes the rest, from the progress files
-// when there are. A plot of part of a
-// batch would mislead, so it is dropped. Files with no whole run would only
-// replace others.
+// when there are. A plot of part of a batch would mislead, so it is
+// dropped. Files with no whole run would only replace others.
 int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next, RunOutputs& outputs,
                KeptRuns* kept, const Console& console)
 {
@@ -69,10 +80,22 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.WantsPlots()) report += "; the plot was not written";
-    if (outputs.PointSummary()) report += "; the point summary was not written";
     const std::uint32_t seed = command.experiment.plan.firstSeed;
-    report += "; continue with: " +
-              (kept ? ResumeCommand(command.args, seed) : ContinuationCommand(command.args, seed, next));
+    std::string_view leftOut;
+    if (outputs.PointSummary()) {
+        report += "; the point summary was not written";
+        if (kept && !KeptRowsFinishPointSummary(command)) {
+            leftOut = "point-summary";
+            report += " and cannot be finished from the kept runs, which --every " +
+                      std::to_string(command.experiment.recording.every) +
+                      " records in part: run the batch again for it";
+        } else if (!kept) {
+            report += " (run the whole batch again for it)";
+        }
+    }
+    const std::vector<std::string_view> args(command.args.begin(), command.args.end());
+    report += "; continue with: " + (kept ? ResumeCommand(command.options, args, seed, leftOut)
+                                          : ContinuationCommand(command.options, args, seed, next));
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
@@ -88,67 +111,64 @@ std::vector<KeptOutput> RowOutputs(const Command& command, RunOutputs& outputs)
     return kept;
 }
 
-// Removes the progress files as the batch ends, unless told to keep them.
-struct ProgressCleanup {
-    std::optional<KeptRuns>& kept;
-    const bool& keep;
-    ~ProgressCleanup()
-    {
-        if (kept && !keep) kept->Remove();
-    }
+// A batch that returns without saying how it ended failed: its progress
+// files go, but for those it took up from a stopped batch.
+struct FailedUnlessFinished {
+    outputs::BatchFiles& files;
+    ~FailedUnlessFinished() { files.Finish(outputs::BatchFiles::End::Failed); }
 };
 
 // What the kept runs hold, once read back and written to the outputs.
 struct Resumed {
-    std::int32_t next = 0;  // the first run still to compute
-    std::vector<PlottedRun> plotted;
+    std::int32_t next = 0;          // the first run still to compute
+    std::vector<RecordedRun> kept;  // read back for the plots and the point summary
     std::string problem;
     int status = ExitDone;
+    bool foreign = false;  // the problem is a progress file not ours to touch
 };
 
 // Takes up the progress files when asked to resume, or starts new ones;
 // the headers are written already, and the kept runs follow them.
-Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs& outputs, KeptRuns& kept,
-                       const Console& console)
+Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs& outputs,
+                       outputs::BatchFiles& files, const Console& console)
 {
-    const KeptRuns::Start start = kept.Begin(command.options.resume, plan.firstRun);
+    const KeptRuns::Start start = files.Begin(command.options.resume, plan.firstRun);
+    KeptRuns& kept = *files.Kept();
     if (!start.problem.empty())
-        return {plan.firstRun, {}, start.problem, start.foreign ? ExitBadInput : ExitWriteFailed};
+        return {
+            plan.firstRun, {}, start.problem, start.foreign ? ExitBadInput : ExitWriteFailed, start.foreign};
     if (start.nothingToResume)
         Complain(console,
                  "nothing to resume: no progress file " + Quoted(kept.ProgressPath(0).string()) +
                      "; the batch starts from its first run",
                  ExitDone);
-    // A point summary needs every run's summary, which kept rows do not hold.
-    if (outputs.PointSummary() && start.runs > 0)
-        return {plan.firstRun,
-                {},
-                "--point-summary cannot go on from kept runs: leave it out to resume, or run the batch "
-                "again without --resume",
-                ExitBadInput};
+    if (outputs.PointSummary() && start.runs > 0 && !KeptRowsFinishPointSummary(command))
+        return {plan.firstRun, {}, PointSummaryNotFinished(command), ExitBadInput};
     Resumed resumed{plan.firstRun + start.runs, {}, {}, ExitDone};
-    if (outputs.WantsPlots() && start.runs > 0) {
-        // The plot needs the kept runs' samples: their rows are read back.
+    if ((outputs.WantsPlots() || outputs.PointSummary()) && start.runs > 0) {
         std::ostringstream rows;
         if (std::string problem = kept.CopyKeptRunsOf(0, rows); !problem.empty())
             return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
-        resumed.plotted = PlottedRunsFromRows(rows.view(), command.experiment.plan.repetitions);
+        resumed.kept = experiment::RunsFromRows(rows.view());
     }
     return resumed;
+}
+
+PlottedRun PlottedOf(RecordedRun&& run, std::int32_t repetitions)
+{
+    return {run.start.run, run.start.seed, run.start.run / repetitions, std::move(run.samples)};
 }
 
 }  // namespace
 
 int RunMany(Command& command, RunOutputs& outputs, const Console& console)
 {
+    using End = outputs::BatchFiles::End;
     const SweepPlan& sweep = command.experiment.plan;
     const BatchPlan plan{command.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
                          ThreadsFor(command.options)};
-    const std::vector<KeptOutput> rowOutputs = RowOutputs(command, outputs);
-    std::optional<KeptRuns> kept;
-    if (KeptRuns::CanKeep(rowOutputs)) {
-        kept.emplace(rowOutputs);
-    } else if (command.options.resume) {
+    outputs::BatchFiles files(RowOutputs(command, outputs));
+    if (!files.Keeps() && command.options.resume) {
         return Complain(console,
                         "--resume goes on from the progress files beside the rows and the summary, "
                         "so they must go to files, not to " +
@@ -161,41 +181,39 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     experiment::WriteRowsHeader(csv);
     if (summary) experiment::WriteSummaryHeader(*summary);
     std::vector<PlottedRun> plotted;
+    std::vector<RecordedRun> keptRuns;
     std::int32_t next = plan.firstRun;
-    // The progress files outlive the command only when a signal stopped it
-    // with finished runs to keep; one that fails leaves nothing behind, as
-    // it leaves no temporary file.
-    bool keepProgress = false;
-    const ProgressCleanup cleanup{kept, keepProgress};
-    if (kept) {
-        Resumed resumed = TakeUpKeptRuns(command, plan, outputs, *kept, console);
-        // A progress file of another command is left as it is.
+    const FailedUnlessFinished failed{files};
+    if (files.Keeps()) {
+        Resumed resumed = TakeUpKeptRuns(command, plan, outputs, files, console);
         if (!resumed.problem.empty()) {
-            kept.reset();
+            // A progress file of another command is left as it is.
+            files.Finish(resumed.foreign ? End::Refused : End::Failed);
             return Complain(console, resumed.problem, resumed.status);
         }
         next = resumed.next;
-        plotted = std::move(resumed.plotted);
+        keptRuns = std::move(resumed.kept);
     }
     std::optional<ProgressMeter> progress;
     if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run", next);
-    outputs::RunWriter writer(kept ? &*kept : nullptr);
     std::optional<experiment::PointGatherer> points = PointsFor(outputs.PointSummary(), sweep.repetitions);
+    for (RecordedRun& run : keptRuns) {
+        if (points) points->Add(run.start, run.summary);
+        if (outputs.WantsPlots()) plotted.push_back(PlottedOf(std::move(run), sweep.repetitions));
+    }
     const auto take = [&](RecordedRun&& run) {
         if (points) points->Add(run.start, run.summary);
-        bool written = writer.Write(0, csv, run.start.run, [&run](std::ostream& to) {
-            for (const Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+        bool written = files.Write(0, run.start.run, [&run](std::ostream& to) {
+            experiment::WriteRows(to, run.start, run.samples);
         });
         if (summary)
-            written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
+            written = files.Write(1, run.start.run, [&run](std::ostream& to) {
                 experiment::WriteSummaryRow(to, run.start, run.summary);
             }) && written;
         next = run.start.run + 1;
         if (progress) progress->Update(next);
         // Only the plot needs a run once its rows are written.
-        if (outputs.WantsPlots())
-            plotted.push_back(
-                {run.start.run, run.start.seed, run.start.run / sweep.repetitions, std::move(run.samples)});
+        if (outputs.WantsPlots()) plotted.push_back(PlottedOf(std::move(run), sweep.repetitions));
         return written && csv && (!summary || *summary);
     };
     bool complete = next == plan.endRun;
@@ -209,24 +227,24 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
             complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
-        if (kept) (void)kept->Sync();
+        (void)files.Settle();
         return Complain(console, Describe(failure) + "; the batch is incomplete", ExitWriteFailed);
     }
     if (progress) progress->Clear();
-    if (kept) {
-        std::string problem = kept->Problem();
-        if (problem.empty()) problem = kept->Sync();
-        if (!problem.empty())
-            return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
+    if (const std::string problem = files.Settle(); !problem.empty())
+        return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
+    if (csv && (!summary || *summary) && !complete) {
+        const int status = ReportStop(command, plan, next, outputs, files.Kept(), console);
+        // The finished runs stay for --resume even when the rows could not be put in place.
+        files.Finish(End::Stopped, next > plan.firstRun);
+        return status;
     }
-    keepProgress = next > plan.firstRun;
-    if (csv && (!summary || *summary) && !complete)
-        return ReportStop(command, plan, next, outputs, kept ? &*kept : nullptr, console);
     if (points) points->Finish();
     if (csv && outputs.WantsPlots())
         outputs.WritePlots(experiment::LayoutOf(sweep, command.experiment.recording.generations), plotted);
-    keepProgress = false;
-    return FinishOutputs(outputs, console, "the batch is incomplete");
+    const int status = FinishOutputs(outputs, console, "the batch is incomplete");
+    if (status == ExitDone) files.Finish(End::Whole);
+    return status;
 }
 
 }  // namespace pelik::runner

@@ -1,7 +1,8 @@
 #include "runner/run_options.h"
 
+#include "experiment/option_table.h"
+#include "experiment/picture_scale.h"
 #include "experiment/sweep_values.h"
-#include "runner/picture_scale.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -14,44 +15,41 @@
 namespace pelik::runner {
 namespace {
 
-struct OptionEntry;
+using experiment::FindOption;
+using experiment::OptionRow;
+using experiment::OptionTable;
 
-// Stores one option's value; returns what is wrong with it, or "" when it fits.
-using ValueSetter = std::string (*)(RunOptions&, const OptionEntry&, std::string_view value);
-
-struct OptionEntry {
-    std::string name;
-    ValueSetter set;
-    const ParameterInfo* parameter = nullptr;  // for the parameter options
-    // In an experiment file; an option that takes a path is the default, so
-    // that a file names its outputs and inputs beside itself.
-    ValueKind kind = ValueKind::Path;
-};
+// Stores one option's value, `name` being the option as the user wrote it
+// ("--runs" on the command line, "runs" in a file); returns what is wrong
+// with the value, or "" when it fits.
+using ValueSetter = std::string (*)(RunOptions&, std::string_view name, std::string_view value);
 
 std::string NotInt32(std::string_view name, std::string_view value) { return Int32Problem(name, value); }
 
-std::string SetSeed(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetSeed(RunOptions& options, std::string_view name, std::string_view value)
 {
     options.seed = ParseSeed(value);
     if (options.seed) return {};
-    return SeedProblem(option.name, value);
+    return SeedProblem(name, value);
 }
 
-std::string SetGenerations(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetGenerations(RunOptions& options, std::string_view name, std::string_view value)
 {
     const auto number = ParseInt32(value);
-    if (!number) return NotInt32(option.name, value);
-    if (*number < 0) return option.name + " must not be negative, got " + Quoted(value);
+    if (!number) return NotInt32(name, value);
+    if (*number < 0) return std::string(name) + " must not be negative, got " + Quoted(value);
     options.recording.generations = *number;
     return {};
 }
 
 // One value, a list or a range: every parameter can be swept.
-std::string SetParameter(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetParameter(RunOptions& options, std::string_view name, std::string_view value)
 {
     experiment::SweepValues parsed = experiment::ParseSweepValues(value);
-    if (!parsed.error.empty()) return option.name + ": " + parsed.error;
-    const auto index = static_cast<std::size_t>(option.parameter - Parameters.data());
+    if (!parsed.error.empty()) return std::string(name) + ": " + parsed.error;
+    const std::string_view option = name.starts_with("--") ? name.substr(2) : name;
+    const auto index = static_cast<std::size_t>(
+        std::ranges::find(Parameters, option, &ParameterInfo::option) - Parameters.begin());
     options.values[index] = std::move(parsed.values);
     options.given[index] = true;
     return {};
@@ -67,147 +65,154 @@ std::string ReadCount(std::int32_t& count, std::string_view name, std::string_vi
     return {};
 }
 
-std::string SetRuns(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetRuns(RunOptions& options, std::string_view name, std::string_view value)
 {
-    return ReadCount(options.runs, option.name, value);
+    return ReadCount(options.runs, name, value);
 }
 
-std::string SetJobs(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetJobs(RunOptions& options, std::string_view name, std::string_view value)
 {
     std::int32_t threads = 0;
-    std::string problem = ReadCount(threads, option.name, value);
+    std::string problem = ReadCount(threads, name, value);
     if (problem.empty()) options.threads = threads;
     return problem;
 }
 
-std::string SetEvery(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetEvery(RunOptions& options, std::string_view name, std::string_view value)
 {
-    return ReadCount(options.recording.every, option.name, value);
+    return ReadCount(options.recording.every, name, value);
 }
 
-std::string SetFirstRun(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetFirstRun(RunOptions& options, std::string_view name, std::string_view value)
 {
     const auto number = ParseInt32(value);
-    if (!number) return NotInt32(option.name, value);
-    if (*number < 0) return option.name + " must not be negative, got " + Quoted(value);
+    if (!number) return NotInt32(name, value);
+    if (*number < 0) return std::string(name) + " must not be negative, got " + Quoted(value);
     options.firstRun = *number;
     return {};
 }
 
-std::string SetStop(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetStop(RunOptions& options, std::string_view name, std::string_view value)
 {
     const auto stop = experiment::StopWhenNamed(value);
-    if (!stop) return option.name + " takes " + experiment::StopWordList() + ", got " + Quoted(value);
+    if (!stop) return std::string(name) + " takes " + experiment::StopWordList() + ", got " + Quoted(value);
     options.recording.stop = *stop;
     return {};
 }
 
-std::string SetScale(RunOptions& options, const OptionEntry& option, std::string_view value)
+std::string SetScale(RunOptions& options, std::string_view name, std::string_view value)
 {
+    using experiment::MaxPictureScale;
+    using experiment::MinPictureScale;
     const auto number = ParseInt32(value);
-    if (!number) return NotInt32(option.name, value);
+    if (!number) return NotInt32(name, value);
     if (*number < MinPictureScale || *number > MaxPictureScale)
-        return option.name + " must be " + std::to_string(MinPictureScale) + ".." +
+        return std::string(name) + " must be " + std::to_string(MinPictureScale) + ".." +
                std::to_string(MaxPictureScale) + ", got " + Quoted(value);
     options.scale = *number;
     return {};
 }
 
 template <std::optional<std::string> RunOptions::*Field>
-std::string SetOptionalPath(RunOptions& options, const OptionEntry&, std::string_view value)
+std::string SetOptionalPath(RunOptions& options, std::string_view, std::string_view value)
 {
     options.*Field = std::string(value);
     return {};
 }
 
-std::string SetCsvPath(RunOptions& options, const OptionEntry&, std::string_view value)
+std::string SetCsvPath(RunOptions& options, std::string_view, std::string_view value)
 {
     options.csvPath = value;
     return {};
 }
 
 // The file is read before all the other options, by ParseOptions.
-std::string SetNothing(RunOptions&, const OptionEntry&, std::string_view) { return {}; }
+std::string SetNothing(RunOptions&, std::string_view, std::string_view) { return {}; }
 
-// Every option but --help: the run's own, then one per parameter, then the
-// outputs.
-std::vector<OptionEntry> MakeOptionTable()
+// Where each option's value goes in RunOptions; the option table has the
+// rest of what there is to know of it. Options without a value have none.
+struct Setter {
+    std::string_view name;
+    ValueSetter set;
+};
+
+constexpr Setter Setters[] = {
+    {"seed", SetSeed},
+    {"generations", SetGenerations},
+    {"runs", SetRuns},
+    {"first-run", SetFirstRun},
+    {"jobs", SetJobs},
+    {"every", SetEvery},
+    {"stop-when", SetStop},
+    {"load-state", SetOptionalPath<&RunOptions::loadStatePath>},
+    {"points", SetOptionalPath<&RunOptions::pointsPath>},
+    {"point-summary", SetOptionalPath<&RunOptions::pointSummaryPath>},
+    {"csv", SetCsvPath},
+    {"summary", SetOptionalPath<&RunOptions::summaryPath>},
+    {"dump", SetOptionalPath<&RunOptions::dumpPath>},
+    {"svg", SetOptionalPath<&RunOptions::svgPath>},
+    {"phase-svg", SetOptionalPath<&RunOptions::phaseSvgPath>},
+    {"png", SetOptionalPath<&RunOptions::pngPath>},
+    {"save-state", SetOptionalPath<&RunOptions::saveStatePath>},
+    {"gif", SetOptionalPath<&RunOptions::gifPath>},
+    {"frames", SetOptionalPath<&RunOptions::framesPath>},
+    {"scale", SetScale},
+    {"experiment", SetNothing},
+    {"write-experiment", SetOptionalPath<&RunOptions::writeExperimentPath>},
+};
+
+ValueSetter SetterOf(const OptionRow& option)
 {
-    constexpr ValueKind Number = ValueKind::Number;
-    std::vector<OptionEntry> table{{"--seed", SetSeed, nullptr, Number},
-                                   {"--generations", SetGenerations, nullptr, Number}};
-    for (const ParameterInfo& parameter : Parameters) {
-        table.push_back({"--" + std::string(parameter.option), SetParameter, &parameter, ValueKind::Values});
+    for (const Setter& setter : Setters) {
+        if (setter.name == option.name) return setter.set;
     }
-    table.insert(table.end(), {
-                                  {"--runs", SetRuns, nullptr, Number},
-                                  {"--first-run", SetFirstRun, nullptr, Number},
-                                  {"--jobs", SetJobs, nullptr, Number},
-                                  {"--every", SetEvery, nullptr, Number},
-                                  {"--stop-when", SetStop, nullptr, ValueKind::Word},
-                                  {"--load-state", SetOptionalPath<&RunOptions::loadStatePath>},
-                                  {"--points", SetOptionalPath<&RunOptions::pointsPath>},
-                                  {"--point-summary", SetOptionalPath<&RunOptions::pointSummaryPath>},
-                                  {"--csv", SetCsvPath},
-                                  {"--summary", SetOptionalPath<&RunOptions::summaryPath>},
-                                  {"--dump", SetOptionalPath<&RunOptions::dumpPath>},
-                                  {"--svg", SetOptionalPath<&RunOptions::svgPath>},
-                                  {"--phase-svg", SetOptionalPath<&RunOptions::phaseSvgPath>},
-                                  {"--png", SetOptionalPath<&RunOptions::pngPath>},
-                                  {"--save-state", SetOptionalPath<&RunOptions::saveStatePath>},
-                                  {"--gif", SetOptionalPath<&RunOptions::gifPath>},
-                                  {"--frames", SetOptionalPath<&RunOptions::framesPath>},
-                                  {"--scale", SetScale},
-                                  {"--experiment", SetNothing, nullptr, ValueKind::CommandLineOnly},
-                                  {"--write-experiment", SetOptionalPath<&RunOptions::writeExperimentPath>,
-                                   nullptr, ValueKind::CommandLineOnly},
-                              });
-    return table;
-}
-
-const std::vector<OptionEntry>& OptionTable()
-{
-    static const std::vector<OptionEntry> table = MakeOptionTable();
-    return table;
-}
-
-const OptionEntry* FindOption(std::string_view name)
-{
-    const auto found = std::ranges::find(OptionTable(), name, &OptionEntry::name);
-    return found == OptionTable().end() ? nullptr : &*found;
+    if (std::ranges::find(Parameters, option.name, &ParameterInfo::option) != Parameters.end())
+        return SetParameter;
+    return nullptr;
 }
 
 ParsedOptions Failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
-// Stores the value and keeps it among the options read.
-std::string Apply(RunOptions& options, const OptionEntry& entry, OptionValue value)
+// Stores the value, checked by the option's own reading, and keeps it
+// among the options read; `name` is the option as the user wrote it.
+std::string Apply(RunOptions& options, const OptionRow& option, std::string_view name, OptionValue value)
 {
-    std::string problem = entry.set(options, entry, value.text);
+    std::string problem = SetterOf(option)(options, name, value.text);
     if (problem.empty()) options.read.push_back(std::move(value));
     return problem;
 }
 
+bool StopsTheReading(std::string_view word) { return word == "--help" || word == "--version"; }
+
 // The last --experiment before any --help or --version, which stop the
-// reading before a file could be refused.
+// reading before a file could be refused. Each option is stepped over with
+// its value, if it takes one, as the reading below steps over it.
 std::optional<std::string_view> ExperimentNamed(std::span<const std::string_view> args)
 {
     std::optional<std::string_view> path;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        if (args[i] == "--help" || args[i] == "--version") return std::nullopt;
-        if (args[i] == "--experiment" && i + 1 < args.size()) path = args[i + 1];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (StopsTheReading(args[i])) return std::nullopt;
+        const OptionRow* option = FindOption(args[i]);
+        if (option == nullptr || !args[i].starts_with("--") || !option->TakesValue()) continue;
+        if (option->name == "experiment" && i + 1 < args.size()) path = args[i + 1];
+        ++i;
     }
     return path;
 }
 
 // The file's options go through the options' own reading, each named as
 // its key, so a value is checked, and described, in one place.
-std::string ReadExperiment(RunOptions& options, const std::string& path)
+ParsedOptions ReadExperiment(RunOptions& options, const std::string& path,
+                             const std::function<bool()>& stopped)
 {
-    return ReadExperimentFile(path, OptionKind, [&options](OptionValue value) {
-        OptionEntry named = *FindOption("--" + value.name);
-        named.name = value.name;
-        return Apply(options, named, std::move(value));
-    });
+    experiment::ReadExperiment file = experiment::ReadExperimentFile(path, stopped);
+    for (OptionValue& value : file.options) {
+        const std::string name = value.name;
+        const std::int64_t line = value.line;
+        std::string problem = Apply(options, *FindOption(name), name, std::move(value));
+        if (!problem.empty()) return Failure(experiment::FileLine(path, line) + problem);
+    }
+    return {std::nullopt, std::move(file.problem), file.stopped};
 }
 
 // "--runs 5", "a sweep of 6 points", "--first-run 3": what makes a
@@ -224,59 +229,57 @@ std::string ManyRunsBy(const RunOptions& options)
 // value each, so that every point is a point of the file.
 std::string PointsConflict(const RunOptions& options)
 {
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (options.values[k].size() > 1)
-            return "--" + std::string(Parameters[k].option) + " takes one value with --points";
-    }
-    return {};
+    return experiment::SweptBesidePoints(options, CommandLineWords());
 }
 
 }  // namespace
 
+const experiment::SettingWords& CommandLineWords()
+{
+    static const experiment::SettingWords words{
+        [](std::string_view option) { return "--" + std::string(option); }, "batch"};
+    return words;
+}
+
 std::string OptionsConflict(const RunOptions& options)
 {
     if (options.help || options.version) return {};
-    const std::int64_t runs = options.Plan(0).RunCount();
-    if (runs > experiment::MaxRunCount)
-        return "the batch would hold more than " + std::to_string(experiment::MaxRunCount) + " runs";
-    if (options.firstRun >= runs)
-        return "--first-run " + std::to_string(options.firstRun) + " lies past the last run, " +
-               std::to_string(runs - 1);
+    if (std::string problem = experiment::PlanProblem(options, options.firstRun, CommandLineWords());
+        !problem.empty())
+        return problem;
     if (options.IsSingleRun()) return {};
-    for (const auto& [name, path] :
-         {std::pair{"--dump", &options.dumpPath}, std::pair{"--png", &options.pngPath},
-          std::pair{"--save-state", &options.saveStatePath}, std::pair{"--gif", &options.gifPath},
-          std::pair{"--frames", &options.framesPath}}) {
-        if (*path)
-            return std::string(name) + " shows one ocean, so it cannot be used with " + ManyRunsBy(options);
+    for (const OptionRow& option : OptionTable()) {
+        if (option.oneOcean &&
+            std::ranges::find(options.read, option.name, &OptionValue::name) != options.read.end())
+            return option.Flag() + " shows one ocean, so it cannot be used with " + ManyRunsBy(options);
     }
     return {};
 }
 
 bool RunOptions::IsSingleRun() const { return firstRun == 0 && Plan(0).RunCount() == 1; }
 
-ParsedOptions ParseOptions(std::span<const std::string_view> args)
+ParsedOptions ParseOptions(std::span<const std::string_view> args, const std::function<bool()>& stopped)
 {
     RunOptions options;
     if (const auto path = ExperimentNamed(args)) {
-        if (std::string problem = ReadExperiment(options, std::string(*path)); !problem.empty())
-            return Failure(std::move(problem));
+        ParsedOptions read = ReadExperiment(options, std::string(*path), stopped);
+        if (!read.error.empty()) return read;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "--version") {
+        if (StopsTheReading(args[i])) {
             (args[i] == "--help" ? options.help : options.version) = true;
             break;
         }
-        // The one option without a value.
-        if (args[i] == ResumeOption) {
+        const OptionRow* option = args[i].starts_with("--") ? FindOption(args[i]) : nullptr;
+        if (option == nullptr) return Failure("unknown option " + Quoted(args[i]));
+        if (!option->TakesValue()) {
             options.resume = true;
             continue;
         }
-        const OptionEntry* entry = FindOption(args[i]);
-        if (entry == nullptr) return Failure("unknown option " + Quoted(args[i]));
-        if (i + 1 == args.size()) return Failure("option " + entry->name + " needs a value");
+        if (i + 1 == args.size()) return Failure("option " + option->Flag() + " needs a value");
         const std::string_view value = args[++i];
-        std::string problem = Apply(options, *entry, {entry->name.substr(2), std::string(value)});
+        std::string problem =
+            Apply(options, *option, args[i - 1], {std::string(option->name), std::string(value)});
         if (!problem.empty()) return Failure(std::move(problem));
     }
     std::string problem = options.pointsPath && !options.help && !options.version ? PointsConflict(options)
@@ -285,18 +288,15 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
     return {std::move(options), {}};
 }
 
-std::optional<ValueKind> OptionKind(std::string_view name)
+std::vector<OptionValue> OptionsInForce(const RunOptions& options)
 {
-    const OptionEntry* entry = FindOption("--" + std::string(name));
-    if (entry == nullptr) return std::nullopt;
-    return entry->kind;
-}
-
-std::vector<std::string> OptionNames()
-{
-    std::vector<std::string> names;
-    for (const OptionEntry& entry : OptionTable()) names.push_back(entry.name.substr(2));
-    return names;
+    std::vector<OptionValue> inForce;
+    for (const OptionRow& option : OptionTable()) {
+        const auto last =
+            std::ranges::find(options.read.rbegin(), options.read.rend(), option.name, &OptionValue::name);
+        if (last != options.read.rend()) inForce.push_back(*last);
+    }
+    return inForce;
 }
 
 }  // namespace pelik::runner

@@ -2,11 +2,13 @@
 
 // What one command line asks the runner to do.
 
+#include "experiment/experiment_file.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/settings_check.h"
 #include "outputs/output_target.h"
-#include "runner/experiment_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,10 +17,8 @@
 
 namespace pelik::runner {
 
+using experiment::OptionValue;
 using outputs::StandardOutputPath;
-
-// The option that takes no value: every other is followed by one.
-inline constexpr std::string_view ResumeOption = "--resume";
 
 // The experiment's settings (values, given, runs, recording), then the
 // command line's own.
@@ -54,10 +54,12 @@ struct RunOptions : experiment::ExperimentSettings {
 };
 
 // Exactly one of the two is set: the options, or a one-line description of
-// the first problem on the command line.
+// the first problem on the command line. `stopped`: a stop signal ended the
+// wait for an experiment file before it was read.
 struct ParsedOptions {
     std::optional<RunOptions> options;
     std::string error;
+    bool stopped = false;
 };
 
 // The arguments after the program name, read left to right; a repeated
@@ -66,17 +68,18 @@ struct ParsedOptions {
 // it is named, so the command line overrides the file. The outputs that
 // show one ocean (--dump, --png, --save-state, --gif, --frames) are refused
 // with more than one run. With --points, the checks that count the runs
-// wait for the file: ReadPointsOption makes them.
-ParsedOptions ParseOptions(std::span<const std::string_view> args);
+// wait for the file: ReadPointsOption makes them. `stopped` is asked while
+// an experiment file is read from a FIFO or a pipe.
+ParsedOptions ParseOptions(std::span<const std::string_view> args, const std::function<bool()>& stopped = {});
 
 // What is wrong with the options as a whole, or "" when they fit together.
 std::string OptionsConflict(const RunOptions& options);
 
-// What an option (named without "--") takes in an experiment file, or
-// nothing when there is no such option.
-std::optional<ValueKind> OptionKind(std::string_view name);
+// The settings as the command line names them, for the core's checks.
+const experiment::SettingWords& CommandLineWords();
 
-// Every option's name without "--", in the order of --help.
-std::vector<std::string> OptionNames();
+// The options in force, each with its last value, in the option table's
+// order: what an experiment file of the command holds.
+std::vector<OptionValue> OptionsInForce(const RunOptions& options);
 
 }  // namespace pelik::runner

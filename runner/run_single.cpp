@@ -1,12 +1,12 @@
 #include "runner/run_single.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/ocean_png.h"
 #include "experiment/plot_layout.h"
 #include "experiment/point_curves.h"
 #include "experiment/world_state.h"
 #include "runner/exit_status.h"
 #include "runner/frame_outputs.h"
-#include "runner/ocean_image.h"
 #include "runner/progress_meter.h"
 #include "runner/run_report.h"
 #include "runner/stop_signal.h"
@@ -85,7 +85,7 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
-        if (!WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale))
+        if (!experiment::WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale))
             png->Stream().setstate(std::ios::badbit);
     }
     if (OutputTarget* state = outputs.SavedState())

@@ -75,24 +75,11 @@ int Refuse(const Console& console, const std::string& problem)
 
 // The options in force, with the seed of this very run when none was
 // given, so that the file repeats it; a saved state brings its own seed.
-ExperimentText ExperimentOf(const RunOptions& options, std::optional<std::uint32_t> seed)
+experiment::ExperimentText ExperimentOf(const RunOptions& options, std::optional<std::uint32_t> seed)
 {
     std::vector<OptionValue> read = options.read;
     if (seed) read.push_back({"seed", std::to_string(*seed)});
-    return WriteExperimentText(read, OptionNames(), OptionKind, *options.writeExperimentPath);
-}
-
-// Options read from an experiment file are not on the command line, so the
-// command that continues a batch names its rows again, to be renamed
-// beside the first ones.
-std::vector<std::string_view> ContinuedArgs(const RunOptions& options, std::span<const std::string_view> args)
-{
-    std::vector<std::string_view> words(args.begin(), args.end());
-    if (std::ranges::none_of(options.read, [](const OptionValue& value) { return value.line > 0; }))
-        return words;
-    words.insert(words.end(), {"--csv", options.csvPath});
-    if (options.summaryPath) words.insert(words.end(), {"--summary", *options.summaryPath});
-    return words;
+    return experiment::WriteExperimentText(read, *options.writeExperimentPath);
 }
 
 // The points and the start are read and every output is open before the
@@ -115,11 +102,10 @@ int Run(RunOptions& options, std::span<const std::string_view> args, const Conso
     const std::uint32_t seed = ChooseSeed(options, ocean, outputs, console);
     if (outputs::OutputTarget* file = outputs.Experiment())
         file->Stream() << ExperimentOf(options, seedGiven ? std::nullopt : std::optional(seed)).text;
-    const std::vector<std::string_view> continued = ContinuedArgs(options, args);
     Command command{options,
                     {options.Plan(seed), options.recording, std::move(ocean.drawn)},
                     std::move(ocean.saved.world),
-                    continued};
+                    args};
     if (command.savedWorld)
         command.experiment.plan = experiment::SweepPlan::Single(command.savedWorld->params, seed);
     if (options.IsSingleRun()) return RunSingle(command, outputs, console);
@@ -130,14 +116,16 @@ int Run(RunOptions& options, std::span<const std::string_view> args, const Conso
 
 int RunMain(std::span<const std::string_view> args, const Console& console)
 {
-    ParsedOptions parsed = ParseOptions(args);
-    if (!parsed.options) return Complain(console, parsed.error + " (see --help)", ExitBadInput);
-    RunOptions& options = *parsed.options;
-    if (options.help) return Print(UsageText(), console);
-    if (options.version) return Print(VersionText(), console);
     // Whatever fails on the way is one line and a status, never an abort;
     // the outputs' temporary files are gone by the time it is reported.
     try {
+        const auto stopped = [&console] { return console.StopSignal() != 0; };
+        ParsedOptions parsed = ParseOptions(args, stopped);
+        if (parsed.stopped) return Refuse(console, parsed.error);
+        if (!parsed.options) return Complain(console, parsed.error + " (see --help)", ExitBadInput);
+        RunOptions& options = *parsed.options;
+        if (options.help) return Print(UsageText(), console);
+        if (options.version) return Print(VersionText(), console);
         return Run(options, args, console);
     } catch (const std::exception& failure) {
         return Complain(console, Describe(failure), ExitWriteFailed);

@@ -1,16 +1,12 @@
 #include "runner/usage_text.h"
 
-#include "experiment/csv_rows.h"
-#include "experiment/point_summary.h"
-#include "experiment/run_record.h"
+#include "experiment/option_table.h"
 #include "experiment/sweep_plan.h"
 #include "experiment/sweep_values.h"
-#include "runner/picture_scale.h"
-#include "sim/parameter_table.h"
 #include "version/version.h"
 
-#include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace pelik::runner {
 namespace {
@@ -22,63 +18,7 @@ constexpr std::string_view Synopsis =
     "Every parameter option also takes a list \"5,10,20\" or an inclusive range\n"
     "\"FIRST:STEP:LAST\" (or both: \"1,5:5:20\"); the batch is then every combination of the\n"
     "values (a point), each repeated --runs times, spread over several threads.\n"
-    "\n"
-    "  --seed S             first seed, 0..4294967295 (default: a fresh one, written to\n"
-    "                       standard error as \"seed S\" so the run can be repeated)\n";
-
-constexpr std::string_view RunsText =
-    "  --runs K             repetitions of each point, with the seeds S, S+1, ... (wrapping\n"
-    "                       after 4294967295), so that points compare run for run; 1 or more\n";
-
-constexpr std::string_view ThreadsText =
-    "  --first-run K        begin at run K, to continue a batch that was stopped (default 0)\n"
-    "  --resume             go on from the runs a stopped or killed batch kept in its progress\n"
-    "                       files (CSV.planet-pelik-progress); the same command otherwise.\n"
-    "                       Without a progress file the batch starts from its first run\n"
-    "  --jobs J             threads that compute the runs, 1 or more (default: one per core),\n"
-    "                       at most one per run and four per core; the output is the same\n"
-    "                       for every J\n";
-
-constexpr std::string_view LoadStateText =
-    "  --load-state PATH    start from a state saved by --save-state (one run), or from an\n"
-    "                       ocean drawn by hand as \"x y kind breedTimer stomach\" lines, the\n"
-    "                       dump's format, put in place of the random fills (fish_pop and\n"
-    "                       shark_pop are then empty in the rows)\n";
-
-constexpr std::string_view Outputs =
-    "  --dump PATH          the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
-    "                       is not all zero, x outer, y inner (\"-\": standard output); one run only\n"
-    "  --svg PATH           a plot of the fish and sharks against generations, each in its own\n"
-    "                       panel; each point in its own colour, the mean of its runs bold over\n"
-    "                       a band between their quartiles, dashed once --stop-when ended\n"
-    "                       some runs\n"
-    "  --phase-svg PATH     a plot of the sharks against the fish, each point's mean in its colour\n"
-    "  --png PATH           the final ocean as the window draws it, 300 x 300 pixels (times\n"
-    "                       --scale), a 3 x 3 square per cell: aqua water, blue fish, red\n"
-    "                       sharks; one run only\n"
-    "  --save-state PATH    the whole world after the last generation, to go on from with\n"
-    "                       --load-state exactly as if the run had not stopped; one run only\n"
-    "  --experiment FILE    read options from a TOML experiment file: each key an option's\n"
-    "                       long name (runs = 4, stop-when = \"fish-extinct\"), a parameter\n"
-    "                       an integer, a list [3, 6] or a range { from = 2, to = 10, step = 2 };\n"
-    "                       paths relative to the file's folder; options on the command line\n"
-    "                       override it wherever they stand\n"
-    "  --write-experiment FILE\n"
-    "                       write the experiment file that repeats this command, with its\n"
-    "                       seed, as one more output, and run the command as usual\n";
-
-constexpr std::string_view Animations =
-    "  --gif PATH           the run as an animated GIF: one frame per recorded generation (as\n"
-    "                       the rows, see --every), each the --png of that generation, ten\n"
-    "                       frames a second, looping; one run only\n"
-    "  --frames DIR         the same frames as PNG files DIR/gen-000000.png, ..., named by\n"
-    "                       generation, six digits or as many as the last one needs; DIR must\n"
-    "                       not exist or be an empty folder, and appears only once the run\n"
-    "                       is whole; one run only\n";
-
-constexpr std::string_view Help =
-    "  --help               print this text and stop\n"
-    "  --version            print the version and stop\n";
+    "\n";
 
 constexpr std::string_view Rules =
     "\n"
@@ -104,56 +44,23 @@ constexpr std::string_view Rules =
     "outputs that cannot be opened for writing or share a file; 128 + N stopped by signal N\n"
     "(130 SIGINT, 143 SIGTERM).\n";
 
-constexpr std::string_view Indent = "                       ";
+constexpr std::size_t HelpColumn = 23;
 
-// --stop-when's words, each after what it waits for, from the table of words.
-void StopLine(std::ostream& text)
+// "  --runs K             repetitions ...": the option and its value, then
+// its help, each further line under the first.
+void OptionLines(std::ostream& text, const experiment::OptionRow& option)
 {
-    using experiment::StopWords;
-    const auto said = [](const experiment::StopWord& entry) {
-        return std::string(entry.meaning) + " (" + std::string(entry.word) + ")";
-    };
-    text << "  --stop-when WHAT     end a run at the first generation " << said(StopWords[1]) << ",\n"
-         << Indent << said(StopWords[2]) << " or " << said(StopWords[3]) << ";\n"
-         << Indent << experiment::WordOf(experiment::Recording{}.stop) << " by default\n";
-}
-
-void NumberLine(std::ostream& text, std::string_view option, std::string_view meaning, std::int32_t fallback)
-{
-    text << "  " << std::left << std::setw(21) << option << meaning << " (default " << fallback << ")\n";
-}
-
-// An option whose text lists columns, wrapped under it.
-void ColumnsLine(std::ostream& text, std::string_view option, std::string_view meaning,
-                 const std::vector<std::string>& columns)
-{
-    text << "  " << std::left << std::setw(21) << option << meaning << '\n';
-    std::string line = std::string(23, ' ') + "\"";
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        const std::string word = columns[k] + (k + 1 < columns.size() ? "," : "\"");
-        if (line.size() + word.size() > 90) {
-            text << line << '\n';
-            line = std::string(23, ' ');
-        }
-        line += word;
+    std::string head = option.Flag();
+    if (option.TakesValue()) head += " " + std::string(option.value);
+    text << "  " << head;
+    text << (head.size() + 3 > HelpColumn ? "\n" + std::string(HelpColumn, ' ')
+                                          : std::string(HelpColumn - 2 - head.size(), ' '));
+    const std::string help = std::string(option.help) + (option.moreHelp ? option.moreHelp() : "");
+    for (const char c : help) {
+        text << c;
+        if (c == '\n') text << std::string(HelpColumn, ' ');
     }
-    text << line << '\n';
-}
-
-// --points and --point-summary, with the limits of a sweep and of a
-// points file.
-void PointsLines(std::ostream& text)
-{
-    text << "  --points PATH        the points of the batch, in order: a CSV whose header names some\n"
-         << Indent << "parameters (by option or column name: fish-pop or fish_pop) and\n"
-         << Indent << "whose every line is a point; the others take their option's one value or\n"
-         << Indent << "the default; at most " << experiment::MaxPoints << " points\n";
-    ColumnsLine(text, "--point-summary PATH",
-                "one row per point: over its runs, the mean and standard\n" + std::string(Indent) +
-                    "deviation of a run's mean count, the share of runs in which each\n" +
-                    std::string(Indent) + "kind died out with its 95 % Wilson interval, and the quartiles\n" +
-                    std::string(Indent) + "of the generation it died out in:",
-                experiment::PointSummaryColumns());
+    text << '\n';
 }
 
 // The limits of a batch, each from the constant that sets it.
@@ -170,24 +77,7 @@ std::string UsageText()
 {
     std::ostringstream text;
     text << Synopsis;
-    const experiment::Recording defaults;
-    NumberLine(text, "--generations N", "generations after the start, 0 or more", defaults.generations);
-    for (const ParameterInfo& parameter : Parameters) {
-        NumberLine(text, "--" + std::string(parameter.option) + " N", parameter.help, parameter.Default());
-    }
-    text << RunsText << Indent << "(default " << experiment::SweepPlan{}.repetitions << ")\n" << ThreadsText;
-    NumberLine(text, "--every N", "record generation 0, every N-th generation and the last", defaults.every);
-    StopLine(text);
-    text << LoadStateText;
-    PointsLines(text);
-    ColumnsLine(text, "--csv PATH",
-                "the recorded generations of every run (default or \"-\": standard output):",
-                experiment::RowColumns());
-    ColumnsLine(text, "--summary PATH", "one row per run; an extinct column is empty when the kind lived:",
-                experiment::SummaryColumns());
-    text << Outputs << Animations << "  --scale N            draw --png, --gif and --frames N times bigger, "
-         << MinPictureScale << ".." << MaxPictureScale << " (default 1)\n"
-         << Help;
+    for (const experiment::OptionRow& option : experiment::OptionTable()) OptionLines(text, option);
     LimitsLine(text);
     text << Rules;
     return text.str();

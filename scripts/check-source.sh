@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sources without building them: every C++ file as clang-format
-# leaves it, and every include of the program's folders pointing only down
-# the layers (sim and text at the bottom; the experiment core on them; the
+# leaves it, every Python file as flake8 does, and every include of the
+# program's folders pointing only down the layers (sim and text at the bottom; the experiment core on them; the
 # outputs beside it; the command line in runner on all of these; forms beside
 # sim; ui on forms and sim; the entries in app on one front end each; the
 # Python module and the page on the experiment core, never on Qt or the
@@ -41,12 +41,24 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(git grep -n -E '#include "[^/"]+/' -- "$folder" || true)
 done
-# Qt stays in the front ends: the engine, the experiment core, the outputs
-# and the Python module build without it.
+# Qt stays in the window: the engine, the experiment core, the outputs, the
+# runner and the Python module build without it.
 while IFS= read -r line; do
   echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
   failed=1
-done < <(git grep -n -E '#include <Q' -- sim text experiment outputs python web || true)
+done < <(git grep -n -E '#include <Q' -- sim text experiment outputs runner python web || true)
+# giflib stays in the animation's own library (pelik_experiment_gif), so the
+# rest of the experiment core builds without it.
+while IFS= read -r file; do
+  echo "layers: $file uses giflib, which only experiment/ocean_gif.* and experiment/gif_lzw.* may" >&2
+  failed=1
+done < <(git grep -l -E '#include (<gif_lib.h>|"experiment/(ocean_gif|gif_lzw).h")' -- experiment |
+  grep -v -x -E 'experiment/(ocean_gif|gif_lzw)\.(h|cpp)' || true)
+# Every Python file as flake8 leaves it, with the checked-in .flake8.
+if ! git ls-files -z '*.py' | xargs -0 -r flake8 --config "$root/.flake8" >&2; then
+  echo "flake8: fix the lines above" >&2
+  failed=1
+fi
 # Notebooks are committed without outputs: no results of one machine's run,
 # no images, and diffs that show only what was written.
 while IFS= read -r notebook; do

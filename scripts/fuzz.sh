@@ -9,7 +9,7 @@ seconds=${1:-60}
 build=$root/build-fuzz
 
 CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # New inputs go to a scratch corpus; the seeds in the repository stay as they are.
 work=$(mktemp -d)

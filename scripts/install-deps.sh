@@ -5,8 +5,9 @@
 # the build.
 set -euo pipefail
 
-# The page: Emscripten, whose JavaScript optimiser needs acorn, and Node.
-web_packages=(cmake ninja-build python3 emscripten node-acorn nodejs)
+# The page: Emscripten, whose JavaScript optimiser needs acorn, Node, pako
+# (its deflate is the page's zlib) and toml++'s headers.
+web_packages=(cmake ninja-build python3 emscripten node-acorn nodejs node-pako libtomlplusplus-dev)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
 else
@@ -14,14 +15,15 @@ else
   # The page's tests in headless Chromium.
   chromium chromium-driver python3-selenium
   build-essential cmake ninja-build pkg-config help2man dpkg-dev lintian
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   qt6-base-dev libgl-dev zlib1g-dev fonts-liberation
   xvfb xauth
   openbox xdotool x11-utils
   clang clang-format libclang-rt-14-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
-  python3-nbclient python3-ipykernel
+  python3-nbclient python3-ipykernel jupyter-notebook flake8
+  python3-venv python3-pip python3-setuptools python3-wheel
   libtomlplusplus-dev libgif-dev librsvg2-bin
   )
 fi

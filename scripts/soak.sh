@@ -16,7 +16,7 @@ runner=$build/app/planet-pelik-sim
 if ! grep -q '^PELIK_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   cmake -S "$root" -B "$build" -G Ninja -DPELIK_SANITIZE=ON -DPELIK_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" --target planet-pelik-sim
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planet-pelik-sim
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -2,6 +2,8 @@
 # Installs what is missing, checks the sources' format and layering, builds
 # with warnings as errors, and runs every test: once in a normal build, then
 # again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs and
+# CTEST_PARALLEL_LEVEL the tests run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -15,8 +17,9 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 run_suite() {
   local dir=$1; shift
-  "$root/scripts/build.sh" "$dir" -DPELIK_WARNINGS_AS_ERRORS=ON "$@"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+  # Every suite is built: a missing tool fails the configure here.
+  "$root/scripts/build.sh" "$dir" -DPELIK_WARNINGS_AS_ERRORS=ON -DPELIK_REQUIRE_ALL=ON "$@"
+  ctest --test-dir "$dir" --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 run_suite "$root/build"

@@ -21,7 +21,6 @@ import re
 import secrets
 import socket
 import stat
-import tempfile
 import time
 from pathlib import Path
 from typing import Any
@@ -57,8 +56,8 @@ class Target:
 
     def commit(self, pieces: list[Path], header: bytes) -> None:
         """The header and the pieces, in order, put in place whole; nothing is replaced if this fails."""
-        handle, temporary = tempfile.mkstemp(prefix=f".{self.real.name}.planet-pelik-{os.getpid()}-",
-                                             suffix=".tmp", dir=self.real.parent)
+        # The runner's name for it, so that whichever writes here next clears it after a SIGKILL.
+        handle, temporary = _core.temporary_file_beside(self.real)
         try:
             with os.fdopen(handle, "wb") as out:
                 out.write(header)
@@ -113,7 +112,8 @@ class ChunkStore:
             if seed_drawn and isinstance(saved, dict):
                 arguments["seed"] = saved.get("seed")
             if saved != _json_value(arguments):
-                raise ValueError(f"{str(folder)!r} holds the chunks of another sweep ({_difference(saved, arguments)}): "
+                difference = _difference(saved, arguments)
+                raise ValueError(f"{str(folder)!r} holds the chunks of another sweep ({difference}): "
                                  "give the same arguments to resume it, or remove the folder to start again")
             experiment = _core.Experiment(**arguments)
         else:

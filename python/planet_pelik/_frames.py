@@ -1,7 +1,5 @@
 """run(), sweep() and summary(): the runner's rows and summaries as DataFrames, computed here or on a Dask cluster."""
 
-import inspect
-import io
 import os
 import warnings
 from collections.abc import Callable, Iterable, Iterator, Mapping
@@ -11,7 +9,7 @@ import numpy as np
 import numpy.typing as npt
 import pandas as pd
 
-from planet_pelik import _core, _experiment_file, _progress
+from planet_pelik import _core, _progress
 
 Progress = Callable[[int, int], None]
 Path = str | os.PathLike[str]
@@ -75,6 +73,8 @@ def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = 
           progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
           resume: Literal[False] = ..., summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
           **parameters: int | Iterable[int]) -> pd.DataFrame: ...
+
+
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
           every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
@@ -82,6 +82,8 @@ def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = 
           progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
           resume: Literal[False] = ..., summary: Literal[True], first_run: int = ..., start: Start = ...,
           **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+
+
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
           every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
@@ -225,7 +227,7 @@ def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
         if runs is None:
             raise ValueError("point_summary() needs runs= for a frame that sweep() did not make")
     columns = {name: frame[name].to_numpy(dtype=float) for name in _core.row_columns() if name in frame}
-    return pd.read_csv(io.StringIO(_core.point_summary_text(columns, runs)))
+    return summary_frame(_core.point_summary_of_rows(columns, runs))
 
 
 def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
@@ -233,9 +235,8 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
     if points is None:
         return None
     if isinstance(points, (str, os.PathLike)):
-        # A points file may name parameters by their options, as the runner reads it.
-        by_option = {name.replace("_", "-"): name for name in _core.parameter_names()}
-        points = pd.read_csv(points).rename(columns=by_option)
+        # Read by the runner's own reader, so that a file gives its verdict.
+        return _core.read_points_file(points)
     if isinstance(points, pd.DataFrame):
         return {str(name): points[name].tolist() for name in points.columns}
     if isinstance(points, (Mapping, bytes)) or not isinstance(points, Iterable):
@@ -337,15 +338,19 @@ def _batch(experiment: Path | None, given: dict[str, Any], parameters: dict[str,
     experiment file's, else its default; the file's threads are one machine's, not a cluster's."""
     settings = {name: value.value for name, value in given.items() if isinstance(value, _Left)}
     if experiment is not None:
-        from_file = _experiment_file.read(experiment, _SWEEP_KEYWORDS)
+        from_file = _core.experiment_keywords(experiment)
         if on_cluster:
             from_file.pop("jobs", None)
+        # The file's --load-state is the start, unless the call gives one.
+        file_start = from_file.pop("start", None)
+        if start is None:
+            start = file_start
         settings.update(from_file)
     settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
     jobs = settings.pop("jobs")
-    options = {name: settings.pop(name) for name in ("seed", "runs", "generations", "every", "stop_when",
-                                                      "first_run")}
+    options = {name: settings.pop(name)
+               for name in ("seed", "runs", "generations", "every", "stop_when", "first_run")}
     options["start"] = start
     options["points"] = _point_columns(settings.pop("points"))
     return _experiment(options, settings, stacklevel=4), jobs, options["seed"] is None
@@ -371,7 +376,3 @@ def frame_of(experiment: _core.Experiment, columns: dict[str, Any]) -> pd.DataFr
     frame.attrs["runs"] = experiment.arguments()["runs"]
     frame.attrs["generations"] = experiment.arguments()["generations"]
     return frame
-
-
-# The keywords an experiment file may give sweep().
-_SWEEP_KEYWORDS = frozenset(inspect.signature(sweep).parameters)

@@ -32,11 +32,11 @@ __all__ = ["grid", "latin_hypercube", "sobol"]
 # holds the one list.
 _NAMES: tuple[str, ...] = tuple(_core.parameter_names())
 
-# Parameter values are 32-bit, and a design holds no more points than a run
-# number counts.
+# Parameter values are 32-bit, and a design holds no more points than a
+# sweep takes: the core's one limit.
 _LOWEST = -(2**31)
 _HIGHEST = 2**31 - 1
-_MOST_POINTS = 2**31 - 1
+_MOST_POINTS = _core.MAX_POINTS
 _LARGEST_SEED = 2**32 - 1
 
 Bounds = Mapping[str, tuple[int, int]]
@@ -69,7 +69,7 @@ def grid(**values: int | Iterable[int]) -> pd.DataFrame:
         included), or a string for a list.
     ValueError
         For no parameters, an empty list, a value outside 32 bits, or more
-        than 2147483647 points.
+        than planet_pelik._core.MAX_POINTS (4194304) points.
 
     Examples
     --------
@@ -105,7 +105,7 @@ def latin_hypercube(n: int, bounds: Bounds, seed: int) -> pd.DataFrame:
     Parameters
     ----------
     n : int
-        The number of points, 1..2147483647.
+        The number of points, 1..planet_pelik._core.MAX_POINTS (4194304).
     bounds : mapping of str to (int, int)
         For each parameter the design names, its inclusive integer bounds
         ``(low, high)``, 32-bit, ``low <= high``.
@@ -175,8 +175,6 @@ def sobol(n: int, bounds: Bounds, seed: int) -> pd.DataFrame:
     """
     count, ranges, seed = _checked_sampling(n, bounds, seed)
     engine = qmc.Sobol(d=len(ranges), scramble=True, seed=seed)
-    if count > engine.maxn:
-        raise ValueError(f"n must lie in 1..{engine.maxn} for a Sobol' design, got {count}")
     if count & (count - 1):
         warnings.warn(f"a Sobol' design is balanced only when n is a power of two, got n={count}", UserWarning,
                       stacklevel=2)

@@ -149,16 +149,16 @@ void BindExperiment(py::module_& module)
     module.def("point_summary_columns", &experiment::PointSummaryColumns,
                "The columns of the runner's --point-summary, in order.");
     module.def(
-        "point_summary_text",
+        "point_summary_of_rows",
         [](const Typed<RowColumnsType>& rows, const Int& runs) {
             if (!py::isinstance<py::dict>(rows.object))
-                throw py::type_error("point_summary_text takes a dict of the rows' columns");
-            return PointSummaryText(py::reinterpret_borrow<py::dict>(rows.object),
-                                    CountOf(runs.object, "runs", 1));
+                throw py::type_error("point_summary_of_rows takes a dict of the rows' columns");
+            return Typed<SummaryType>{PointSummaryOfRows(py::reinterpret_borrow<py::dict>(rows.object),
+                                                         CountOf(runs.object, "runs", 1))};
         },
         py::arg("rows"), py::arg("runs"),
-        "The runner's --point-summary CSV of the rows (a dict of the runner's columns), whose runs repeat "
-        "each point `runs` times: the core's own computation.");
+        "The runner's --point-summary of the rows (a dict of the runner's columns), whose runs repeat each "
+        "point `runs` times, as typed columns: the core's own computation.");
     module.def("summary_columns", &experiment::SummaryColumns, "The runner's summary columns, in order.");
     module.def(
         "summarise_rows",
@@ -194,6 +194,11 @@ void BindExperiment(py::module_& module)
     for (const Rgb& color : experiment::PlotColors) plotColors.push_back(experiment::ColorText(color));
     module.attr("PLOT_COLORS") = py::tuple(py::cast(plotColors));
     module.attr("MAX_LEGEND_POINTS") = experiment::MaxLegendPoints;
+    module.attr("MAX_POINTS") = experiment::MaxPoints;
+    module.def(
+        "read_points_file", &PointsFileColumns, py::arg("path"),
+        "A points file read as planet-pelik-sim --points reads it: each named parameter's keyword and its "
+        "values, in order. ValueError, with the line and column, for a file the runner refuses.");
     module.def("palette", &Palette, "The RGB colour of water, fish and sharks, as the window paints them.");
 }
 

@@ -1,10 +1,11 @@
 #include "python/src/file_text.h"
 
+#include "experiment/whole_file.h"
+#include "python/src/without_gil.h"
+
 #include <pybind11/stl/filesystem.h>
 
 #include <cerrno>
-#include <fstream>
-#include <system_error>
 
 namespace pelik::python {
 
@@ -27,24 +28,24 @@ void ThrowErrno(const std::filesystem::path& path)
     throw py::error_already_set();
 }
 
+bool InterruptedWithoutGil()
+{
+    if (InterpreterExiting()) return true;
+    const py::gil_scoped_acquire gil;
+    // The handler's KeyboardInterrupt stays set, to be raised once the GIL's caller returns.
+    return PyErr_CheckSignals() != 0;
+}
+
 std::string ReadFileText(const std::filesystem::path& path, std::size_t most)
 {
-    // A folder opens as a file and reads as nothing.
-    std::error_code unused;
-    if (std::filesystem::is_directory(path, unused)) {
-        errno = EISDIR;
+    experiment::FileText file;
+    WithoutGil([&] { file = experiment::ReadWholeFile(path.string(), most, InterruptedWithoutGil); });
+    if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+    if (file.error != 0) {
+        errno = file.error;
         ThrowErrno(path);
     }
-    // errno is read only just after the call that failed: a value left by an
-    // earlier failure must not stand for this one.
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) ThrowErrno(path);
-    std::string text(most + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) ThrowErrno(path);
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
+    return std::move(file.text);
 }
 
 }  // namespace pelik::python

@@ -23,7 +23,14 @@ bool IsPath(py::handle value);
 [[noreturn]] void ThrowErrno(const std::filesystem::path& path);
 
 // The file's text, at most `most` bytes and one more, so that a larger
-// file is seen to be one without being read whole.
+// file is seen to be one without being read whole. Read as the runner
+// reads its files, by descriptor and without the GIL: Ctrl-C ends the wait
+// for a FIFO or a silent pipe with KeyboardInterrupt.
 std::string ReadFileText(const std::filesystem::path& path, std::size_t most);
+
+// What the core's readers ask before every wait: whether Ctrl-C came (its
+// KeyboardInterrupt is then pending), or the interpreter is exiting. Called
+// without the GIL.
+bool InterruptedWithoutGil();
 
 }  // namespace pelik::python

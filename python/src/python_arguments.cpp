@@ -71,6 +71,13 @@ void CheckLength(py::handle value, std::string_view name)
 
 }  // namespace
 
+const experiment::SettingWords& KeywordWords()
+{
+    static const experiment::SettingWords words{[](std::string_view option) { return ModuleWord(option); },
+                                                "sweep"};
+    return words;
+}
+
 std::string ModuleWord(std::string_view runnerWord)
 {
     std::string word(runnerWord);

@@ -6,6 +6,8 @@
 
 #include "sim/parameter_table.h"
 
+#include "experiment/settings_check.h"
+
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace pelik::python {
+
+// The settings as Python's keywords name them, for the core's checks.
+const experiment::SettingWords& KeywordWords();
 
 namespace py = pybind11;
 

@@ -99,13 +99,8 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
         options_.given[index] = true;
     }
     if (!points.is_none()) options_.points = PointsOf(points, options_);
-    const std::int64_t runCount = options_.Plan(0).RunCount();
-    if (runCount > experiment::MaxRunCount)
-        throw py::value_error("the sweep would hold more than " + std::to_string(experiment::MaxRunCount) +
-                              " runs");
-    if (firstRun_ >= runCount)
-        throw py::value_error("first_run " + std::to_string(firstRun_) + " lies past the last run, " +
-                              std::to_string(runCount - 1));
+    if (std::string problem = experiment::PlanProblem(options_, firstRun_, KeywordWords()); !problem.empty())
+        throw py::value_error(problem);
     if (start_.saved) CheckSavedStart(seed);
     seed_ = start_.saved ? start_.seed : SeedOf(seed);
     const experiment::SweepPlan plan =
@@ -116,16 +111,9 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
 // What a saved state cannot be used with, as the runner refuses it with --load-state.
 void PythonExperiment::CheckSavedStart(py::handle seed) const
 {
-    const std::string from = " (" + start_.name + ")";
-    if (options_.Plan(0).RunCount() != 1)
-        throw py::value_error("a saved state starts one run, not a batch" + from);
-    if (!seed.is_none())
-        throw py::value_error("a saved state holds its run's seed, so seed cannot be given with it" + from);
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (options_.given[k])
-            throw py::value_error("a saved state holds its parameters, so " + ParameterName(Parameters[k]) +
-                                  " cannot be given with it" + from);
-    }
+    const std::string problem = experiment::SavedStateProblem(
+        options_, !seed.is_none(), options_.points != nullptr, firstRun_, KeywordWords());
+    if (!problem.empty()) throw py::value_error(problem + " (" + start_.name + ")");
 }
 
 py::dict PythonExperiment::Arguments() const

@@ -3,7 +3,9 @@
 #include "experiment/csv_rows.h"
 #include "experiment/point_summary.h"
 #include "experiment/points_file.h"
+#include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
+#include "python/src/summary_columns.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -18,22 +20,6 @@ namespace {
 std::size_t IndexOf(const ParameterInfo& parameter)
 {
     return static_cast<std::size_t>(&parameter - Parameters.data());
-}
-
-void CheckBeside(const ParameterInfo& parameter, const experiment::ExperimentSettings& settings)
-{
-    const std::string name = ParameterName(parameter);
-    if (settings.given[IndexOf(parameter)])
-        throw py::value_error(name + " is set by the points, so it cannot be given as a keyword too");
-}
-
-// Every parameter keyword beside the points takes one value.
-void CheckKeywords(const experiment::ExperimentSettings& settings)
-{
-    for (std::size_t k = 0; k < Parameters.size(); ++k) {
-        if (settings.values[k].size() > 1)
-            throw py::value_error(ParameterName(Parameters[k]) + " takes one value with points");
-    }
 }
 
 void ReadColumn(py::handle values, const ParameterInfo& parameter, experiment::PointList& list)
@@ -59,14 +45,18 @@ std::shared_ptr<const experiment::PointList> PointsOf(py::handle points,
 {
     if (!py::isinstance<py::dict>(points))
         throw py::type_error("points must be a DataFrame, a list of dicts or a dict of columns");
-    CheckKeywords(settings);
+    if (std::string problem = experiment::SweptBesidePoints(settings, KeywordWords()); !problem.empty())
+        throw py::value_error(problem);
     auto list = std::make_shared<experiment::PointList>();
     for (const auto& [key, values] : py::reinterpret_borrow<py::dict>(points)) {
         const ParameterInfo& parameter = ParameterNamed(py::str(key).cast<std::string>());
-        CheckBeside(parameter, settings);
         list->named[IndexOf(parameter)] = true;
         ReadColumn(values, parameter, *list);
     }
+    if (std::string problem =
+            experiment::GivenBesidePoints(settings, *list, "the points= argument", KeywordWords());
+        !problem.empty())
+        throw py::value_error(problem);
     if (list->points.empty()) throw py::value_error("points holds no points");
     return list;
 }
@@ -143,13 +133,14 @@ experiment::Sample SampleOfRow(const RowTable& table, std::size_t row)
 
 }  // namespace
 
-std::string PointSummaryText(const py::dict& rows, std::int32_t runs)
+py::dict PointSummaryOfRows(const py::dict& rows, std::int32_t runs)
 {
     const RowTable table(rows);
-    std::ostringstream csv;
-    experiment::WritePointSummaryHeader(csv);
-    experiment::PointGatherer gatherer(
-        runs, [&csv](const experiment::PointRuns& point) { experiment::WritePointSummaryRow(csv, point); });
+    const auto& columns = experiment::PointSummaryColumnTable();
+    std::vector<std::vector<std::string>> texts(columns.size());
+    experiment::PointGatherer gatherer(runs, [&](const experiment::PointRuns& point) {
+        for (std::size_t k = 0; k < columns.size(); ++k) texts[k].push_back(columns[k].text(point));
+    });
     std::size_t row = 0;
     while (row < table.Rows()) {
         const experiment::PlannedRun start = StartOfRow(table, row);
@@ -159,7 +150,23 @@ std::string PointSummaryText(const py::dict& rows, std::int32_t runs)
         gatherer.Add(start, summary);
     }
     gatherer.Finish();
-    return csv.str();
+    py::dict summary;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        summary[py::str(columns[k].name)] = ArrayOf(columns[k].kind, texts[k]);
+    return summary;
+}
+
+py::dict PointsFileColumns(py::handle path)
+{
+    const std::filesystem::path file = PathOf(path);
+    const std::string text = ReadFileText(file, experiment::LargestPointsText);
+    if (text.size() > experiment::LargestPointsText)
+        throw py::value_error("points file " + Repr(file.string()) + " holds more than " +
+                              std::to_string(experiment::LargestPointsText >> 20) + " MB");
+    experiment::PointsReading reading = experiment::ReadPointsText(text);
+    if (reading.problem)
+        throw py::value_error("points file " + Repr(file.string()) + ": " + reading.problem->Describe());
+    return PointColumns(*reading.points);
 }
 
 }  // namespace pelik::python

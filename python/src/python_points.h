@@ -28,6 +28,13 @@ py::dict PointColumns(const experiment::PointList& list);
 // The --point-summary CSV of the rows (the runner's columns, as sweep()
 // returns them), whose runs are `runs` repetitions of each point. A run's
 // fill counts that are NaN mark a run from a drawn ocean.
-std::string PointSummaryText(const py::dict& rows, std::int32_t runs);
+// The runner's --point-summary of the rows (a dict of the runner's row
+// columns), whose runs repeat each point `runs` times, as typed columns:
+// the core's own computation and its own column kinds.
+py::dict PointSummaryOfRows(const py::dict& rows, std::int32_t runs);
+
+// A points file read as the runner reads --points, its verdict included:
+// the columns it names, each parameter's keyword and its values.
+py::dict PointsFileColumns(py::handle path);
 
 }  // namespace pelik::python

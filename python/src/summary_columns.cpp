@@ -18,21 +18,6 @@ using experiment::PlannedRun;
 using experiment::RunSummary;
 using experiment::Sample;
 
-enum class ColumnType { Integer, OptionalInteger, Decimal };
-
-// A column's type, read from its text on a run that neither ended a kind
-// nor counted anything: empty for the extinctions, "0.000000" for a mean;
-// empty too for a fill count when the ocean was drawn.
-ColumnType TypeOf(const experiment::SummaryColumn& column)
-{
-    const std::string text = column.text(PlannedRun{}, RunSummary{});
-    PlannedRun drawn{};
-    drawn.drawn = true;  // the fill counts are empty for a run from a drawn ocean
-    if (text.empty() || column.text(drawn, RunSummary{}).empty()) return ColumnType::OptionalInteger;
-    if (text.find('.') != std::string::npos) return ColumnType::Decimal;
-    return ColumnType::Integer;
-}
-
 template <typename Number>
 Number Parsed(const std::string& text)
 {
@@ -41,14 +26,17 @@ Number Parsed(const std::string& text)
     return number;
 }
 
-// The texts as the column's numbers; from_chars reads them as written,
-// whatever the process's locale.
-py::object ArrayOf(ColumnType type, const std::vector<std::string>& texts)
+}  // namespace
+
+py::object ArrayOf(experiment::ColumnKind kind, const std::vector<std::string>& texts)
 {
+    using experiment::ColumnKind;
     const auto size = static_cast<py::ssize_t>(texts.size());
-    if (type == ColumnType::Decimal) {
+    if (kind == ColumnKind::Decimal || kind == ColumnKind::OptionalDecimal) {
         py::array_t<double> values(size);
-        for (py::ssize_t k = 0; k < size; ++k) values.mutable_at(k) = Parsed<double>(texts[k]);
+        for (py::ssize_t k = 0; k < size; ++k)
+            values.mutable_at(k) =
+                texts[k].empty() ? std::numeric_limits<double>::quiet_NaN() : Parsed<double>(texts[k]);
         return values;
     }
     py::array_t<std::int64_t> values(size);
@@ -57,9 +45,11 @@ py::object ArrayOf(ColumnType type, const std::vector<std::string>& texts)
         empty.mutable_at(k) = texts[k].empty();
         values.mutable_at(k) = texts[k].empty() ? 0 : Parsed<std::int64_t>(texts[k]);
     }
-    if (type == ColumnType::Integer) return values;
+    if (kind == ColumnKind::Integer) return values;
     return py::make_tuple(values, empty);
 }
+
+namespace {
 
 // The row columns a summary reads, as int64 arrays of one length.
 class RowsRead {
@@ -148,7 +138,7 @@ py::dict SummaryColumns::Take()
     const auto& table = experiment::SummaryColumnTable();
     py::dict columns;
     for (std::size_t k = 0; k < table.size(); ++k) {
-        columns[py::str(table[k].name)] = ArrayOf(TypeOf(table[k]), texts_[k]);
+        columns[py::str(table[k].name)] = ArrayOf(table[k].kind, texts_[k]);
         texts_[k] = {};
     }
     return columns;

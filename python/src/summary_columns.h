@@ -3,10 +3,9 @@
 // The runner's summary, one row per run, as columns for a DataFrame: the
 // columns, their order and their text are the experiment core's own table,
 // the one the runner's --summary writer reads, so a value here is the very
-// number in the runner's file. Each column's type is read from that table
-// too: a column empty for a run that saw no extinction holds optional
-// integers, one with a decimal point decimals, the others integers.
+// number in the runner's file. Each column's kind is the table's too.
 
+#include "experiment/csv_rows.h"
 #include "experiment/experiment.h"
 
 #include <pybind11/pybind11.h>
@@ -17,6 +16,12 @@
 namespace pelik::python {
 
 namespace py = pybind11;
+
+// A column's texts as its kind's numbers: an int64 array, a float64 array
+// (NaN where empty), or for optional integers a pair (int64 values, bool
+// mask, true where empty). The texts are read as written, whatever the
+// process's locale.
+py::object ArrayOf(experiment::ColumnKind kind, const std::vector<std::string>& texts);
 
 class SummaryColumns {
 public:

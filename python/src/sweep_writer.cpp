@@ -3,7 +3,7 @@
 #include "experiment/batch_run.h"
 #include "experiment/csv_rows.h"
 #include "experiment/run_identity.h"
-#include "outputs/kept_runs.h"
+#include "outputs/batch_files.h"
 #include "outputs/output_set.h"
 #include "python/src/batch_checks.h"
 #include "python/src/without_gil.h"
@@ -14,6 +14,7 @@
 namespace pelik::python {
 namespace {
 
+using outputs::BatchFiles;
 using outputs::KeptOutput;
 using outputs::KeptRuns;
 
@@ -45,35 +46,29 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
     if (const std::string problem = set.Open(); !problem.empty()) RaiseOsError(problem);
     std::vector<KeptOutput> kept{{&set.At(0), experiment::RunIdentity(experiment, 0, "rows")}};
     if (files.summary) kept.push_back({&set.At(1), experiment::RunIdentity(experiment, 0, "summary")});
-    if (!KeptRuns::CanKeep(kept)) {
-        if (files.resume) throw py::value_error("resume=True needs path and summary_path to name files");
-        kept.clear();
+    BatchFiles batch(kept);
+    if (!batch.Keeps() && files.resume)
+        throw py::value_error("resume=True needs path and summary_path to name files");
+    experiment::WriteRowsHeader(set.At(0).Stream());
+    if (files.summary) experiment::WriteSummaryHeader(set.At(1).Stream());
+    const KeptRuns::Start start = batch.Begin(files.resume, 0);
+    if (start.foreign) {
+        batch.Finish(BatchFiles::End::Refused);
+        throw py::value_error(start.problem);
     }
-    std::ostream& rows = set.At(0).Stream();
-    std::ostream* summary = files.summary ? &set.At(1).Stream() : nullptr;
-    experiment::WriteRowsHeader(rows);
-    if (summary) experiment::WriteSummaryHeader(*summary);
+    if (!start.problem.empty()) {
+        batch.Finish(BatchFiles::End::Failed);
+        RaiseOsError(start.problem);
+    }
     const auto runs = static_cast<std::int32_t>(experiment.plan.RunCount());
-    std::optional<KeptRuns> keeper;
-    std::int32_t next = 0;
-    if (!kept.empty()) {
-        keeper.emplace(kept);
-        const KeptRuns::Start start = keeper->Begin(files.resume, 0);
-        if (start.foreign) throw py::value_error(start.problem);
-        if (!start.problem.empty()) {
-            keeper->Remove();
-            RaiseOsError(start.problem);
-        }
-        next = start.runs;
-    }
+    std::int32_t next = start.runs;
     BatchChecks checks(progress, runs);
-    outputs::RunWriter writer(keeper ? &*keeper : nullptr);
     const auto take = [&](experiment::RecordedRun&& run) {
-        bool written = writer.Write(0, rows, run.start.run, [&run](std::ostream& to) {
-            for (const experiment::Sample& sample : run.samples) experiment::WriteRow(to, run.start, sample);
+        bool written = batch.Write(0, run.start.run, [&run](std::ostream& to) {
+            experiment::WriteRows(to, run.start, run.samples);
         });
-        if (summary)
-            written = writer.Write(1, *summary, run.start.run, [&run](std::ostream& to) {
+        if (files.summary)
+            written = batch.Write(1, run.start.run, [&run](std::ostream& to) {
                 experiment::WriteSummaryRow(to, run.start, run.summary);
             }) && written;
         next = run.start.run + 1;
@@ -86,22 +81,21 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
             complete = experiment::RunBatch(experiment, plan, take);
         });
     }
-    if (keeper) {
-        std::string problem = keeper->Problem();
-        if (problem.empty()) problem = keeper->Sync();
-        if (!problem.empty()) {
-            keeper->Remove();
-            RaiseOsError(problem);
-        }
+    if (const std::string problem = batch.Settle(); !problem.empty()) {
+        batch.Finish(BatchFiles::End::Failed);
+        RaiseOsError(problem);
     }
-    // Stopped with runs to keep, the progress files stay for resume=True.
-    if (keeper && !complete && (next == 0 || !checks.Interrupted())) keeper->Remove();
+    // Stopped by Ctrl-C with runs to keep, the progress files stay for resume=True.
+    if (!complete)
+        batch.Finish(checks.Interrupted() ? BatchFiles::End::Stopped : BatchFiles::End::Failed, next > 0);
     checks.RaiseFailure(py::none(), next,
                         "the sweep was interrupted; the same call with resume=True goes on");
     if (!complete) RaiseOsError(set.At(0).WriteProblem());
-    const std::string problem = set.FinishAll();
-    if (!problem.empty()) RaiseOsError(problem);
-    if (keeper) keeper->Remove();
+    if (const std::string problem = set.FinishAll(); !problem.empty()) {
+        batch.Finish(BatchFiles::End::Failed);
+        RaiseOsError(problem);
+    }
+    batch.Finish(BatchFiles::End::Whole);
 }
 
 }  // namespace pelik::python

@@ -6,13 +6,20 @@ Each runs in a fresh kernel of this very interpreter (a kernel spec written
 for the run names sys.executable, so no other python3 on the PATH is
 used), which inherits this process's environment: PYTHONPATH finds the
 module under test. A notebook runs in a scratch folder, so the files it
-writes go nowhere else, and every cell is bounded in time.
+writes go nowhere else, and every cell is bounded in time. A notebook named
+in FIGURES must also show a figure that passes its check, read from the
+picture the kernel drew.
 """
 
+import base64
+import io
 import json
 import os
 import sys
 import tempfile
+from collections.abc import Callable
+
+import numpy as np
 
 import nbformat
 from nbclient import NotebookClient
@@ -20,6 +27,44 @@ from nbclient.exceptions import CellExecutionError
 
 CELL_TIMEOUT = 120  # seconds; the slowest cell takes a few
 KERNEL = "planet-pelik-notebooks"
+
+
+def points_spread_over(share: float) -> Callable[[np.ndarray], str]:
+    """A check that the markers drawn in matplotlib's first colour lie over at least `share` of the
+    picture's height: a plot whose points all sit on one line shows nothing."""
+    def check(rgb: np.ndarray) -> str:
+        first_colour = np.array([0x1F, 0x77, 0xB4])
+        drawn = np.all(np.abs(rgb.astype(int) - first_colour) < 40, axis=2)
+        # A 5 x 5 square fits inside a marker, not inside an error bar's line or cap.
+        markers = np.lib.stride_tricks.sliding_window_view(drawn, (5, 5)).all(axis=(2, 3))
+        rows = np.flatnonzero(markers.any(axis=1))
+        spread = (rows.max() - rows.min()) / rgb.shape[0] if len(rows) else 0.0
+        return "" if spread >= share else f"its points span {spread:.0%} of its height, less than {share:.0%}"
+    return check
+
+
+FIGURES = {"designs_and_points.ipynb": points_spread_over(0.3)}
+
+
+def figures(notebook) -> list[np.ndarray]:
+    from PIL import Image
+    shown = []
+    for cell in notebook.cells:
+        for output in cell.get("outputs", []):
+            if "image/png" in output.get("data", {}):
+                with Image.open(io.BytesIO(base64.b64decode(output["data"]["image/png"]))) as image:
+                    shown.append(np.asarray(image.convert("RGB")))
+    return shown
+
+
+def figure_problem(path: str, notebook) -> str:
+    check = FIGURES.get(os.path.basename(path))
+    if check is None:
+        return ""
+    problems = [check(rgb) for rgb in figures(notebook)]
+    if not problems:
+        return "it shows no figure"
+    return "" if "" in problems else "; ".join(problems)
 
 
 def write_kernel_spec(folder: str) -> None:
@@ -39,6 +84,10 @@ def execute(path: str, folder: str) -> bool:
         client.execute()
     except CellExecutionError as error:
         print(f"{path}: {error}", file=sys.stderr)
+        return False
+    problem = figure_problem(path, notebook)
+    if problem:
+        print(f"{path}: {problem}", file=sys.stderr)
         return False
     print(f"{path}: {len(notebook.cells)} cells ran")
     return True

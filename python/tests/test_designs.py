@@ -12,7 +12,7 @@ import pandas as pd
 import pytest
 
 import planet_pelik
-from planet_pelik import designs
+from planet_pelik import _core, designs
 
 TABLE_ORDER = ["fish_pop", "fish_gestation", "shark_pop", "shark_gestation", "stomach_size"]
 SAMPLERS = [designs.latin_hypercube, designs.sobol]
@@ -70,9 +70,12 @@ BAD_GRIDS = [
     ({"fish_gestation": -2**31 - 1}, ValueError, "fish_gestation must lie in -2147483648..2147483647, "
                                                  "got -2147483649"),
     ({"fish_pop": range(2**16), "shark_pop": range(2**16)}, ValueError,
-     "the grid would hold more than 2147483647 points"),
+     "the grid would hold more than 4194304 points"),
     ({"fish_pop": range(2**16), "shark_pop": (n for n in range(2**16))}, ValueError,
-     "the grid would hold more than 2147483647 points"),
+     "the grid would hold more than 4194304 points"),
+    # One point more than a sweep takes.
+    ({"fish_pop": range(2**11), "shark_pop": range(2**11 + 1)}, ValueError,
+     "the grid would hold more than 4194304 points"),
 ]
 
 
@@ -157,8 +160,9 @@ def test_a_sample_names_only_the_bounded_parameters_and_takes_numpy_integers(des
 GOOD_BOUNDS = {"fish_pop": (0, 10)}
 
 BAD_SAMPLES = [
-    ((0, GOOD_BOUNDS, 1), ValueError, "n must lie in 1..2147483647, got 0"),
-    ((2**31, GOOD_BOUNDS, 1), ValueError, "n must lie in 1..2147483647, got 2147483648"),
+    ((0, GOOD_BOUNDS, 1), ValueError, "n must lie in 1..4194304, got 0"),
+    ((2**31, GOOD_BOUNDS, 1), ValueError, "n must lie in 1..4194304, got 2147483648"),
+    ((2**22 + 1, GOOD_BOUNDS, 1), ValueError, "n must lie in 1..4194304, got 4194305"),
     ((4.0, GOOD_BOUNDS, 1), TypeError, "n must be an integer, not float"),
     ((True, GOOD_BOUNDS, 1), TypeError, "n must be an integer, not bool"),
     ((4, {}, 1), ValueError, "a design names at least one parameter of fish_pop, fish_gestation, shark_pop, "
@@ -195,9 +199,12 @@ def test_a_sample_refuses_bad_arguments(design, arguments, error, message):
         design(*arguments)
 
 
-def test_a_sobol_design_refuses_more_points_than_its_sequence_holds():
-    with pytest.raises(ValueError, match=r"^n must lie in 1\.\.1073741824 for a Sobol' design, got 1073741825$"):
-        designs.sobol(2**30 + 1, GOOD_BOUNDS, 1)
+def test_a_design_of_as_many_points_as_a_sweep_takes_is_swept():
+    design = designs.latin_hypercube(_core.MAX_POINTS, {"fish_pop": (0, 9)}, 1)
+    assert len(design) == _core.MAX_POINTS
+    experiment = _core.Experiment(seed=1, runs=1, generations=0, every=1, stop_when="never",
+                                  points=design.to_dict("list"), first_run=0, start=None)
+    assert experiment.run_count == _core.MAX_POINTS
 
 
 @pytest.mark.parametrize("make", [

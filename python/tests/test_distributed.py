@@ -16,7 +16,7 @@ from conftest import busy_worker, kill_own_child
 distributed = pytest.importorskip("distributed")
 
 SWEEP: dict[str, Any] = dict(seed=2, runs=3, generations=120, every=4, stop_when="sharks_extinct",
-             fish_gestation=[3, 6], stomach_size=[2, 10])
+                             fish_gestation=[3, 6], stomach_size=[2, 10])
 
 
 @pytest.fixture(scope="module")

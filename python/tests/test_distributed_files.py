@@ -13,7 +13,6 @@ import time
 from pathlib import Path
 from typing import Any, Callable
 
-import pandas as pd
 import pytest
 
 import planet_pelik
@@ -288,7 +287,8 @@ def test_a_cluster_without_workers_is_warned_of_and_waited_for(monkeypatch):
             joined = threading.Timer(3.0, lambda: cluster.scale(1))
             joined.start()
             try:
-                with pytest.warns(RuntimeWarning, match=r"has had no workers for \d+ s: the sweep waits until a worker joins"):
+                with pytest.warns(RuntimeWarning,
+                                  match=r"has had no workers for \d+ s: the sweep waits until a worker joins"):
                     frame = planet_pelik.sweep(client=empty, timeout=90, **SWEEP)
             finally:
                 joined.join()

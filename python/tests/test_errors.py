@@ -88,9 +88,11 @@ BAD_POINTS: list[tuple[Any, dict[str, Any], type[Exception], str]] = [
      "point 1 names ['fish_pop', 'shark_pop'], point 0 names ['fish_pop']"),
     ([{"fish-pop": 1}], {}, TypeError, f"unknown parameter 'fish-pop'; the parameters are {PARAMETER_NAMES}"),
     ([{"fish_pop": 1.5}], {}, TypeError, "points column fish_pop must be an integer, not float"),
-    ([{"fish_pop": 2**31}], {}, ValueError, "points column fish_pop must lie in -2147483648..2147483647, got 2147483648"),
+    ([{"fish_pop": 2**31}], {}, ValueError,
+     "points column fish_pop must lie in -2147483648..2147483647, got 2147483648"),
     (pd.DataFrame({"fish_pop": [1.0, None]}), {}, TypeError, "points column fish_pop must be an integer, not float"),
-    ([{"fish_pop": 1}], {"fish_pop": 2}, ValueError, "fish_pop is set by the points, so it cannot be given as a keyword too"),
+    ([{"fish_pop": 1}], {"fish_pop": 2}, ValueError,
+     "the points= argument names fish_pop, so fish_pop cannot be used with it"),
     ([{"fish_pop": 1}], {"shark_pop": [2, 3]}, ValueError, "shark_pop takes one value with points"),
     (pd.DataFrame({"fish_pop": np.zeros(2**22 + 1, dtype=np.int64)}), {}, ValueError,
      "points has 4194305 points; a sweep takes at most 4194304"),
@@ -112,7 +114,8 @@ def test_point_summary_needs_the_runs_of_a_frame_it_did_not_make():
 
 
 def test_run_takes_one_value_per_parameter():
-    with raises_exactly(TypeError, "run() takes one integer for fish_gestation, not list; sweep() takes lists and ranges"):
+    with raises_exactly(TypeError,
+                        "run() takes one integer for fish_gestation, not list; sweep() takes lists and ranges"):
         planet_pelik.run(fish_gestation=[3, 6])  # type: ignore[arg-type]
 
 

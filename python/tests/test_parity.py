@@ -132,8 +132,8 @@ def test_a_sweep_goes_on_from_a_saved_state_as_the_runner_does(run_runner, tmp_p
 @pytest.mark.parametrize("arguments, message", [
     (dict(runs=2), "a saved state starts one run, not a batch ('a.state')"),
     (dict(fish_gestation=[3, 4]), "a saved state starts one run, not a batch ('a.state')"),
-    (dict(seed=21), "a saved state holds its run's seed, so seed cannot be given with it ('a.state')"),
-    (dict(stomach_size=3), "a saved state holds its parameters, so stomach_size cannot be given with it ('a.state')"),
+    (dict(seed=21), "a saved state holds its run's seed, so seed cannot be used with it ('a.state')"),
+    (dict(stomach_size=3), "a saved state holds its parameters, so stomach_size cannot be used with it ('a.state')"),
 ])
 def test_a_saved_state_refuses_what_it_holds_itself(saved_state, monkeypatch, arguments, message):
     monkeypatch.chdir(saved_state.parent)

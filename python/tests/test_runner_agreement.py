@@ -3,7 +3,9 @@ same bytes, rows and saved worlds alike."""
 
 import pathlib
 import pickle
+import subprocess
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -61,6 +63,24 @@ def test_world_stepped_by_hand_saves_the_runners_state(run_runner, tmp_path, par
     assert (tmp_path / "python.state").read_bytes() == (tmp_path / "ocean.state").read_bytes()
 
 
+@pytest.mark.parametrize("seed, generations, scale", [(7, 60, 1), (31337, 3, 2), (4294967295, 1, 5)])
+def test_the_runners_png_shows_the_worlds_picture(run_runner, tmp_path, seed, generations, scale):
+    """Decoded by Pillow, an independent reader, pixel for pixel, and the frames of --frames alike."""
+    from PIL import Image
+    run_runner("--seed", seed, "--generations", generations, "--scale", scale, "--png", "ocean.png",
+               "--frames", "frames", "--csv", "/dev/null")
+    world = planet_pelik.World(seed=seed)
+    world.put_in_fish()
+    world.put_in_sharks()
+    for generation in range(generations + 1):
+        expected = world.picture().repeat(scale, axis=0).repeat(scale, axis=1)
+        for path in [f"frames/gen-{generation:06d}.png"] + (["ocean.png"] if generation == generations else []):
+            with Image.open(tmp_path / path) as png:
+                decoded = np.asarray(png.convert("RGB"))
+            assert decoded.shape == expected.shape and np.array_equal(decoded, expected), path
+        world.step()
+
+
 def test_world_goes_on_from_a_runners_state_as_the_runner_does(run_runner, tmp_path):
     run_runner("--seed", 21, "--generations", 30, "--save-state", "a.state", "--csv", "/dev/null")
     run_runner("--load-state", "a.state", "--generations", 15, "--save-state", "b.state", "--csv", "/dev/null")
@@ -105,11 +125,12 @@ def test_point_summary_is_the_runners_file(run_runner, tmp_path):
     runner_file = (tmp_path / "summary.csv").read_bytes()
     frame = planet_pelik.sweep(seed=3, runs=5, generations=80, stomach_size=2, stop_when="sharks_extinct",
                                points=pd.read_csv(tmp_path / "points.csv"))
-    columns = {name: frame[name].to_numpy() for name in planet_pelik.row_columns()}
-    assert _core.point_summary_text(columns, 5).encode() == runner_file
     summary = planet_pelik.point_summary(frame)
     assert list(summary.columns) == _core.point_summary_columns()
-    pd.testing.assert_frame_equal(summary, pd.read_csv(tmp_path / "summary.csv"))
+    assert summary.to_csv(index=False, float_format="%.6f").encode() == runner_file
+    # Typed by the core's table: counts as integers, statistics as floats, empty where a kind lived.
+    assert summary["runs"].dtype == np.int64 and summary["fish_mean"].dtype == np.float64
+    pd.testing.assert_frame_equal(summary, pd.read_csv(tmp_path / "summary.csv"), check_dtype=False)
     assert summary.runs.tolist() == [5, 5, 5]
     # The rows the runner wrote, read back, give the same summary when told the runs.
     pd.testing.assert_frame_equal(planet_pelik.point_summary(pd.read_csv(tmp_path / "rows.csv"), runs=5), summary)
@@ -168,3 +189,34 @@ def test_an_experiment_file_going_on_from_a_first_run_runs_alike_in_both(run_run
     rows = run_runner("--experiment", "e.toml")
     assert planet_pelik.sweep(experiment=tmp_path / "e.toml").to_csv(index=False).encode() == rows
     assert planet_pelik.sweep(experiment=tmp_path / "e.toml")["run"].iloc[0] == 2
+
+
+# Points files as people make them, right and wrong: each gives the verdict
+# in Python that the runner gives, the same runs or the same refusal.
+POINTS_FILES = {
+    "a value too many": b"fish-pop,stomach-size\n100,5,3\n",
+    "a blank line": b"fish-pop\n100\n\n120\n",
+    "a plus sign": b"fish-pop\n+10\n",
+    "quoted": b'"fish_pop","stomach_size"\n"100",5\n',
+    "a byte-order mark": b"\xef\xbb\xbffish-pop\r\n100\r\n",
+    "a parameter twice": b"fish-pop,fish_pop\n1,2\n",
+    "an index column": b",fish_pop\n0,100\n1,120\n",
+    "a float": b"fish_pop\n100.0\n",
+    "plain": b"fish_pop,shark_gestation\n100,4\n120,6\n",
+}
+
+
+@pytest.mark.parametrize("case", POINTS_FILES)
+def test_a_points_file_gets_the_runners_verdict(runner_program, tmp_path, case):
+    path = tmp_path / "points.csv"
+    path.write_bytes(POINTS_FILES[case])
+    runner = subprocess.run([runner_program, "--seed", "2", "--generations", "3", "--points", str(path)],
+                            capture_output=True, timeout=60)
+    if runner.returncode == 0:
+        frame = planet_pelik.sweep(seed=2, generations=3, points=path)
+        assert frame.to_csv(index=False).encode() == runner.stdout
+        return
+    said = runner.stderr.decode()
+    with pytest.raises(ValueError) as refused:
+        planet_pelik.sweep(seed=2, generations=3, points=path)
+    assert said == f"planet-pelik-sim: {refused.value}\n"

@@ -1,6 +1,7 @@
 """Sweeps written to files as runs finish, resumed after Ctrl-C, and read in chunks: the same bytes and
 rows as the runner's batch and as sweep()'s frame, whatever the interruption."""
 
+import errno
 import os
 import signal
 import subprocess
@@ -154,6 +155,50 @@ def test_ctrl_c_with_a_path_resumes_to_the_bytes_of_an_uninterrupted_sweep(run_r
     assert listing(tmp_path) == ["rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"]
 
 
+# A resumed sweep that fails on the way, here past a file size limit as on a
+# full disk, raises the OSError and leaves the progress file it took up.
+FAILING_RESUME = textwrap.dedent("""
+    import resource, signal, sys, planet_pelik
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    limit = int(sys.argv[2])
+    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    try:
+        planet_pelik.sweep(**eval(sys.argv[1]), resume=True)
+    except OSError as error:
+        print(error, flush=True)
+        sys.exit(0)
+    sys.exit(3)
+""")
+
+
+def test_a_failed_resume_keeps_the_runs_it_took_up(tmp_path):
+    arguments: dict[str, Any] = dict(seed=5, runs=150, generations=40)
+    files: dict[str, Any] = dict(path=str(tmp_path / "rows.csv"))
+    assert 3 <= interrupt_child(arguments, files) < 150
+    progress = tmp_path / "rows.csv.planet-pelik-progress"
+    limit = progress.stat().st_size + 1000
+    failed = subprocess.run([sys.executable, "-c", FAILING_RESUME, repr({**arguments, **files}), str(limit)],
+                            capture_output=True, text=True, timeout=120, env=os.environ)
+    assert failed.returncode == 0 and failed.stdout.strip().endswith(os.strerror(errno.EFBIG)), failed.stderr
+    assert progress.exists()
+    planet_pelik.sweep(**arguments, **files, resume=True)
+    assert (tmp_path / "rows.csv").read_bytes() == planet_pelik.sweep(**arguments).to_csv(index=False).encode()
+    assert not progress.exists()
+
+
+def test_a_changed_points_file_is_not_resumed_into_the_runs_of_the_old_one(tmp_path):
+    points = tmp_path / "points.csv"
+    points.write_text("fish-gestation,shark-pop\n3,50\n6,90\n")
+    arguments: dict[str, Any] = dict(seed=5, runs=200, generations=40, points=str(points))
+    files: dict[str, Any] = dict(path=str(tmp_path / "rows.csv"))
+    assert 3 <= interrupt_child(arguments, files) < 400
+    progress = (tmp_path / "rows.csv.planet-pelik-progress").read_bytes()
+    points.write_text("fish-gestation,shark-pop\n3,50\n7,90\n")
+    with pytest.raises(ValueError, match=r"holds the runs of another command \(points=2-[0-9a-f]+, not points=2-"):
+        planet_pelik.sweep(**arguments, **files, resume=True)
+    assert (tmp_path / "rows.csv.planet-pelik-progress").read_bytes() == progress
+
+
 def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runner, tmp_path):
     arguments: dict[str, Any] = dict(seed=9, runs=200, generations=40)
     run_runner(*runner_options(arguments), "--csv", "whole.csv")
@@ -172,3 +217,24 @@ def test_a_batch_the_runner_left_is_resumed_from_python(runner_program, run_runn
     assert err.endswith("--resume\n"), err
     planet_pelik.sweep(**arguments, path=tmp_path / "rows.csv", resume=True)
     assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+
+
+def test_a_join_that_died_leaves_a_file_the_next_writer_clears(tmp_path):
+    """A cluster sweep's client that dies while joining leaves its temporary file under the runner's name for
+    it, so the next sweep or run to the same path clears it, as it clears a killed runner's."""
+    piece = tmp_path / "piece.csv"
+    piece.write_bytes(b"0,1\n")
+    # Ends the process where a SIGKILL would leave the most: the joined file written, not yet renamed.
+    child = textwrap.dedent("""
+        import os, pathlib, sys
+        from planet_pelik import _chunk_files
+        target = _chunk_files.Target(sys.argv[1])
+        os.replace = lambda *names: os._exit(3)
+        target.commit([pathlib.Path(sys.argv[2])], b"header\\n")
+    """)
+    died = subprocess.run([sys.executable, "-c", child, str(tmp_path / "runs.csv"), str(piece)], timeout=60)
+    assert died.returncode == 3
+    left = [name for name in listing(tmp_path) if name.startswith(".runs.csv.planet-pelik-")]
+    assert len(left) == 1 and left[0].endswith(".tmp"), listing(tmp_path)
+    planet_pelik.sweep(seed=1, generations=3, path=tmp_path / "runs.csv")
+    assert listing(tmp_path) == ["piece.csv", "runs.csv"]

@@ -6,6 +6,7 @@ import os
 import pickle
 import re
 import signal
+import time
 import subprocess
 import sys
 import threading
@@ -224,7 +225,8 @@ def public_callables():
                     yield f"{name}.{attribute}", member
 
 
-@pytest.mark.parametrize("name, value", list(public_callables()), ids=lambda value: value if isinstance(value, str) else "")
+@pytest.mark.parametrize("name, value", list(public_callables()),
+                         ids=lambda value: value if isinstance(value, str) else "")
 def test_every_public_name_has_a_docstring_and_typed_signatures(name, value):
     doc = (value.fget if isinstance(value, property) else value).__doc__ or ""
     assert doc.strip(), f"{name} has no docstring"
@@ -284,3 +286,29 @@ def test_exiting_while_a_thread_is_busy_ends_the_process_cleanly(what, how, stat
         process.kill()
     assert "terminate called" not in errors
     assert process.returncode == status, errors
+
+
+def test_ctrl_c_ends_the_wait_for_a_start_file_that_is_a_silent_fifo(tmp_path):
+    fifo = tmp_path / "start.fifo"
+    os.mkfifo(fifo)
+    child = subprocess.Popen([sys.executable, "-c", "import sys, planet_pelik; planet_pelik.run(start=sys.argv[1])",
+                              str(fifo)], stderr=subprocess.PIPE, text=True)
+    writer = None
+    try:
+        # The writer's end opens once the child has opened the reader's; it then says nothing.
+        deadline = time.monotonic() + 60
+        while writer is None and time.monotonic() < deadline and child.poll() is None:
+            try:
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                time.sleep(0.01)
+        assert writer is not None, "the child never opened the FIFO"
+        child.send_signal(signal.SIGINT)
+        _, errors = child.communicate(timeout=60)
+    finally:
+        if writer is not None:
+            os.close(writer)
+        child.kill()
+        child.wait()
+    # An uncaught KeyboardInterrupt ends Python as SIGINT would.
+    assert child.returncode == -signal.SIGINT and "\nKeyboardInterrupt" in errors, (child.returncode, errors)

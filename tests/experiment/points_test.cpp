@@ -59,7 +59,23 @@ TEST(PointsFile, FaultsNameTheirLineAndColumn)
          "line 3, column 2: stomach_size needs a 32-bit integer, got '2147483648'"},
         {"fish_pop\n+5\n", "line 2, column 1: fish_pop needs a 32-bit integer, got '+5'"},
         {"fish_pop\n 5\n", "line 2, column 1: fish_pop needs a 32-bit integer, got ' 5'"},
-        {"fish_pop\n5.0\n", "line 2, column 1: fish_pop needs a 32-bit integer, got '5.0'"},
+        {"fish_pop\n5.0\n",
+         "line 2, column 1: fish_pop needs a 32-bit integer, got '5.0': write whole numbers, without a "
+         "decimal "
+         "point (pandas: astype(int))"},
+        {"fish_pop\n1e3\n",
+         "line 2, column 1: fish_pop needs a 32-bit integer, got '1e3': write whole numbers, without a "
+         "decimal "
+         "point (pandas: astype(int))"},
+        {",fish_pop\n0,5\n",
+         "line 1, column 1: the first column has no parameter's name: a row index? Write the file without it "
+         "(pandas: to_csv(index=False); R: write.csv(row.names = FALSE))"},
+        {"Unnamed: 0,fish_pop\n0,5\n",
+         "line 1, column 1: the first column has no parameter's name: a row index? Write the file without it "
+         "(pandas: to_csv(index=False); R: write.csv(row.names = FALSE))"},
+        {"\"fish_pop\nshark_pop\n1\n", "line 1, column 1: a quoted value does not end with its quote"},
+        {"fish_pop\n\"5\"x\n", "line 2, column 1: a quoted value does not end with its quote"},
+        {"fish_pop\n\"\"\n", "line 2, column 1: fish_pop needs a 32-bit integer, got ''"},
         {"fish_pop\n\x1b[2J\n", "line 2, column 1: fish_pop needs a 32-bit integer, got '\\x1b[2J'"},
         {"fish_pop,shark_pop\n1,\n", "line 2, column 2: shark_pop needs a 32-bit integer, got ''"},
     };
@@ -69,6 +85,37 @@ TEST(PointsFile, FaultsNameTheirLineAndColumn)
         EXPECT_FALSE(reading.points);
         ASSERT_TRUE(reading.problem);
         EXPECT_EQ(reading.problem->Describe(), message);
+    }
+}
+
+// CSV as R, spreadsheets and pandas write it: quoted cells (R quotes its
+// header), a byte-order mark, lines ending in "\r\n".
+TEST(PointsFile, ReadsCsvAsItsStandardHasIt)
+{
+    const std::pair<std::string, std::vector<std::int32_t>> cases[] = {
+        {"\"fish_pop\",\"shark_pop\"\n1,2\n3,4\n", {1, 2, 3, 4}},
+        {"fish_pop,shark_pop\n\"1\",\"2\"\n", {1, 2}},
+        {"\xEF\xBB\xBF"
+         "fish_pop,shark_pop\r\n1,2\r\n",
+         {1, 2}},
+        {"\"fish\"\"pop\",shark_pop\n1,2\n", {}},
+    };
+    for (const auto& [text, values] : cases) {
+        SCOPED_TRACE(text);
+        const PointsReading reading = ReadPointsText(text);
+        if (values.empty()) {
+            ASSERT_TRUE(reading.problem);
+            EXPECT_EQ(
+                reading.problem->Describe(),
+                "line 1, column 1: unknown column 'fish\"pop'; the columns are fish_pop, fish_gestation, "
+                "shark_pop, shark_gestation or stomach_size");
+            continue;
+        }
+        ASSERT_TRUE(reading.points) << reading.problem->Describe();
+        std::vector<std::int32_t> read;
+        for (const SimParams& point : reading.points->points)
+            read.insert(read.end(), {point.FishBeginPop, point.SharksBeginPop});
+        EXPECT_EQ(read, values);
     }
 }
 

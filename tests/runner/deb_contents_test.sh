@@ -32,7 +32,10 @@ for path in "$@"; do
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6gui6; do
+# The runner needs no Qt; the window, where it is packaged, Qt Widgets.
+libraries="libc6 libstdc++6"
+case " $* " in *" usr/bin/planet-pelik "*) libraries="$libraries libqt6widgets6" ;; esac
+for library in $libraries; do
   case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
 done
 

@@ -158,8 +158,12 @@ TEST(ExperimentFile, BadFilesAreRefusedWithTheirLineAndKeyAndWriteNothing)
 TEST(ExperimentFile, AFileThatCannotBeReadIsRefused)
 {
     const ScratchFolder folder;
-    for (const auto& [path, reason] : {std::pair{folder / "none.toml", "No such file or directory"},
-                                       std::pair{folder / "", "Is a directory"}}) {
+    // A file that never ends stops at a size no experiment needs, before
+    // it fills the memory.
+    for (const auto& [path, reason] :
+         {std::pair{folder / "none.toml", "No such file or directory"},
+          std::pair{folder / "", "Is a directory"},
+          std::pair{std::string("/dev/zero"), "it holds more than 1 MiB, which no experiment file needs"}}) {
         const auto outcome = RunWith({"--experiment", path});
         EXPECT_EQ(outcome.status, ExitBadInput);
         EXPECT_EQ(outcome.err, "planet-pelik-sim: cannot read experiment " + Quoted(path) + ": " + reason +

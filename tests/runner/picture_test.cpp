@@ -1,7 +1,7 @@
 // The PNG of the final ocean against the dump of the same run, pixel by
-// pixel, and the picture's orientation on a hand-made grid.
+// pixel, and the picture's orientation on a hand-made grid, as Qt reads them.
 
-#include "runner/ocean_image.h"
+#include "experiment/ocean_png.h"
 
 #include "tests/runner/runner_test_support.h"
 
@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -87,7 +88,11 @@ TEST(Picture, CornersShowWhichWayTheAxesRun)
     world->grids.SetCurrent(0, 99, {Shark, 0, 3});  // bottom left
     world->grids.SetCurrent(1, 0, {Shark, 0, 0});
     world->grids.SetCurrent(50, 51, {Empty, 4, 2});  // leftovers in an empty cell draw as water
-    const QImage image = OceanImage(world->grids.CurrentView());
+    const std::optional<std::string> png = OceanPng(world->grids.CurrentView());
+    ASSERT_TRUE(png);
+    const QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(297, 0) | 0xff000000u, FishColor);
     EXPECT_EQ(image.pixel(299, 2) | 0xff000000u, FishColor);
     EXPECT_EQ(image.pixel(0, 299) | 0xff000000u, SharkColor);

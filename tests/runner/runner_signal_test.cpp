@@ -355,28 +355,29 @@ TEST(RunnerSignal, FileSizeLimitFailsTheWriteAndKeepsTheOldFile)
     EXPECT_EQ(Listing(folder / ""), (std::vector<std::string>{"err.txt", "out.txt", "runs.csv"}));
 }
 
-// A start file that is a pipe: waiting for its writer to open it, or for a
-// writer that holds it open and says nothing, as a stalled
-// `<(gunzip -c a.state.gz)` does. A signal ends either wait at once, with
-// the usual status and nothing written.
-TEST(RunnerSignal, SignalEndsTheWaitForASilentStartPipe)
+// A start file or an experiment file that is a pipe: waiting for its
+// writer to open it, or for a writer that holds it open and says nothing,
+// as a stalled `<(gunzip -c a.state.gz)` does. A signal ends either wait at
+// once, with the usual status and nothing written.
+TEST(RunnerSignal, SignalEndsTheWaitForASilentPipe)
 {
     const struct {
+        const char* option;
         int signal;
         const char* name;
         bool writerOpen;
     } cases[] = {
-        {SIGINT, "SIGINT", false},
-        {SIGTERM, "SIGTERM", false},
-        {SIGINT, "SIGINT", true},
-        {SIGHUP, "SIGHUP", true},
+        {"--load-state", SIGINT, "SIGINT", false},   {"--load-state", SIGTERM, "SIGTERM", false},
+        {"--load-state", SIGINT, "SIGINT", true},    {"--load-state", SIGHUP, "SIGHUP", true},
+        {"--experiment", SIGTERM, "SIGTERM", false}, {"--experiment", SIGTERM, "SIGTERM", true},
+        {"--experiment", SIGINT, "SIGINT", true},
     };
-    for (const auto& [signal, name, writerOpen] : cases) {
-        SCOPED_TRACE(std::string(name) + (writerOpen ? " while reading" : " while opening"));
+    for (const auto& [option, signal, name, writerOpen] : cases) {
+        SCOPED_TRACE(std::string(option) + " " + name + (writerOpen ? " while reading" : " while opening"));
         const ScratchFolder folder;
         const std::string pipe = folder / "start.fifo";
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        RunnerProcess runner({"--load-state", pipe, "--generations", "5", "--csv", folder / "rows.csv"},
+        RunnerProcess runner({option, pipe, "--generations", "5", "--csv", folder / "rows.csv"},
                              folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(runner.Started());
         int writer = -1;

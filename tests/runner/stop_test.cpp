@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -160,17 +161,10 @@ TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
               (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
-// The kept runs hold rows and summaries but not what a point summary needs
-// of every run, so a resumed batch cannot write one: it is refused, and the
-// progress files stay for a resume without it.
-TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
+// A batch to files with a point summary, stopped part way: its report and
+// the command it prints. The stop comes as the progress meter writes.
+std::string StoppedWithPointSummary(const std::vector<std::string>& batch)
 {
-    const ScratchFolder folder;
-    const std::vector<std::string> batch{"--seed",        "8",
-                                         "--runs",        "6",
-                                         "--generations", "12",
-                                         "--csv",         folder / "rows.csv",
-                                         "--summary",     folder / "summary.csv"};
     std::atomic<int> stop{0};
     StoppingBuffer terminal(40, SIGINT, stop);
     std::ostream err(&terminal);
@@ -178,16 +172,67 @@ TEST(Stop, PointSummaryIsNotResumedFromKeptRuns)
     std::vector<std::string> args = batch;
     args.insert(args.end(), {"--jobs", "1"});
     const std::vector<std::string_view> views(args.begin(), args.end());
-    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
+    EXPECT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
         << terminal.Text();
+    return terminal.Text();
+}
+
+// Rows recorded at every generation hold all a point summary needs of a
+// run, so a resumed batch finishes its point summary from the kept runs,
+// byte for byte that of the batch run whole.
+TEST(Stop, PointSummaryIsResumedFromRowsOfEveryGeneration)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    std::vector<std::string> whole = batch;
+    whole.back() = folder / "whole-points.csv";
+    ASSERT_EQ(RunWith(whole).status, ExitDone);
+
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written; continue with: "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(" --point-summary " + folder / "points.csv" + " --jobs 1 --resume\n"),
+              std::string::npos)
+        << report;
+    std::vector<std::string> resumed = batch;
+    resumed.emplace_back("--resume");
+    const auto outcome = RunWith(resumed);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(folder / "points.csv"), ReadFile(folder / "whole-points.csv"));
+}
+
+// Rows of every third generation do not: the report says so, and the
+// command it prints leaves the point summary out and runs.
+TEST(Stop, PointSummaryOfRowsInPartIsNotResumedAndTheReportSaysSo)
+{
+    const ScratchFolder folder;
+    const std::vector<std::string> batch{"--seed",          "8",
+                                         "--runs",          "6",
+                                         "--generations",   "12",
+                                         "--every",         "3",
+                                         "--csv",           folder / "rows.csv",
+                                         "--summary",       folder / "summary.csv",
+                                         "--point-summary", folder / "points.csv"};
+    const std::string report = StoppedWithPointSummary(batch);
+    EXPECT_NE(report.find("; the point summary was not written and cannot be finished from the kept runs, "
+                          "which --every 3 records in part: run the batch again for it; continue with: "),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("--point-summary"), std::string::npos) << report;
 
     std::vector<std::string> resumed = batch;
-    resumed.insert(resumed.end(), {"--point-summary", folder / "points.csv", "--resume"});
+    resumed.emplace_back("--resume");
     const auto refused = RunWith(resumed);
     EXPECT_EQ(refused.status, ExitBadInput);
-    EXPECT_EQ(refused.err,
-              "planet-pelik-sim: --point-summary cannot go on from kept runs: leave it out to "
-              "resume, or run the batch again without --resume\n");
+    EXPECT_EQ(
+        refused.err,
+        "planet-pelik-sim: --point-summary cannot go on from the runs kept with --every 3, whose rows hold "
+        "only part of each run: run the batch again without --resume for it\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "points.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "rows.csv.planet-pelik-progress"));
 
@@ -223,6 +268,32 @@ TEST(Stop, StoppedBatchOfAnExperimentFileResumesIntoItsFiles)
     ASSERT_EQ(RunWith(rest).status, ExitDone);
     EXPECT_EQ(ReadFile(folder / "rows.csv"), ReadFile(folder / "whole.csv"));
     EXPECT_NE(ReadFile(folder / "written.toml").find("runs = 3\n"), std::string::npos);
+}
+
+// An experiment file's point summary stays out of the command that
+// continues its batch on standard output, as one on the command line does:
+// it would sum up part of the batch only.
+TEST(Stop, ContinuationOnAStreamLeavesOutTheFilesPointSummary)
+{
+    const ScratchFolder folder;
+    const std::string file = folder / "e.toml";
+    WriteFile(file, "seed = 3\nruns = 4\ngenerations = 12\npoint-summary = \"ps.csv\"\n");
+    const std::string whole = RunWith({"--seed", "3", "--runs", "4", "--generations", "12"}).out;
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const std::vector<std::string> args{"--jobs", "1", "--experiment", file};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT);
+    const std::vector<std::string> rest = ContinuationIn(terminal.Text());
+    ASSERT_FALSE(rest.empty()) << terminal.Text();
+    for (const char* left : {"--point-summary", "--experiment"})
+        EXPECT_EQ(std::ranges::count(rest, std::string(left)), 0) << terminal.Text();
+    const auto outcome = RunWith(rest);
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "ps.csv"));
+    EXPECT_EQ(out.str() + outcome.out.substr(outcome.out.find('\n') + 1), whole);
 }
 
 struct EarlyStopCase {
@@ -341,6 +412,54 @@ TEST(Resume, ProgressFileOfAnotherCommandIsRefused)
                                ".planet-pelik-progress' is not a progress file of planet-pelik; remove it to "
                                "start again\n");
     EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), "run,seed\n");
+}
+
+// The runs of a batch of listed points are those points': a points file
+// changed before --resume makes other runs under the same run numbers, so
+// its progress file is refused rather than mixed with them.
+TEST(Resume, ProgressFileOfOtherPointsIsRefused)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string points = folder / "points.csv";
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n6,90\n");
+    const std::vector<std::string> batch{"--seed", "4",        "--runs", "6",     "--generations",
+                                         "15",     "--points", points,   "--csv", rows};
+    StopPartWay(batch);
+    const std::string progress = ReadFile(rows + ".planet-pelik-progress");
+    ASSERT_NE(progress.find("\nrun 0 "), std::string::npos) << progress;
+    WriteFile(points, "fish-gestation,shark-pop\n3,50\n7,90\n");
+    const auto outcome = RunWith(Joined(batch, {"--resume"}));
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_NE(outcome.err.find("holds the runs of another command (points=2-"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), progress);
+}
+
+// A resume that fails (here its plot cannot be written, as on a full disk)
+// leaves the progress files it took up, with their finished runs, for the
+// next --resume; a fresh batch that fails removes those it made.
+TEST(Resume, FailedResumeKeepsTheRunsItTookUp)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::vector<std::string> batch = Joined(ResumedBatch, {"--csv", rows});
+    ASSERT_EQ(RunWith(Joined(ResumedBatch, {"--csv", folder / "whole.csv"})).status, ExitDone);
+    StopPartWay(batch);
+    const std::string progress = rows + ".planet-pelik-progress";
+    ASSERT_NE(ReadFile(progress).find("\nrun 0 "), std::string::npos);
+    const auto failed = RunWith(Joined(batch, {"--svg", "/dev/full", "--resume"}));
+    EXPECT_EQ(failed.status, ExitWriteFailed) << failed.err;
+    EXPECT_TRUE(std::filesystem::exists(progress)) << failed.err;
+    const auto resumed = RunWith(Joined(batch, {"--resume"}));
+    ASSERT_EQ(resumed.status, ExitDone) << resumed.err;
+    EXPECT_EQ(ReadFile(rows), ReadFile(folder / "whole.csv"));
+    EXPECT_FALSE(std::filesystem::exists(progress));
+
+    const std::string fresh = folder / "fresh.csv";
+    EXPECT_EQ(RunWith(Joined(ResumedBatch, {"--csv", fresh, "--svg", "/dev/full"})).status, ExitWriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(fresh + ".planet-pelik-progress"));
 }
 
 struct TornCase {

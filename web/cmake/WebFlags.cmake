@@ -6,6 +6,8 @@
 # -mbulk-memory: a column's copy is one memory.copy instruction instead of
 # a call out to JavaScript.
 add_compile_options(-fexceptions -mbulk-memory)
+# What Emscripten's C++ library lacks of C++20 (see the header).
+add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/../compat/library_gaps.h)
 add_link_options(-fexceptions -mbulk-memory)
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

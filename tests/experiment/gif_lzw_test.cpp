@@ -3,7 +3,7 @@
 // the widening of the codes, the end code just after a widening, and the
 // clear codes of a full table; and against giflib's own compressor.
 
-#include "runner/gif_lzw.h"
+#include "experiment/gif_lzw.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 struct Memory {
@@ -125,4 +125,4 @@ TEST(GifLzw, EveryImageComesBackWhole)
 }
 
 }  // namespace
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

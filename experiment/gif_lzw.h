@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 class GifLzw {
 public:
@@ -46,4 +46,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -7,7 +7,7 @@
 // holds only the rectangle that changed, with the unchanged pixels in it
 // transparent over the frame before, which is what keeps a long run small.
 
-#include "runner/gif_lzw.h"
+#include "experiment/gif_lzw.h"
 #include "sim/ocean_world.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 struct GifFileType;
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 class OceanGif {
 public:
@@ -45,4 +45,4 @@ private:
     std::vector<std::uint8_t> shown_;  // the picture a viewer shows now, one index a cell
 };
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

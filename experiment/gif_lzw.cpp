@@ -1,9 +1,9 @@
-#include "runner/gif_lzw.h"
+#include "experiment/gif_lzw.h"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 
 GifLzw::GifLzw() : successor_(CodeLimit * PixelValues) { Emit(ClearCode); }
 
@@ -72,4 +72,4 @@ std::vector<std::uint8_t> GifLzw::Finish()
     return blocks;
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

@@ -1,6 +1,7 @@
-#include "runner/experiment_file.h"
+#include "experiment/experiment_file.h"
 
-#include "outputs/output_target.h"
+#include "experiment/option_table.h"
+#include "experiment/whole_file.h"
 #include "text/quoted.h"
 
 #include <toml++/toml.h>
@@ -9,10 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,15 +102,17 @@ Words ParameterValues(const toml::node& node, const std::string& name)
 // A path in the file names a place beside the file, as an include would.
 std::string InFolder(const fs::path& folder, const std::string& path)
 {
-    if (path == outputs::StandardOutputPath || folder.empty() || fs::path(path).is_absolute()) return path;
+    if (path == StandardOutputName || folder.empty() || fs::path(path).is_absolute()) return path;
     return (folder / path).string();
 }
 
-Words Translate(const std::string& name, const toml::node& node, const KindOf& kindOf, const fs::path& folder)
+Words Translate(const std::string& name, const toml::node& node, const fs::path& folder)
 {
-    const std::optional<ValueKind> kind = kindOf(name);
-    if (!kind) return Wrong(node, "unknown key " + Quoted(name));
-    switch (*kind) {
+    const OptionRow* option = FindOption(name);
+    if (option == nullptr || name.starts_with("-") || !option->TakesValue())
+        return Wrong(node, "unknown key " + Quoted(name));
+    if (!option->inFile) return Wrong(node, name + " is given on the command line only");
+    switch (option->kind) {
         case ValueKind::Number: return Integer(node, name);
         case ValueKind::Word: return String(node, name);
         case ValueKind::Values: return ParameterValues(node, name);
@@ -120,29 +121,30 @@ Words Translate(const std::string& name, const toml::node& node, const KindOf& k
             if (words.problem.empty()) words.text = InFolder(folder, words.text);
             return words;
         }
-        case ValueKind::CommandLineOnly: break;
+        case ValueKind::None: break;
     }
     return Wrong(node, name + " is given on the command line only");
 }
 
-struct FileText {
+struct ExperimentBytes {
     std::string text;
     std::string problem;
+    bool stopped = false;
 };
 
-FileText ReadText(const std::string& path)
+// By descriptor, as states and points are read: a FIFO or a silent pipe
+// gives way to a stop signal, and a file that never ends to the limit.
+ExperimentBytes ReadText(const std::string& path, const std::function<bool()>& stopped)
 {
-    // A folder opens as a stream that reads as empty, which would run the
-    // defaults.
-    std::error_code error;
-    if (fs::is_directory(path, error))
-        return {{}, "cannot read experiment " + Quoted(path) + ": " + std::strerror(EISDIR)};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {{}, "cannot read experiment " + Quoted(path) + ": " + std::strerror(errno)};
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return {{}, "cannot read experiment " + Quoted(path) + ": " + std::strerror(errno)};
-    return {text.str(), {}};
+    const FileText file = ReadWholeFile(path, LargestExperimentFile, stopped);
+    const std::string name = "experiment " + Quoted(path);
+    if (file.error == EINTR) return {{}, "cannot read " + name + ": the reading was stopped", true};
+    if (file.error != 0) return {{}, "cannot read " + name + ": " + std::strerror(file.error)};
+    if (file.text.size() > LargestExperimentFile)
+        return {{},
+                "cannot read " + name + ": it holds more than " +
+                    std::to_string(LargestExperimentFile >> 20) + " MiB, which no experiment file needs"};
+    return {file.text, {}};
 }
 
 // The keys of a table are kept sorted; the file's order makes the first
@@ -162,23 +164,27 @@ std::string FileLine(std::string_view path, std::int64_t line)
     return "experiment " + Quoted(path) + ", line " + std::to_string(line) + ": ";
 }
 
-std::string ReadExperimentFile(const std::string& path, const KindOf& kindOf, const ApplyOption& apply)
+ReadExperiment ReadExperimentFile(const std::string& path, const std::function<bool()>& stopped)
 {
-    const FileText file = ReadText(path);
-    if (!file.problem.empty()) return file.problem;
+    const ExperimentBytes file = ReadText(path, stopped);
+    if (!file.problem.empty()) return {{}, file.problem, file.stopped};
     toml::table table;
     try {
         table = toml::parse(file.text, path);
     } catch (const toml::parse_error& error) {
-        return FileLine(path, error.source().begin.line) + Escaped(error.description());
+        return {{}, FileLine(path, error.source().begin.line) + Escaped(error.description())};
     }
     const fs::path folder = fs::path(path).parent_path();
+    ReadExperiment read;
     for (const auto& [name, node] : InFileOrder(table)) {
-        Words words = Translate(name, *node, kindOf, folder);
-        if (words.problem.empty()) words.problem = apply({name, std::move(words.text), words.line});
-        if (!words.problem.empty()) return FileLine(path, words.line) + words.problem;
+        Words words = Translate(name, *node, folder);
+        if (!words.problem.empty()) {
+            read.problem = FileLine(path, words.line) + words.problem;
+            return read;
+        }
+        read.options.push_back({name, std::move(words.text), words.line});
     }
-    return {};
+    return read;
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

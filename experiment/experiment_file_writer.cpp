@@ -1,7 +1,8 @@
-#include "runner/experiment_file.h"
+#include "experiment/experiment_file.h"
 
-#include "outputs/output_target.h"
+#include "experiment/option_table.h"
 #include "text/quoted.h"
+#include "text/strict_decimal.h"
 
 #include <toml++/toml.h>
 
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,15 +35,25 @@ std::string TomlString(std::string_view text)
     return quoted + "\"";
 }
 
+// A number as TOML writes it: "007" on a command line is 7, and TOML
+// refuses leading zeros. The option read the text already, so it is a
+// number of 32 bits, signed or (a seed) not.
+std::string TomlNumber(std::string_view text)
+{
+    if (const auto number = ParseInt32(text)) return std::to_string(*number);
+    if (const auto number = ParseUint32(text)) return std::to_string(*number);
+    return std::string(text);
+}
+
 // "F:S:T" as { from = F, to = T, step = S }; the text was read by the
 // option already, so it has its three parts.
 std::string TomlItem(std::string_view item)
 {
     const auto first = item.find(':');
-    if (first == std::string_view::npos) return std::string(item);
+    if (first == std::string_view::npos) return TomlNumber(item);
     const auto last = item.rfind(':');
-    return "{ from = " + std::string(item.substr(0, first)) + ", to = " + std::string(item.substr(last + 1)) +
-           ", step = " + std::string(item.substr(first + 1, last - first - 1)) + " }";
+    return "{ from = " + TomlNumber(item.substr(0, first)) + ", to = " + TomlNumber(item.substr(last + 1)) +
+           ", step = " + TomlNumber(item.substr(first + 1, last - first - 1)) + " }";
 }
 
 std::string TomlValues(std::string_view text)
@@ -70,7 +81,7 @@ fs::path Resolved(const fs::path& folder)
 std::string RelativeTo(const fs::path& folder, const std::string& path)
 {
     const fs::path target(path);
-    if (path == outputs::StandardOutputPath || target.is_absolute()) return path;
+    if (path == StandardOutputName || target.is_absolute()) return path;
     const fs::path relative =
         (Resolved(target.parent_path()) / target.filename()).lexically_relative(Resolved(folder));
     return relative.empty() ? fs::absolute(target).string() : relative.string();
@@ -79,7 +90,7 @@ std::string RelativeTo(const fs::path& folder, const std::string& path)
 std::string TomlValue(ValueKind kind, const std::string& text, const fs::path& folder)
 {
     switch (kind) {
-        case ValueKind::Number: return text;
+        case ValueKind::Number: return TomlNumber(text);
         case ValueKind::Values: return TomlValues(text);
         case ValueKind::Path: return TomlString(RelativeTo(folder, text));
         default: return TomlString(text);
@@ -88,17 +99,15 @@ std::string TomlValue(ValueKind kind, const std::string& text, const fs::path& f
 
 }  // namespace
 
-ExperimentText WriteExperimentText(const std::vector<OptionValue>& options,
-                                   const std::vector<std::string>& order, const KindOf& kindOf,
-                                   const std::string& destination)
+ExperimentText WriteExperimentText(const std::vector<OptionValue>& options, const std::string& destination)
 {
     const fs::path folder = fs::path(destination).parent_path();
     std::string text = "# planet-pelik-sim --experiment FILE runs this experiment again.\n";
-    for (const std::string& name : order) {
+    for (const OptionRow& option : OptionTable()) {
+        const std::string name(option.name);
         const auto last = std::ranges::find(options.rbegin(), options.rend(), name, &OptionValue::name);
-        const std::optional<ValueKind> kind = kindOf(name);
-        if (last == options.rend() || !kind || *kind == ValueKind::CommandLineOnly) continue;
-        text += name + " = " + TomlValue(*kind, last->text, folder) + "\n";
+        if (last == options.rend() || !option.inFile) continue;
+        text += name + " = " + TomlValue(option.kind, last->text, folder) + "\n";
     }
     try {
         (void)toml::parse(text);
@@ -108,4 +117,4 @@ ExperimentText WriteExperimentText(const std::vector<OptionValue>& options,
     return {std::move(text), {}};
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment

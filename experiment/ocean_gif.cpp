@@ -1,7 +1,7 @@
-#include "runner/ocean_gif.h"
+#include "experiment/ocean_gif.h"
 
-#include "runner/gif_lzw.h"
-#include "sim/ocean_pixels.h"
+#include "experiment/gif_lzw.h"
+#include "experiment/picture_colors.h"
 
 #include <gif_lib.h>
 
@@ -9,10 +9,9 @@
 #include <cstddef>
 #include <new>
 #include <ostream>
-#include <stdexcept>
 #include <utility>
 
-namespace pelik::runner {
+namespace pelik::experiment {
 namespace {
 
 // Hundredths of a second a frame stays: ten frames a second, as Python's
@@ -21,9 +20,9 @@ constexpr int FrameDelay = 10;
 
 // The picture's colours take the first indices; the last of the four a
 // two-bit palette holds marks a pixel that did not change.
-constexpr Rgb Palette[] = {WaterColor, FishColor, SharkColor};
-constexpr GifPixelType Unchanged = 3;
+constexpr auto Unchanged = static_cast<GifPixelType>(PictureColors.size());
 constexpr int PaletteSize = 1 << GifLzw::MinCodeSize;
+static_assert(Unchanged < PaletteSize);
 
 struct Rect {
     int left = 0;
@@ -37,23 +36,6 @@ int WriteBytes(GifFileType* file, const GifByteType* bytes, int count)
     auto& stream = *static_cast<std::ostream*>(file->UserData);
     stream.write(reinterpret_cast<const char*>(bytes), count);
     return stream ? count : 0;
-}
-
-// Each cell's index in the palette, x fastest: the window paints a cell as
-// one square of its colour.
-std::vector<std::uint8_t> IndexedCells(const OceanView& grid)
-{
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(OceanSize * OceanSize));
-    for (int y = 0; y < OceanSize; ++y) {
-        for (int x = 0; x < OceanSize; ++x) {
-            const Rgb color = PaintedColor(grid.Kind(x, y));
-            const auto* found = std::find(std::begin(Palette), std::end(Palette), color);
-            if (found == std::end(Palette)) throw std::logic_error("the ocean has a colour the GIF has not");
-            indices[static_cast<std::size_t>(y * OceanSize + x)] =
-                static_cast<std::uint8_t>(found - std::begin(Palette));
-        }
-    }
-    return indices;
 }
 
 // The smallest rectangle of cells holding every cell that differs; empty
@@ -128,8 +110,8 @@ void OceanGif::Begin()
     if (file_ == nullptr) throw std::bad_alloc();
     EGifSetGifVersion(file_, true);
     GifColorType colors[PaletteSize]{};
-    for (std::size_t k = 0; k < std::size(Palette); ++k)
-        colors[k] = {Palette[k].red, Palette[k].green, Palette[k].blue};
+    for (std::size_t k = 0; k < PictureColors.size(); ++k)
+        colors[k] = {PictureColors[k].red, PictureColors[k].green, PictureColors[k].blue};
     ColorMapObject* map = GifMakeMapObject(PaletteSize, colors);
     if (map == nullptr) throw std::bad_alloc();
     const int side = PictureSide * scale_;
@@ -178,4 +160,4 @@ bool OceanGif::Finish()
     return static_cast<bool>(gif_);
 }
 
-}  // namespace pelik::runner
+}  // namespace pelik::experiment
