@@ -22,6 +22,8 @@ const Pelik = globalThis.Pelik;
 
 let engine;
 before(async () => {
+  // The engine's zlib compresses with pako, as in the page's workers.
+  globalThis.pako = require(path.join(build, 'pako.min.js'));
   engine = await require(path.join(build, 'pelik-engine.js'))();
 });
 
@@ -29,11 +31,12 @@ function scratch() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'pelik-web-'));
 }
 
-// The runner in a folder of its own; its files by name.
+// The runner in a folder of its own; its files by name, the picture as bytes.
 function runRunner(args, files, dir = scratch()) {
   execFileSync(runner, args, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
   const read = {};
-  for (const name of files) read[name] = fs.readFileSync(path.join(dir, name), 'utf8');
+  for (const name of files)
+    read[name] = fs.readFileSync(path.join(dir, name), name.endsWith('.png') ? null : 'utf8');
   return read;
 }
 
@@ -62,8 +65,21 @@ function pageFiles(form) {
   });
   for (let run = experiment.runCount() - 1; run >= 0; --run) files.add(Pelik.computeRun(experiment, run));
   const plot = experiment.plot(files.plotRuns());
+  const start = form.start ? form.start.name : '';
+  const experimentFile = experiment.experimentFile(form, start);
   experiment.delete();
-  return { rows: files.rows(), summary: files.summary(), plot, single: files.single() };
+  return { rows: files.rows(), summary: files.summary(), plot, single: files.single(), experimentFile };
+}
+
+// The page's downloads in a folder, and the runner's files of the page's
+// experiment file run there.
+function rerunExperimentFile(page, start) {
+  const dir = scratch();
+  assert.equal(page.experimentFile.problem, undefined);
+  fs.writeFileSync(path.join(dir, 'experiment.toml'), page.experimentFile.text);
+  if (start) fs.writeFileSync(path.join(dir, start.name), start.text);
+  const files = ['rows.csv', 'summary.csv', 'plot.svg', ...(page.single ? ['ocean.png', 'ocean.state'] : [])];
+  return runRunner(['--experiment', 'experiment.toml'], files, dir);
 }
 
 const Outputs = ['--csv', 'rows.csv', '--summary', 'summary.csv', '--svg', 'plot.svg'];
@@ -73,6 +89,7 @@ function assertSameFiles(page, theirs) {
   assert.equal(page.summary, theirs['summary.csv'], 'summary');
   assert.equal(page.plot, theirs['plot.svg'], 'plot');
   if (theirs['ocean.state'] !== undefined) assert.equal(page.single.state, theirs['ocean.state'], 'state');
+  if (theirs['ocean.png'] !== undefined) assert.deepEqual(Buffer.from(page.single.png), theirs['ocean.png'], 'png');
 }
 
 const SingleRuns = [
@@ -92,9 +109,11 @@ const SingleRuns = [
 
 for (const { name, options } of SingleRuns) {
   test(`a single run: ${name}`, () => {
-    const theirs = runRunner([...optionsOf(options), ...Outputs, '--save-state', 'ocean.state'],
-                             ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state']);
-    assertSameFiles(pageFiles(formOf(options)), theirs);
+    const theirs = runRunner([...optionsOf(options), ...Outputs, '--save-state', 'ocean.state', '--png',
+                              'ocean.png'], ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state', 'ocean.png']);
+    const page = pageFiles(formOf(options));
+    assertSameFiles(page, theirs);
+    assertSameFiles(page, rerunExperimentFile(page));
   });
 }
 
@@ -105,6 +124,7 @@ test('a sweep over two parameters, three runs of each point, every third generat
   const page = pageFiles(formOf(options));
   assert.equal(page.rows.split('\n').length - 2, 6 * 3 * 21, 'every row of every run');
   assertSameFiles(page, theirs);
+  assertSameFiles(page, rerunExperimentFile(page));
 });
 
 test('runs that start from an ocean drawn as cells', () => {
@@ -114,7 +134,10 @@ test('runs that start from an ocean drawn as cells', () => {
   const options = { seed: '1', runs: '4', generations: '100' };
   const theirs = runRunner([...optionsOf(options), '--load-state', 'duel.txt', ...Outputs],
                            ['rows.csv', 'summary.csv', 'plot.svg'], dir);
-  assertSameFiles(pageFiles(formOf(options, { text: cells, name: 'duel.txt' })), theirs);
+  const start = { text: cells, name: 'duel.txt' };
+  const page = pageFiles(formOf(options, start));
+  assertSameFiles(page, theirs);
+  assertSameFiles(page, rerunExperimentFile(page, start));
 });
 
 test('a saved state goes on exactly as the runner continues it', () => {
@@ -122,10 +145,13 @@ test('a saved state goes on exactly as the runner continues it', () => {
   runRunner(['--seed', '9', '--generations', '300', '--csv', 'first.csv', '--save-state', 'a.state'], [], dir);
   const state = fs.readFileSync(path.join(dir, 'a.state'), 'utf8');
   const theirs = runRunner(['--load-state', 'a.state', '--generations', '200', ...Outputs, '--save-state',
-                            'ocean.state'], ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state'], dir);
+                            'ocean.state', '--png', 'ocean.png'],
+                           ['rows.csv', 'summary.csv', 'plot.svg', 'ocean.state', 'ocean.png'], dir);
   // The form's seed and parameters give way to the state's.
-  const form = formOf({ generations: '200', seed: '5', 'fish-pop': '1' }, { text: state, name: 'a.state' });
-  assertSameFiles(pageFiles(form), theirs);
+  const start = { text: state, name: 'a.state' };
+  const page = pageFiles(formOf({ generations: '200', seed: '5', 'fish-pop': '1' }, start));
+  assertSameFiles(page, theirs);
+  assertSameFiles(page, rerunExperimentFile(page, start));
 });
 
 test('the world of the window: commands, drawing, saving and opening', () => {
@@ -137,8 +163,9 @@ test('the world of the window: commands, drawing, saving and opening', () => {
   world.putInSharks();
   world.step(40);
   const theirs = runRunner(['--seed', '21', '--fish-gestation', '3', '--generations', '40', '--csv', 'r.csv',
-                            '--save-state', 'ocean.state'], ['ocean.state'], dir);
+                            '--save-state', 'ocean.state', '--png', 'ocean.png'], ['ocean.state', 'ocean.png'], dir);
   assert.equal(world.stateText(), theirs['ocean.state'], 'after the fills and 40 steps');
+  assert.deepEqual(Buffer.from(world.png()), theirs['ocean.png'], 'the picture');
 
   for (const [x, y, kind] of [[0, 0, 1], [99, 0, 2], [50, 99, 0], [10, 20, 2]]) assert.ok(world.draw(x, y, kind));
   assert.equal(world.draw(100, 0, 1), false, 'outside the ocean');

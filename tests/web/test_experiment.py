@@ -8,6 +8,9 @@ from selenium.webdriver.support.select import Select
 
 FILES = {"download-rows": ("rows.csv", "--csv"), "download-summary": ("summary.csv", "--summary"),
          "download-plot": ("plot.svg", "--svg")}
+# A single run's too: its last ocean.
+ALL_FILES = dict(FILES, **{"download-picture": ("ocean.png", "--png"),
+                           "download-state": ("ocean.state", "--save-state")})
 
 
 def fill(page, fields, start="fill"):
@@ -33,12 +36,29 @@ def runner_files(run_runner, options, *extra):
     for name, option in FILES.values():
         args += [option, name]
     return run_runner(*args, *extra, files=[name for name, _ in FILES.values()] +
-                      (["ocean.state"] if "--save-state" in extra else []))
+                      [name for name, option in ALL_FILES.values() if option in extra])
 
 
 def assert_downloads(page, expected):
     for button, (name, _) in FILES.items():
         assert page.download(button, name) == expected[name], name
+
+
+def assert_experiment_file_repeats_it(page, run_runner, start=None):
+    """The experiment file, run by the runner beside the page's start file,
+    writes the very files the page downloaded."""
+    names = [name for name, _ in FILES.values()]
+    if page.element("download-state").is_displayed():
+        names += ["ocean.png", "ocean.state"]
+    for name in names:
+        if not (page.downloads / name).exists():
+            page.download(next(button for button, (file, _) in ALL_FILES.items() if file == name), name)
+    copied = ["experiment.toml"] + ([start] if start else [])
+    for name, button in zip(copied, ["download-experiment", "download-start"]):
+        (run_runner.folder / name).write_bytes(page.download(button, name))
+    theirs = run_runner("--experiment", "experiment.toml", files=names)
+    for name in names:
+        assert (page.downloads / name).read_bytes() == theirs[name], name
 
 
 @pytest.mark.parametrize("options", [
@@ -48,9 +68,11 @@ def assert_downloads(page, expected):
 def test_a_single_run_downloads_the_runners_files(page, run_runner, options):
     fill(page, options)
     run(page)
-    expected = runner_files(run_runner, options, "--save-state", "ocean.state")
+    expected = runner_files(run_runner, options, "--save-state", "ocean.state", "--png", "ocean.png")
     assert_downloads(page, expected)
     assert page.download("download-state", "ocean.state") == expected["ocean.state"]
+    assert page.download("download-picture", "ocean.png") == expected["ocean.png"]
+    assert_experiment_file_repeats_it(page, run_runner)
 
 
 def test_a_sweep_of_two_parameters_downloads_the_runners_files(page, run_runner):
@@ -60,6 +82,7 @@ def test_a_sweep_of_two_parameters_downloads_the_runners_files(page, run_runner)
     assert page.text("experiment-status") == "18 of 18 runs: done"
     assert not page.element("download-state").is_displayed()  # a batch shows no one ocean
     assert_downloads(page, runner_files(run_runner, options))
+    assert_experiment_file_repeats_it(page, run_runner)
 
 
 def test_the_world_in_the_picture_is_continued_as_the_runner_continues_its_state(page, run_runner):
@@ -72,6 +95,8 @@ def test_the_world_in_the_picture_is_continued_as_the_runner_continues_its_state
     fill(page, {"generations": 50, "runs": 9, "fish-pop": 1}, start="state")  # the state's own count for both
     run(page)
     assert_downloads(page, runner_files(run_runner, {"load-state": "world.state", "generations": 50}))
+    assert page.download("download-start", "start.state") == state
+    assert_experiment_file_repeats_it(page, run_runner, "start.state")
 
 
 def test_the_ocean_drawn_in_the_picture_starts_every_run(page, run_runner):
@@ -87,6 +112,7 @@ def test_the_ocean_drawn_in_the_picture_starts_every_run(page, run_runner):
     fill(page, options, start="drawn")
     run(page)
     assert_downloads(page, runner_files(run_runner, dict(options, **{"load-state": "cells.txt"})))
+    assert_experiment_file_repeats_it(page, run_runner, "start-cells.txt")
 
 
 @pytest.mark.parametrize("fields, problem", [

@@ -189,6 +189,9 @@ def test_opening_a_saved_state_continues_it_as_the_runner_does(page, run_runner,
     assert page.ocean_pixels().tobytes() == runner_picture(run_runner, "--seed", 9, "--fish-gestation", 2,
                                                            "--generations", 50).tobytes()
     assert page.download("save-state", "ocean-seed-9-generation-50.state") == saved
+    assert page.download("save-picture", "ocean-seed-9-generation-50.png") == run_runner(
+        "--load-state", path, "--generations", 0, "--csv", "rows.csv", "--png", "ocean.png",
+        files=["ocean.png"])["ocean.png"]
     step(page, 3)
     assert page.world_state() == runner_state(run_runner, "--load-state", path, "--generations", 3)
 

@@ -113,6 +113,7 @@ EMSCRIPTEN_BINDINGS(planet_pelik)
         .function("setParameter", &PageWorld::SetParameter)
         .function("draw", &PageWorld::Draw)
         .function("pixels", &PageWorld::Pixels)
+        .function("png", &PageWorld::Png)
         .function("stateText", &PageWorld::StateText)
         .function("cellsText", &PageWorld::CellsText)
         .function("open", &PageWorld::Open);
@@ -127,7 +128,8 @@ EMSCRIPTEN_BINDINGS(planet_pelik)
         .class_function("summaryHeader", &PageExperiment::SummaryHeader)
         .function("computeRun", &PageExperiment::ComputeRun)
         .function("stateText", &PageExperiment::StateText)
-        .function("pixels", &PageExperiment::Pixels)
+        .function("png", &PageExperiment::Png)
+        .function("experimentFile", &PageExperiment::ExperimentFile)
         .function("plot", &PageExperiment::Plot);
 }
 

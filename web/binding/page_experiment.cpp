@@ -1,11 +1,13 @@
 #include "web/binding/page_experiment.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/experiment_file.h"
 #include "experiment/plot_layout.h"
 #include "experiment/point_curves.h"
 #include "experiment/population_plot.h"
 #include "experiment/world_state.h"
-#include "sim/ocean_pixels.h"
+#include "sim/parameter_table.h"
+#include "web/binding/png_array.h"
 
 #include <sstream>
 
@@ -16,6 +18,15 @@ using emscripten::val;
 using experiment::Sample;
 
 constexpr int SampleFields = 3;
+
+// The runner's output options and the names of the page's downloads.
+std::vector<std::pair<std::string_view, std::string_view>> PageDownloads(bool singleRun)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> files{
+        {"csv", "rows.csv"}, {"summary", "summary.csv"}, {"svg", "plot.svg"}};
+    if (singleRun) files.insert(files.end(), {{"png", "ocean.png"}, {"save-state", "ocean.state"}});
+    return files;
+}
 
 val SamplesArray(const std::vector<Sample>& samples)
 {
@@ -102,10 +113,32 @@ val PageExperiment::ComputeRun(std::int32_t run)
 
 std::string PageExperiment::StateText() const { return experiment::StateText(*world_, last_.seed); }
 
-val PageExperiment::Pixels()
+val PageExperiment::Png() const { return PngArray(world_->grids.CurrentView()); }
+
+val PageExperiment::ExperimentFile(const val& form, const std::string& startName) const
 {
-    pixels_ = OceanPixels(world_->grids.CurrentView());
-    return val(emscripten::typed_memory_view(pixels_.size(), pixels_.data()));
+    std::vector<experiment::OptionValue> options;
+    const auto add = [&options](std::string_view name, std::string text) {
+        options.push_back({std::string(name), std::move(text)});
+    };
+    // A saved state brings its seed and parameters, which the runner then refuses.
+    if (!settings_.saved) {
+        for (const std::string name : {"seed", "runs"}) add(name, form[name].as<std::string>());
+        for (const ParameterInfo& parameter : Parameters)
+            add(parameter.option, form[std::string(parameter.option)].as<std::string>());
+    }
+    for (const std::string name : {"generations", "every", "stop-when"})
+        add(name, form[name].as<std::string>());
+    if (!startName.empty()) add("load-state", startName);
+    for (const auto& [name, file] : PageDownloads(SingleRun())) add(name, std::string(file));
+    const experiment::ExperimentText written = experiment::WriteExperimentText(options, "experiment.toml");
+    val result = val::object();
+    if (written.problem.empty()) {
+        result.set("text", written.text);
+    } else {
+        result.set("problem", written.problem);
+    }
+    return result;
 }
 
 std::string PageExperiment::Plot(const val& runs) const

@@ -39,7 +39,12 @@ public:
     // The ocean at the end of the run last computed, as --save-state and
     // --png write it.
     std::string StateText() const;
-    emscripten::val Pixels();
+    emscripten::val Png() const;
+
+    // The experiment file that repeats this experiment in the runner, its
+    // outputs named as the page names its downloads, and its start, if any,
+    // as `startName` beside it. {text} or {problem}.
+    emscripten::val ExperimentFile(const emscripten::val& form, const std::string& startName) const;
 
     // The runner's --svg of the runs given as {run, samples}, in run order.
     std::string Plot(const emscripten::val& runs) const;
@@ -50,7 +55,6 @@ private:
     PageSettings settings_;
     std::unique_ptr<OceanWorld> world_;
     experiment::PlannedRun last_;
-    std::vector<std::uint8_t> pixels_;
 };
 
 }  // namespace pelik::web

@@ -7,6 +7,7 @@
 #include "sim/ocean_commands.h"
 #include "sim/ocean_pixels.h"
 #include "sim/parameter_table.h"
+#include "web/binding/png_array.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -88,6 +89,8 @@ emscripten::val PageWorld::Pixels()
     pixels_ = OceanPixels(world_->grids.CurrentView());
     return View(pixels_);
 }
+
+emscripten::val PageWorld::Png() const { return PngArray(world_->grids.CurrentView()); }
 
 std::string PageWorld::StateText() const { return experiment::StateText(*world_, seed_); }
 

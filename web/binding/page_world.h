@@ -51,6 +51,8 @@ public:
     // The picture of the current grid, three bytes a pixel, valid until the
     // next call.
     emscripten::val Pixels();
+    // The picture as the runner's --png writes it.
+    emscripten::val Png() const;
 
     std::string StateText() const;
     // The current grid's cells as the dump writes them.

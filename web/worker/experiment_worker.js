@@ -11,7 +11,7 @@
     const done = { run, rows: result.rows, summary: result.summary, samples: result.samples };
     if (experiment.singleRun()) {
       done.state = experiment.stateText();
-      done.pixels = experiment.pixels().slice();
+      done.png = experiment.png();
     }
     return done;
   }
@@ -33,7 +33,7 @@
       } else if (message.op === 'run') {
         const done = computeRun(this.experiment, message.run);
         const moved = [done.samples.buffer];
-        if (done.pixels) moved.push(done.pixels.buffer);
+        if (done.png) moved.push(done.png.buffer);
         this.post(Object.assign({ type: 'run', id: this.id }, done), moved);
       } else {
         throw new Error('the experiment worker has no operation ' + message.op);

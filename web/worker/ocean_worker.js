@@ -58,6 +58,11 @@
         saveState: (m) => this.post({ type: 'state', request: m.request, text: this.world.stateText(),
                                       seed: this.world.seed(), generation: this.world.iterations() }),
         cells: (m) => this.post({ type: 'cells', request: m.request, text: this.world.cellsText() }),
+        png: (m) => {
+          const png = this.world.png();
+          this.post({ type: 'png', request: m.request, bytes: png.buffer, seed: this.world.seed(),
+                      generation: this.world.iterations() }, [png.buffer]);
+        },
         open: (m) => this.open(m.text, m.name),
       };
     }

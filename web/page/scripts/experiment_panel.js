@@ -10,6 +10,14 @@
   // keep one; at most this many.
   const MostWorkers = 8;
 
+  // Where the runs start, when not from fish and sharks put in at random:
+  // what the ocean worker is asked for, and the name of the file the
+  // experiment file reads it from.
+  const StartFiles = {
+    drawn: { ask: 'cells', name: 'start-cells.txt' },
+    state: { ask: 'saveState', name: 'start.state' },
+  };
+
   class ExperimentPanel {
     constructor(engine, world) {
       this.engine = engine;
@@ -64,9 +72,8 @@
       };
       for (const parameter of this.engine.parameters())
         form[parameter.option] = byId('experiment-' + parameter.option).value.trim();
-      const start = byId('experiment-start').value;
-      if (start === 'drawn') form.start = { text: (await this.world.ask('cells')).text, name: 'the ocean in the picture' };
-      if (start === 'state') form.start = { text: (await this.world.ask('saveState')).text, name: 'the world in the picture' };
+      const start = StartFiles[byId('experiment-start').value];
+      if (start) form.start = { text: (await this.world.ask(start.ask)).text, name: start.name };
       return form;
     }
 
@@ -128,6 +135,8 @@
       this.stop('');
       const checked = new this.engine.Experiment(this.settings);
       const svg = checked.plot(this.files.plotRuns());
+      const start = this.settings.start;
+      this.experimentFile = checked.experimentFile(this.settings, start ? start.name : '');
       checked.delete();
       this.plot = svg;
       const image = byId('experiment-plot');
@@ -135,7 +144,10 @@
       this.plotUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
       image.src = this.plotUrl;
       image.hidden = svg === '';
-      byId('download-state').hidden = this.files.single() === null;
+      const batch = this.files.single() === null; // shows no one ocean
+      for (const id of ['download-picture', 'download-state']) byId(id).hidden = batch;
+      byId('download-start').hidden = start === null;
+      if (this.experimentFile.problem !== undefined) this.showMessage(this.experimentFile.problem);
       byId('experiment-downloads').hidden = false;
       byId('experiment-status').textContent = `${this.files.done} of ${this.files.runs.length} runs: done`;
       document.body.dataset.experimentsDone = String(Number(document.body.dataset.experimentsDone || 0) + 1);
@@ -159,6 +171,9 @@
         'download-summary': () => ['summary.csv', files().summary(), 'text/csv'],
         'download-plot': () => ['plot.svg', this.plot, 'image/svg+xml'],
         'download-state': () => ['ocean.state', files().single().state, 'text/plain'],
+        'download-picture': () => ['ocean.png', files().single().png, 'image/png'],
+        'download-experiment': () => ['experiment.toml', this.experimentFile.text || '', 'application/toml'],
+        'download-start': () => [this.settings.start.name, this.settings.start.text, 'text/plain'],
       };
       for (const [id, file] of Object.entries(downloads))
         byId(id).addEventListener('click', () => Pelik.download(...file()));

@@ -95,6 +95,10 @@
         const state = await this.ask('saveState');
         Pelik.download(`ocean-seed-${state.seed}-generation-${state.generation}.state`, state.text, 'text/plain');
       });
+      byId('save-picture').addEventListener('click', async () => {
+        const picture = await this.ask('png');
+        Pelik.download(`ocean-seed-${picture.seed}-generation-${picture.generation}.png`, picture.bytes, 'image/png');
+      });
       byId('open-file').addEventListener('change', async (event) => {
         const file = event.target.files[0];
         event.target.value = '';
@@ -125,6 +129,7 @@
         case 'opened': this.onProblem(message.problem); break;
         case 'state':
         case 'cells':
+        case 'png':
           this.requests.get(message.request)(message);
           this.requests.delete(message.request);
           break;
