@@ -4,7 +4,7 @@
 // where it stopped: both grids, the priorities, the parameters, Iterations
 // and the random engine's state, with the seed the run's rows name. And a
 // plain list of cells, as the dump writes them, to start from an ocean drawn
-// by hand. The README's "State files" section describes both.
+// by hand. docs/file-formats.md describes both.
 
 #include "sim/ocean_world.h"
 

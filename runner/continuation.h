@@ -4,7 +4,7 @@
 // files, the same command with --resume and the same first seed; with rows
 // on a stream, whose reader has the finished runs already, the same command
 // line from the first run that is not complete, writing any summary beside
-// the first file, ready to be joined onto it (the README says how).
+// the first file, ready to be joined onto it (docs/runner.md says how).
 
 #include "runner/run_options.h"
 
