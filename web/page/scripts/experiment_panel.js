@@ -48,6 +48,15 @@
       for (const input of document.querySelectorAll('#experiment input')) {
         input.addEventListener('input', () => this.edited.add(input.id));
       }
+      byId('experiment-start').addEventListener('change', () => this.showStart());
+    }
+
+    // A continued world brings its seed and parameters and is one run, as
+    // a saved state is for the runner: those fields then say nothing.
+    showStart() {
+      const continued = byId('experiment-start').value === 'state';
+      const ids = ['experiment-seed', 'experiment-runs', ...this.engine.parameters().map((p) => 'experiment-' + p.option)];
+      for (const id of ids) byId(id).disabled = continued;
     }
 
     // The world's seed and parameters, in the fields the user has not changed.

@@ -23,5 +23,9 @@
     world.initializeWith(seedFromAddress(engine));
     Pelik.page = { engine, world, experiment }; // for the console and the browser tests
     document.body.dataset.ready = 'true';
+  }).catch((failure) => {
+    document.getElementById('message').textContent =
+      'This browser cannot run the simulation (it needs WebAssembly and Web Workers): ' + failure;
+    throw failure;
   });
 })((globalThis.Pelik = globalThis.Pelik || {}));
