@@ -185,6 +185,42 @@ test('the world of the window: commands, drawing, saving and opening', () => {
   opened.delete();
 });
 
+// zlib's CRC-32, to seal a state edited here as the state's last line wants it.
+function crc32(text) {
+  let crc = 0xffffffff;
+  for (const byte of Buffer.from(text)) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+  }
+  return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+}
+
+test('the engine\'s block and index round-trip at every kind of position', () => {
+  // The page's C++ library keeps the engine in a ring of its own; the state
+  // holds libstdc++'s block and index, which must come back as they went.
+  const dir = scratch();
+  const saved = runRunner(['--seed', '17', '--generations', '5', '--csv', 'r.csv', '--save-state', 'ocean.state'],
+                          ['ocean.state'], dir)['ocean.state'];
+  for (const position of [1, 2, 227, 396, 397, 623, 624]) {
+    const lines = saved.split('\n');
+    const random = lines.findIndex((line) => line.startsWith('random '));
+    const words = lines[random].split(' ');
+    words[words.length - 1] = String(position);
+    lines[random] = words.join(' ');
+    const body = lines.slice(0, -2).join('\n') + '\n';
+    const state = body + 'crc32 ' + crc32(body) + '\n';
+    const world = new engine.World();
+    assert.equal(world.open(state, 'edited.state'), '', `position ${position}`);
+    assert.equal(world.stateText(), state, `position ${position} saved again`);
+    fs.writeFileSync(path.join(dir, 'edited.state'), state);
+    const next = runRunner(['--load-state', 'edited.state', '--generations', '3', '--csv', 'c.csv',
+                            '--save-state', 'next.state'], ['next.state'], dir)['next.state'];
+    world.step(3);
+    assert.equal(world.stateText(), next, `position ${position} continued`);
+    world.delete();
+  }
+});
+
 test('damaged files and bad fields are refused with the runner\'s words', () => {
   const dir = scratch();
   const damaged = 'planet-pelik-state 2\nseed x\n';
