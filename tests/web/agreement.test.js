@@ -248,6 +248,7 @@ test('damaged files and bad fields are refused with the runner\'s words', () => 
     [{ 'stop-when': 'soon' }, "stop-when takes never, fish-extinct, sharks-extinct or either-extinct, got 'soon'"],
     [{ runs: '1000', generations: '10000' }, 'up to 10002000 rows is more than the page holds (2000000); ' +
                                              'planet-pelik-sim runs it with the experiment file'],
+    [{ runs: '2147483647', 'fish-pop': '1,2' }, 'the experiment would hold more than 2147483647 runs'],
   ];
   for (const [options, problem] of refusals) {
     const experiment = new engine.Experiment(formOf(options));

@@ -1,6 +1,8 @@
 #include "web/binding/page_settings.h"
 
+#include "experiment/experiment_settings.h"
 #include "experiment/ocean_file.h"
+#include "experiment/settings_check.h"
 #include "experiment/sweep_values.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
@@ -41,19 +43,26 @@ std::string ReadRecording(const val& form, experiment::Recording& recording)
     return {};
 }
 
+// The parameters' values and the runs as the runner's options take them,
+// checked as a whole by the core's one check of a plan.
 std::string ReadPlan(const val& form, experiment::SweepPlan& plan)
 {
+    experiment::ExperimentSettings settings;
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
         const std::string name(Parameters[k].option);
         experiment::SweepValues parsed = experiment::ParseSweepValues(Field(form, name));
         if (!parsed.error.empty()) return name + ": " + parsed.error;
-        plan.values[k] = std::move(parsed.values);
+        settings.values[k] = std::move(parsed.values);
+        settings.given[k] = true;
     }
-    if (std::string problem = ReadCount(form, "runs", 1, plan.repetitions); !problem.empty()) return problem;
+    if (std::string problem = ReadCount(form, "runs", 1, settings.runs); !problem.empty()) return problem;
+    const experiment::SettingWords words{[](std::string_view option) { return std::string(option); },
+                                         "experiment"};
+    if (std::string problem = experiment::PlanProblem(settings, 0, words); !problem.empty()) return problem;
     const std::string seed = Field(form, "seed");
     const auto first = ParseSeed(seed);
     if (!first) return SeedProblem("seed", seed);
-    plan.firstSeed = *first;
+    plan = settings.Plan(*first);
     return {};
 }
 
