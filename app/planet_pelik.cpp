@@ -27,7 +27,7 @@ int RunWindow(int argc, char* argv[], const pelik::WindowOptions& options)
     try {
         application.Initialize(argc, argv, pelik::WindowExitFailed);
         pelik::TForm1* form1 = nullptr;
-        application.CreateForm(form1, options.seed);
+        application.CreateForm(form1, options.start);
         // Shown before the main window, which then opens on top with the focus.
         if (options.chart) form1->ShowPopulations();
         application.Run();

@@ -4,9 +4,12 @@
 // peak memory must not grow with the runs asked for, and a stop must not
 // wait for the runs in flight.
 // Peak memory is the process's high-water mark, so run one case per
-// process: --benchmark_filter=BM_BatchPeakMemory/30/.
+// process: --benchmark_filter=BM_BatchPeakMemory/30/. So is the peak of a
+// batch of long runs, whose samples spill (BM_LongRunsPeakMemory).
 
 #include "experiment/batch_run.h"
+#include "outputs/output_target.h"
+#include "outputs/spill_file.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 
 namespace pelik::experiment {
 namespace {
@@ -47,6 +51,32 @@ void BM_BatchPeakMemory(benchmark::State& state)
                  [stopAt](RecordedRun&& run) { return run.start.run + 1 < stopAt; });
     }
     state.counters["runs"] = stopAt;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+// Two runs of 2 M generations of an empty ocean on one thread, their
+// samples spilling past their share of memory into a file in $TMPDIR, as
+// the runner's batch to a stream spills them: the peak must not grow with
+// the length of the runs (it grew by 12 bytes a generation and more).
+void BM_LongRunsPeakMemory(benchmark::State& state)
+{
+    const auto generations = static_cast<std::int32_t>(state.range(0));
+    const Experiment experiment{SweepPlan::Single(SimParams{.FishBeginPop = 0, .SharksBeginPop = 0}, 1, 2),
+                                {.generations = generations},
+                                nullptr};
+    const outputs::Console console{std::cout, std::cerr};
+    const outputs::OutputTarget stream("CSV", "/dev/null", console);
+    std::int64_t samples = 0;
+    for (auto _ : state) {
+        RunBatch(
+            experiment, {0, 2, 1},
+            [&samples](RecordedRun&& run) {
+                samples += run.samples.Size();
+                return true;
+            },
+            {}, {}, {}, [&stream] { return outputs::OpenSpillFile(stream); });
+    }
+    state.counters["samples"] = double(samples);
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
@@ -87,7 +117,7 @@ void BM_Sweep(benchmark::State& state)
     std::int64_t rows = 0;
     for (auto _ : state) {
         RunBatch(sweep, {0, static_cast<std::int32_t>(plan.RunCount()), jobs}, [&rows](RecordedRun&& run) {
-            rows += std::ssize(run.samples);
+            rows += run.samples.Size();
             return true;
         });
     }
@@ -97,6 +127,7 @@ void BM_Sweep(benchmark::State& state)
 
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BatchPeakMemory)->Arg(0)->Arg(30)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongRunsPeakMemory)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BatchStop)
     ->Arg(0)
     ->Arg(30)

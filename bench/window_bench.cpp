@@ -1,6 +1,8 @@
 // The window's speed: generations per second of a "Go" run through the real
 // form, painting every generation, with the Populations chart closed (chart:0)
-// and open (chart:1), and the cost of painting one ocean.
+// and open (chart:1), and the cost of painting one ocean. Then the speeds a
+// user chooses: full speed painting every k-th generation, and how close a
+// run held to 1000 or 100 a second comes to it.
 // Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
 
 #include "sim/generation_step.h"
@@ -63,6 +65,42 @@ BENCHMARK(BM_GoRunPaintingEveryGeneration)
     ->ArgName("chart")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GoRunPaintingEveryKth(benchmark::State& state)
+{
+    auto form = ShownForm();
+    form->SetSpeed({FullSpeed, static_cast<std::int32_t>(state.range(0))});
+    constexpr int GenerationsPerRun = 500;
+    const int before = form->World().Iterations;
+    for (auto _ : state) RunGenerations(*form, GenerationsPerRun);
+    state.counters["generations_per_second"] =
+        benchmark::Counter(form->World().Iterations - before, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GoRunPaintingEveryKth)
+    ->ArgName("k")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A second of generations at the chosen pace, every one painted.
+void BM_GoRunAtPace(benchmark::State& state)
+{
+    auto form = ShownForm();
+    const auto perSecond = static_cast<std::int32_t>(state.range(0));
+    form->SetSpeed({perSecond, 1});
+    const int before = form->World().Iterations;
+    for (auto _ : state) RunGenerations(*form, perSecond);
+    state.counters["generations_per_second"] =
+        benchmark::Counter(form->World().Iterations - before, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GoRunAtPace)
+    ->ArgName("perSecond")
+    ->Arg(1000)
+    ->Arg(100)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -95,18 +95,24 @@ private:
     std::atomic<bool> stopping_ = false;
 };
 
+// The memory the samples of the runs waiting for their turn may take.
+constexpr std::int64_t WaitingBytes = std::int64_t{64} << 20;
+
 // A stop asked for from outside also stops the queue, so that the taker,
 // perhaps waiting for this very run, wakes up. One world serves every run
 // of the thread: a new one per run is, where the allocator maps large
 // blocks afresh each time (under Dask's workers, say), 70 pages faulted in
-// per run, 7 % of a run's time.
-void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopRequested& stop)
+// per run, 7 % of a run's time. So does one spill file, when there is a
+// place for them.
+void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopRequested& stop,
+                 const std::shared_ptr<SampleBudget>& budget, const SpillOpener& spill)
 {
     try {
         const auto world = std::make_unique<OceanWorld>();
+        const auto file = spill ? std::make_shared<SpillFile>(budget, spill) : nullptr;
         while (const auto run = queue.Claim()) {
-            auto recorded =
-                ComputeRun(experiment, *run, *world, [&] { return queue.Stopping() || (stop && stop()); });
+            auto recorded = ComputeRun(
+                experiment, *run, *world, [&] { return queue.Stopping() || (stop && stop()); }, file);
             if (!recorded) {
                 queue.Stop();
                 return;
@@ -126,7 +132,6 @@ void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopReques
 // vector and its place in the map, which matters for short runs.
 std::int32_t RunsAheadAllowed(const Recording& recording, std::int32_t threads)
 {
-    constexpr std::int64_t WaitingBytes = std::int64_t{64} << 20;
     constexpr std::int64_t BytesPerWaitingRun = 256;
     const std::int64_t samples = std::int64_t{recording.generations} / std::max(recording.every, 1) + 2;
     const std::int64_t seriesBytes = std::int64_t{sizeof(Sample)} * samples + BytesPerWaitingRun;
@@ -195,15 +200,18 @@ std::int32_t BatchThreads(std::int32_t asked, std::int32_t runs, std::int32_t co
 }
 
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
-              const StopRequested& stop, const ThreadLauncher& launch, const ThreadsShort& shortOf)
+              const StopRequested& stop, const ThreadLauncher& launch, const ThreadsShort& shortOf,
+              const SpillOpener& spill)
 {
     const std::int32_t threads = BatchThreads(plan.threads, plan.Runs(), UsableCores());
     RunQueue queue(plan, RunsAheadAllowed(experiment.recording, threads));
+    const auto budget = std::make_shared<SampleBudget>(WaitingBytes);
     bool complete = false;
     {
         std::vector<std::jthread> workers;
         StartWorkers(
-            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop); }, launch, shortOf);
+            workers, threads, queue, [&] { ComputeRuns(experiment, queue, stop, budget, spill); }, launch,
+            shortOf);
         try {
             complete = TakeInOrder(plan, queue, take, stop);
         } catch (...) {

@@ -47,6 +47,10 @@ using ThreadsShort = std::function<void(const std::string& note)>;
 
 // Computes the plan's runs on BatchThreads(plan.threads, plan.Runs(),
 // UsableCores()) threads, holding only the runs that wait for their turn.
+// With `spill`, those runs hold at most 64 MB of samples in memory together
+// and 4 MB each, and the rest waits in a temporary file per thread, so that
+// the batch's memory is bounded whatever the length of its runs; without,
+// every run is held whole.
 // Returns false when take or stop stopped the batch: the runs still in
 // progress are abandoned, and no run is handed over once stop says so.
 // A process limit that refuses some threads leaves the batch to those that
@@ -54,6 +58,6 @@ using ThreadsShort = std::function<void(const std::string& note)>;
 // thread, or a run that fails, stops every worker and is thrown from here.
 bool RunBatch(const Experiment& experiment, const BatchPlan& plan, const RunTaken& take,
               const StopRequested& stop = {}, const ThreadLauncher& launch = {},
-              const ThreadsShort& shortOf = {});
+              const ThreadsShort& shortOf = {}, const SpillOpener& spill = {});
 
 }  // namespace pelik::experiment

@@ -183,6 +183,11 @@ void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample>
     for (const Sample& sample : samples) WriteRow(csv, run, sample);
 }
 
+void WriteRows(std::ostream& csv, const PlannedRun& run, const SampleSeries& samples)
+{
+    samples.ForEachPart([&](std::span<const Sample> part) { WriteRows(csv, run, part); });
+}
+
 void WriteSummaryHeader(std::ostream& csv) { WriteCsvLine(csv, SummaryColumns()); }
 
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary)

@@ -8,6 +8,7 @@
 // column list all read.
 
 #include "experiment/run_record.h"
+#include "experiment/sample_series.h"
 #include "experiment/sweep_plan.h"
 
 #include <cstdint>
@@ -75,6 +76,7 @@ void WriteRowsHeader(std::ostream& csv);
 void WriteRow(std::ostream& csv, const PlannedRun& run, const Sample& sample);
 // Every recorded sample of a run, a row each.
 void WriteRows(std::ostream& csv, const PlannedRun& run, std::span<const Sample> samples);
+void WriteRows(std::ostream& csv, const PlannedRun& run, const SampleSeries& samples);
 
 void WriteSummaryHeader(std::ostream& csv);
 void WriteSummaryRow(std::ostream& csv, const PlannedRun& run, const RunSummary& summary);

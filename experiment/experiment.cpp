@@ -72,18 +72,19 @@ std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const Pla
 }
 
 std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run, OceanWorld& world,
-                                      const StopRequested& stop)
+                                      const StopRequested& stop, const std::shared_ptr<SpillFile>& spill)
 {
-    RecordedRun recorded{StartOfRun(experiment, run), {}, {}};
+    RecordedRun recorded{StartOfRun(experiment, run), spill ? SampleSeries(spill) : SampleSeries(), {}};
     StartWorld(world, experiment, recorded.start);
     const bool whole = RecordRun(
         world, experiment.recording,
         [&](const Sample& sample) {
-            recorded.samples.push_back(sample);
+            recorded.samples.Add(sample);
             return true;
         },
         recorded.summary, [&](std::int32_t) { return !(stop && stop()); });
     if (!whole) return std::nullopt;
+    recorded.samples.Finish();
     return recorded;
 }
 

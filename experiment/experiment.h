@@ -5,6 +5,7 @@
 // from (filled at random with its parameters, or drawn by hand).
 
 #include "experiment/run_record.h"
+#include "experiment/sample_series.h"
 #include "experiment/sweep_plan.h"
 #include "sim/ocean_world.h"
 #include "sim/parameter_table.h"
@@ -50,13 +51,15 @@ std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::ui
 
 struct RecordedRun {
     PlannedRun start;
-    std::vector<Sample> samples;
+    SampleSeries samples;
     RunSummary summary;
 };
 
 // Run k of the experiment from its start to its end, computed in `world`;
-// nothing when stop said so part way.
+// nothing when stop said so part way. With a spill file, its samples past
+// their share of memory go there.
 std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t run, OceanWorld& world,
-                                      const StopRequested& stop = {});
+                                      const StopRequested& stop = {},
+                                      const std::shared_ptr<SpillFile>& spill = nullptr);
 
 }  // namespace pelik::experiment

@@ -51,19 +51,23 @@ std::vector<RecordedRun> RunsFromRows(std::string_view rows)
 {
     const std::size_t columns = RowColumns().size();
     std::vector<RecordedRun> runs;
+    std::int32_t firstGeneration = 0;
     while (!rows.empty()) {
         const std::size_t end = std::min(rows.find('\n'), rows.size());
         const std::vector<std::string_view> cells = CellsOf(rows.substr(0, end));
         rows.remove_prefix(std::min(end + 1, rows.size()));
         if (cells.size() != columns) continue;
         const PlannedRun start = StartOf(cells);
-        if (runs.empty() || runs.back().start.run != start.run) runs.push_back({start, {}, {}});
         const Sample sample = SampleOf(cells);
-        runs.back().samples.push_back(sample);
-        CountSample(runs.back().summary, sample);
+        if (runs.empty() || runs.back().start.run != start.run) {
+            runs.push_back({start, {}, {}});
+            firstGeneration = sample.generation;
+        }
+        RecordedRun& run = runs.back();
+        run.samples.Add(sample);
+        CountSample(run.summary, sample);
+        run.summary.generationsRun = sample.generation - firstGeneration;
     }
-    for (RecordedRun& run : runs)
-        run.summary.generationsRun = run.samples.back().generation - run.samples.front().generation;
     return runs;
 }
 

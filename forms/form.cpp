@@ -6,10 +6,13 @@
 #include "forms/form_builder.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -88,6 +91,65 @@ void TForm::keyPressEvent(QKeyEvent* event)
     if (bound == keys_.end() || event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
     event->accept();
     CallGuarded(bound->second, this);
+}
+
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+TMouse MouseOf(const QMouseEvent& event, Qt::MouseButton button)
+{
+    return {.Button = button,
+            .Held = event.buttons(),
+            .Shift = event.modifiers(),
+            .At = event.position().toPoint(),
+            .Global = event.globalPosition().toPoint()};
+}
+
+// The handler gets the mouse by reference; what it throws stops here.
+bool CallMouse(const TMouseEvent& handler, TObject* sender, const TMouse& mouse)
+{
+    if (!handler) return false;
+    CallGuarded([&handler, &mouse](TObject* from) { handler(from, mouse); }, sender);
+    return true;
+}
+
+}  // namespace
+
+void TForm::mousePressEvent(QMouseEvent* event)
+{
+    if (!CallMouse(OnMouseDown, this, MouseOf(*event, event->button()))) QWidget::mousePressEvent(event);
+}
+
+void TForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!CallMouse(OnMouseMove, this, MouseOf(*event, Qt::NoButton))) QWidget::mouseMoveEvent(event);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!CallMouse(OnMouseUp, this, MouseOf(*event, event->button()))) QWidget::mouseReleaseEvent(event);
+}
+
+void TForm::wheelEvent(QWheelEvent* event)
+{
+    const TMouse mouse{.Held = event->buttons(),
+                       .Shift = event->modifiers(),
+                       .At = event->position().toPoint(),
+                       .Global = event->globalPosition().toPoint(),
+                       .WheelTurn = event->angleDelta()};
+    if (!CallMouse(OnMouseWheel, this, mouse)) QWidget::wheelEvent(event);
+}
+
+void TForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const TMouse mouse{.Button = byMouse ? Qt::RightButton : Qt::NoButton,
+                       .Shift = event->modifiers(),
+                       .At = event->pos(),
+                       .Global = event->globalPos()};
+    if (!CallMouse(OnContextPopup, this, mouse)) QWidget::contextMenuEvent(event);
 }
 
 }  // namespace forms

@@ -7,6 +7,7 @@
 #include "forms/form_layout.h"
 #include "forms/guarded_call.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -15,12 +16,34 @@
 
 namespace forms {
 
+// What a mouse event tells its handler: the button pressed or released
+// (none for a move), the buttons held, the modifier keys, and where, in the
+// form's client area and on the screen. For a context menu asked for from
+// the keyboard, Button is none and At is where the menu should open.
+struct TMouse {
+    Qt::MouseButton Button = Qt::NoButton;
+    Qt::MouseButtons Held;
+    Qt::KeyboardModifiers Shift;
+    QPoint At;
+    QPoint Global;
+    QPoint WheelTurn;  // for the wheel: eighths of a degree, as Qt gives them
+};
+using TMouseEvent = std::function<void(TObject* sender, const TMouse& mouse)>;
+
 class TForm : public QWidget {
 public:
     explicit TForm(const FormLayout& layout);
 
     TCanvas Canvas;
     TNotifyEvent OnShow;
+    // Mouse events on the form itself, outside its controls; unbound ones
+    // are left to Qt. Moves without a button held come only once the form
+    // tracks the mouse (setMouseTracking).
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TMouseEvent OnMouseWheel;
+    TMouseEvent OnContextPopup;
 
     // Runs the handler when the key reaches the form: pressed on the form or
     // on any of its controls that has no use for that key.
@@ -73,6 +96,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     [[noreturn]] static void FailMissing(const char* what, const QString& name);

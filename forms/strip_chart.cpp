@@ -21,9 +21,8 @@ const QColor TextColor(0, 0, 0);
 
 // The scale's top: the smallest 1, 2 or 5 times a power of ten that holds
 // the largest value, so that its label reads as a round number.
-double ScaleTop(const std::vector<double>& values)
+double ScaleTop(double largest)
 {
-    const double largest = values.empty() ? 0.0 : *std::ranges::max_element(values);
     if (!(largest > 1.0)) return 1.0;
     const double power = std::pow(10.0, std::floor(std::log10(largest)));
     for (const double step : {1.0, 2.0, 5.0}) {
@@ -56,34 +55,51 @@ struct BandScale {
 // a million generations as for one of a thousand.
 constexpr std::size_t SamplesPerColumn = 8;
 
-// The series as a line through at most four points per column of pixels:
-// the first, lowest, highest and last value that fall in it, the lowest and
-// highest among evenly spread samples once a column holds many points.
-QPolygon Trace(const std::vector<std::int64_t>& xs, const std::vector<double>& values, const BandScale& scale)
+// What a column of pixels shows of one series: the first, lowest, highest
+// and last value that fall in it, the lowest and highest among evenly
+// spread samples once a column holds many points.
+struct ColumnValues {
+    int column = 0;
+    double first = 0, low = 0, high = 0, last = 0;
+};
+
+std::vector<ColumnValues> ColumnsOf(const ChartPoints& points, std::size_t series, const BandScale& scale)
+{
+    std::vector<ColumnValues> columns;
+    const std::size_t count = points.PointCount();
+    std::size_t first = 0;
+    while (first < count) {
+        const int column = scale.Column(points.XAt(first));
+        const std::size_t end = points.FirstPointFrom(first, scale.FirstXOf(column + 1));
+        const std::size_t stride = std::max<std::size_t>(1, (end - first) / SamplesPerColumn);
+        ColumnValues values{column, points.ValueAt(series, first)};
+        values.low = values.high = values.first;
+        for (std::size_t i = first; i < end; i += stride) {
+            values.low = std::min(values.low, points.ValueAt(series, i));
+            values.high = std::max(values.high, points.ValueAt(series, i));
+        }
+        values.last = points.ValueAt(series, end - 1);
+        values.low = std::min(values.low, values.last);
+        values.high = std::max(values.high, values.last);
+        columns.push_back(values);
+        first = end;
+    }
+    return columns;
+}
+
+// The series as a line through at most four points per column of pixels.
+QPolygon Trace(const std::vector<ColumnValues>& columns, const BandScale& scale)
 {
     QPolygon trace;
     const auto add = [&trace](QPoint point) {
         if (trace.isEmpty() || trace.back() != point) trace << point;
     };
-    std::size_t first = 0;
-    while (first < xs.size()) {
-        const int column = scale.Column(xs[first]);
-        const auto next = std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(first), xs.end(),
-                                           scale.FirstXOf(column + 1));
-        const auto end = static_cast<std::size_t>(next - xs.begin());
-        const std::size_t stride = std::max<std::size_t>(1, (end - first) / SamplesPerColumn);
-        int high = scale.Row(values[first]);
-        int low = high;
-        for (std::size_t i = first; i < end; i += stride) {
-            high = std::min(high, scale.Row(values[i]));
-            low = std::max(low, scale.Row(values[i]));
-        }
-        const int x = scale.band.left() + column;
-        add({x, scale.Row(values[first])});
-        add({x, low});
-        add({x, high});
-        add({x, scale.Row(values[end - 1])});
-        first = end;
+    for (const ColumnValues& values : columns) {
+        const int x = scale.band.left() + values.column;
+        add({x, scale.Row(values.first)});
+        add({x, scale.Row(values.low)});
+        add({x, scale.Row(values.high)});
+        add({x, scale.Row(values.last)});
     }
     return trace;
 }
@@ -111,27 +127,33 @@ TStripChart::TStripChart(QWidget* parent) : QWidget(parent)
 void TStripChart::SetSeries(std::vector<ChartSeries> series)
 {
     series_ = std::move(series);
-    values_.assign(series_.size(), {});
-    xs_.clear();
+    own_.values.assign(series_.size(), {});
+    own_.xs.clear();
     RepaintSoon();
 }
 
 void TStripChart::Plot(std::int64_t x, std::initializer_list<double> values)
 {
-    while (!xs_.empty() && xs_.back() >= x) {
-        xs_.pop_back();
-        for (auto& row : values_) row.pop_back();
+    while (!own_.xs.empty() && own_.xs.back() >= x) {
+        own_.xs.pop_back();
+        for (auto& row : own_.values) row.pop_back();
     }
-    xs_.push_back(x);
+    own_.xs.push_back(x);
     auto value = values.begin();
-    for (auto& row : values_) row.push_back(value != values.end() ? *value++ : 0.0);
+    for (auto& row : own_.values) row.push_back(value != values.end() ? *value++ : 0.0);
     RepaintSoon();
 }
 
 void TStripChart::Clear()
 {
-    xs_.clear();
-    for (auto& row : values_) row.clear();
+    own_.xs.clear();
+    for (auto& row : own_.values) row.clear();
+    RepaintSoon();
+}
+
+void TStripChart::ShowPoints(const ChartPoints* points)
+{
+    shown_ = points != nullptr ? points : &own_;
     RepaintSoon();
 }
 
@@ -165,32 +187,41 @@ void TStripChart::paintEvent(QPaintEvent*)
 
 // The series' line, with a square on its last point, which is also written
 // beside its name.
+// The scale's top holds the highest value drawn, found among the same
+// samples as the line.
 void TStripChart::PaintBand(QPainter& painter, std::size_t series, const QRect& band) const
 {
-    const auto& values = values_[series];
+    const ChartPoints& points = *shown_;
+    const std::size_t count = points.PointCount();
     const QColor color = ToQColor(series_[series].Color);
-    const std::int64_t x0 = xs_.empty() ? 0 : xs_.front();
-    const std::int64_t span = xs_.empty() ? 1 : std::max<std::int64_t>(xs_.back() - x0, 1);
-    const BandScale scale{band, x0, span, ScaleTop(values)};
-    const QString last = values.empty() ? QString() : QStringLiteral("  %1").arg(values.back(), 0, 'g', 12);
+    const std::int64_t x0 = count == 0 ? 0 : points.XAt(0);
+    const std::int64_t span = count == 0 ? 1 : std::max<std::int64_t>(points.XAt(count - 1) - x0, 1);
+    BandScale scale{band, x0, span};
+    const std::vector<ColumnValues> columns = ColumnsOf(points, series, scale);
+    double largest = 0.0;
+    for (const ColumnValues& values : columns) largest = std::max(largest, values.high);
+    scale.top = ScaleTop(largest);
+    const double lastValue = count == 0 ? 0.0 : points.ValueAt(series, count - 1);
+    const QString last = count == 0 ? QString() : QStringLiteral("  %1").arg(lastValue, 0, 'g', 12);
     DrawFrameAndLabels(painter, scale, series_[series].Name + last);
-    if (values.empty()) return;
+    if (count == 0) return;
     // Two one-pixel lines, one below the other, rather than one pen two
     // pixels wide: Qt draws thin lines directly but strokes wide ones into
     // outlines first, which for a long run costs more than the generation.
-    const QPolygon trace = Trace(xs_, values, scale);
+    const QPolygon trace = Trace(columns, scale);
     painter.setPen(QPen(color, 0));
     painter.drawPolyline(trace);
     painter.drawPolyline(trace.translated(0, 1));
-    const QPoint end = scale.At(xs_.back(), values.back());
+    const QPoint end = scale.At(points.XAt(count - 1), lastValue);
     painter.fillRect(QRect(end - QPoint(MarkerSide / 2, MarkerSide / 2), QSize(MarkerSide, MarkerSide)),
                      color);
 }
 
 void TStripChart::PaintAxis(QPainter& painter, const QRect& plot) const
 {
-    const std::int64_t x0 = xs_.empty() ? 0 : xs_.front();
-    const std::int64_t x1 = xs_.empty() ? 0 : xs_.back();
+    const std::size_t count = shown_->PointCount();
+    const std::int64_t x0 = count == 0 ? 0 : shown_->XAt(0);
+    const std::int64_t x1 = count == 0 ? 0 : shown_->XAt(count - 1);
     painter.setPen(TextColor);
     const QRect axis(plot.left(), plot.bottom() + 4, plot.width(), PlotMargins.bottom() - 4);
     painter.drawText(axis, Qt::AlignLeft | Qt::AlignTop, QString::number(x0));

@@ -13,7 +13,8 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,32 @@ public:
     void Finish(End end, bool runsToKeep = true);
 
 private:
+    // Passes what is written to it on to KeptRuns::AddBytes a piece at a
+    // time, so that a long run's bytes are never held whole.
+    class Pieces : public std::streambuf {
+    public:
+        Pieces();
+        void Begin(KeptRuns& kept, std::size_t k);
+        // Passes on the last piece; whether every piece was kept.
+        bool End();
+
+    protected:
+        int_type overflow(int_type c) override;
+        int sync() override;
+
+    private:
+        bool Pass();
+
+        KeptRuns* kept_ = nullptr;
+        std::size_t k_ = 0;
+        bool whole_ = true;
+        std::vector<char> buffer_;
+    };
+
     std::vector<KeptOutput> outputs_;
     std::optional<KeptRuns> kept_;
-    std::ostringstream bytes_;  // one run's bytes for one output
+    Pieces pieces_;
+    std::ostream bytes_{&pieces_};  // one run's bytes for one output
 };
 
 }  // namespace pelik::outputs

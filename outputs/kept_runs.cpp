@@ -42,6 +42,11 @@ std::string KeptRuns::Reopen(std::int32_t firstRun, std::int32_t& runs)
 KeptRuns::Start KeptRuns::Begin(bool resume, std::int32_t firstRun)
 {
     Start start;
+    // Every file is looked at before any is read or replaced.
+    for (const auto& file : files_) {
+        if (std::string refused = file->Refusal(resume); !refused.empty())
+            return {0, false, std::move(refused), true};
+    }
     std::int32_t runs = -1;
     if (resume) {
         if (std::string problem = Reopen(firstRun, runs); !problem.empty())
@@ -84,9 +89,14 @@ std::string KeptRuns::Create()
 
 bool KeptRuns::Add(std::size_t k, std::int32_t run, std::string_view bytes)
 {
-    std::ostream& stream = outputs_[k].target->Stream();
+    return BeginRun(k, run) && AddBytes(k, bytes) && EndRun(k);
+}
+
+bool KeptRuns::AddBytes(std::size_t k, std::string_view bytes)
+{
+    std::ostream& stream = outputs_.at(k).target->Stream();
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return files_[k]->Add(run, bytes) && stream;
+    return files_[k]->AddBytes(bytes) && stream;
 }
 
 std::string KeptRuns::Sync()

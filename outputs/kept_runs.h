@@ -64,6 +64,10 @@ public:
     // One finished run's bytes for output k: to the output, and to its
     // progress file.
     bool Add(std::size_t k, std::int32_t run, std::string_view bytes);
+    // The same in pieces: BeginRun, AddBytes for each, EndRun.
+    bool BeginRun(std::size_t k, std::int32_t run) { return files_.at(k)->BeginRun(run); }
+    bool AddBytes(std::size_t k, std::string_view bytes);
+    bool EndRun(std::size_t k) { return files_.at(k)->EndRun(); }
     // Forces every run added to disk; "" or the problem.
     std::string Sync();
     // Once the outputs are in place, the progress files go.

@@ -1,5 +1,7 @@
 #include "outputs/progress_file.h"
 
+#include "outputs/leftover_files.h"
+#include "text/fnv_hash.h"
 #include "text/quoted.h"
 
 #include <fcntl.h>
@@ -28,22 +30,6 @@ constexpr std::string_view BlockMark = "run ";
 // A block's header line is short; anything longer is not one.
 constexpr std::size_t MaxHeaderLength = 80;
 
-// FNV-1a: a torn block fails it, and it costs next to nothing per byte.
-class Checksum {
-public:
-    void Add(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            hash_ ^= static_cast<unsigned char>(c);
-            hash_ *= 0x100000001b3ULL;
-        }
-    }
-    std::uint64_t Value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
 std::string Hex(std::uint64_t value)
 {
     std::array<char, 17> text{};
@@ -51,12 +37,15 @@ std::string Hex(std::uint64_t value)
     return text.data();
 }
 
-std::string BlockHeader(std::int32_t run, std::string_view bytes)
+// The length has all the digits a 64-bit length may need, so that the
+// header written before a run's bytes, which cannot know them, is as long
+// as the one written over it after. That first one never holds: no bytes
+// have the checksum 0.
+std::string BlockHeader(std::int32_t run, std::uint64_t length, std::uint64_t checksum)
 {
-    Checksum checksum;
-    checksum.Add(bytes);
-    return std::string(BlockMark) + std::to_string(run) + ' ' + std::to_string(bytes.size()) + ' ' +
-           Hex(checksum.Value()) + '\n';
+    std::array<char, 24> digits{};
+    std::snprintf(digits.data(), digits.size(), "%020llu", static_cast<unsigned long long>(length));
+    return std::string(BlockMark) + std::to_string(run) + ' ' + digits.data() + ' ' + Hex(checksum) + '\n';
 }
 
 // Reads a descriptor from the start, in large pieces.
@@ -164,14 +153,61 @@ std::string WordsNotIn(std::string_view identity, std::string_view other)
     return differing;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 // A new name in a folder lasts a power cut only once the folder is synced.
 void SyncFolder(const std::filesystem::path& path)
 {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     (void)::fsync(descriptor);
     ::close(descriptor);
+}
+
+// Why the file at `path`, as lstat or fstat saw it, is not to be taken up
+// (`reading`) or replaced; "" when it may be. Anyone who may write the
+// folder can leave a file there, its runs forged and their checksums made
+// to hold, so only the user's own and the folder owner's are trusted, as
+// for links in a shared folder. And only a regular file is read: a FIFO
+// would hold the read for ever.
+std::string Refused(const std::filesystem::path& path, const struct stat& file, bool reading)
+{
+    if (reading && !S_ISREG(file.st_mode))
+        return Quoted(path.string()) +
+               " is not a regular file, so not a progress file of planet-pelik; remove it to start again";
+    struct stat folder {};
+    const uid_t folderOwner = ::stat(FolderOf(path).c_str(), &folder) == 0 ? folder.st_uid : ::geteuid();
+    if (file.st_uid == ::geteuid() || file.st_uid == folderOwner) return {};
+    return Quoted(path.string()) + " is another user's file (uid " + std::to_string(file.st_uid) +
+           "), which a batch neither takes up nor replaces; remove it to start again";
+}
+
+// The kept file at `path` opened for reading (and writing, with O_RDWR),
+// once Refused lets it; -1 with errno ENOENT when there is none, or with
+// `problem` set. Opened without waiting, so that a FIFO put there in the
+// moment between the look and the open does not hold it, and looked at
+// again once open.
+int OpenKept(const std::filesystem::path& path, int access, std::string& problem)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return -1;
+    if (problem = Refused(path, status, true); !problem.empty()) return -1;
+    const int descriptor = ::open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = "cannot open the progress file " + Quoted(path.string()) + ": " + std::strerror(errno);
+    } else {
+        problem = Refused(path, status, true);
+    }
+    if (!problem.empty()) {
+        ::close(descriptor);
+        return -1;
+    }
+    (void)::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }
 
 }  // namespace
@@ -192,7 +228,8 @@ ProgressFile::~ProgressFile()
 
 std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string problem;
+    const int descriptor = OpenKept(path, O_RDONLY, problem);
     if (descriptor < 0) return std::nullopt;
     Reader reader(descriptor);
     const std::optional<std::string> heading = reader.Line(Heading.size());
@@ -206,8 +243,10 @@ std::optional<std::string> ProgressFile::IdentityIn(const std::filesystem::path&
 std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRun, std::int32_t& runs)
 {
     runs = -1;
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    std::string problem;
+    descriptor_ = OpenKept(path_, O_RDWR, problem);
     if (descriptor_ < 0) {
+        if (!problem.empty()) return problem;
         if (errno == ENOENT) return {};
         return "cannot open the progress file " + Quoted(path_.string()) + ": " + std::strerror(errno);
     }
@@ -229,7 +268,8 @@ std::string ProgressFile::Reopen(std::string_view identity, std::int32_t firstRu
         const std::optional<BlockHeading> block = line ? ParseBlockHeading(*line) : std::nullopt;
         if (!block || block->run != firstRun + static_cast<std::int32_t>(blocks_.size())) break;
         const std::uint64_t start = reader.Offset();
-        Checksum checksum;
+        // FNV-1a: a torn block fails it, and it costs next to nothing per byte.
+        Fnv1a checksum;
         if (!reader.Bytes(block->length, [&checksum](std::string_view bytes) { checksum.Add(bytes); })) break;
         if (Hex(checksum.Value()) != block->checksum) break;
         blocks_.push_back({start, block->length});
@@ -268,23 +308,30 @@ bool ProgressFile::CopyRunsTo(std::ostream& out)
     return static_cast<bool>(out);
 }
 
+std::string ProgressFile::Refusal(bool reading) const
+{
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) != 0) return {};
+    return Refused(path_, status, reading);
+}
+
 std::string ProgressFile::Create(std::string_view identity)
 {
     // Written whole under a second name and renamed, so that the file under
-    // the progress name always has its heading. The second name is made
-    // anew, never opened through a link someone left there.
-    std::filesystem::path fresh = path_;
-    fresh += ".new";
+    // the progress name always has its heading. The second name is that of
+    // an output's temporary file, drawn at random and made anew, so that no
+    // one can take it first, nor leave a link there; the file is private,
+    // as the runs it keeps are until the outputs are in place.
     if (descriptor_ >= 0) ::close(descriptor_);
-    (void)::unlink(fresh.c_str());
-    descriptor_ = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const TemporaryFile fresh = MakeTemporaryFile(FolderOf(path_), path_.filename().string());
+    descriptor_ = fresh.descriptor;
     const std::string cannot = "cannot write the progress file " + Quoted(path_.string()) + ": ";
     if (descriptor_ < 0) return cannot + std::strerror(errno);
     const std::string head = std::string(Heading) + std::string(IdentityMark) + std::string(identity) + '\n';
     end_ = 0;
-    if (!WriteAll(head) || ::fsync(descriptor_) != 0 || std::rename(fresh.c_str(), path_.c_str()) != 0) {
+    if (!WriteAll(head) || ::fsync(descriptor_) != 0 || std::rename(fresh.path.c_str(), path_.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        (void)::unlink(fresh.c_str());
+        (void)::unlink(fresh.path.c_str());
         return cannot + reason;
     }
     SyncFolder(path_);
@@ -297,10 +344,29 @@ std::string ProgressFile::Create(std::string_view identity)
 
 bool ProgressFile::Add(std::int32_t run, std::string_view bytes)
 {
+    return BeginRun(run) && AddBytes(bytes) && EndRun();
+}
+
+bool ProgressFile::BeginRun(std::int32_t run)
+{
     if (!problem_.empty()) return false;
-    std::string block = BlockHeader(run, bytes);
-    block.append(bytes);
-    if (!WriteAll(block)) return false;
+    block_ = {end_, run, 0, {}};
+    return WriteAll(BlockHeader(run, 0, 0));
+}
+
+bool ProgressFile::AddBytes(std::string_view bytes)
+{
+    if (!problem_.empty()) return false;
+    block_.length += bytes.size();
+    block_.checksum.Add(bytes);
+    return WriteAll(bytes);
+}
+
+bool ProgressFile::EndRun()
+{
+    if (!problem_.empty() ||
+        !WriteAt(block_.start, BlockHeader(block_.run, block_.length, block_.checksum.Value())))
+        return false;
     ++runs_;
     unsynced_ = true;
     if (std::chrono::steady_clock::now() - lastSync_ >= SyncInterval) return Sync();
@@ -330,12 +396,19 @@ std::string ProgressFile::Problem() const
 
 bool ProgressFile::WriteAll(std::string_view bytes)
 {
+    if (!WriteAt(end_, bytes)) return false;
+    end_ += bytes.size();
+    return true;
+}
+
+bool ProgressFile::WriteAt(std::uint64_t at, std::string_view bytes)
+{
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(end_));
+        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(at));
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return Fail(std::strerror(errno));
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        end_ += static_cast<std::uint64_t>(written);
+        at += static_cast<std::uint64_t>(written);
     }
     return true;
 }

@@ -10,6 +10,8 @@
 // finished; it reaches the disk at least every few seconds, and whenever
 // Sync is called.
 
+#include "text/fnv_hash.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +52,11 @@ public:
     // Writes the reopened file's kept runs, just their bytes, to `out`.
     bool CopyRunsTo(std::ostream& out);
 
+    // Why the file at the progress name may not be taken up (`reading`) or
+    // replaced: another user's file, or, to read, one that is not a regular
+    // file. "" when it may, or when there is none.
+    std::string Refusal(bool reading) const;
+
     // A new progress file for `identity`, holding no run, in place of any
     // other; "" or the problem.
     std::string Create(std::string_view identity);
@@ -57,6 +64,12 @@ public:
     // Adds one whole run's bytes; it goes to disk at the latest
     // SyncInterval after the previous sync.
     bool Add(std::int32_t run, std::string_view bytes);
+    // The same in pieces, so that no run need be held whole: BeginRun,
+    // then AddBytes for each piece, then EndRun. A run not ended is a torn
+    // block, cut off when the file is reopened.
+    bool BeginRun(std::int32_t run);
+    bool AddBytes(std::string_view bytes);
+    bool EndRun();
     // Forces every run added so far to disk.
     bool Sync();
     // Removes the file, once the outputs it stands for are in place.
@@ -68,6 +81,7 @@ public:
 
 private:
     bool WriteAll(std::string_view bytes);
+    bool WriteAt(std::uint64_t at, std::string_view bytes);
     bool Fail(const std::string& reason);
 
     std::filesystem::path path_;
@@ -81,6 +95,14 @@ private:
         std::uint64_t length = 0;
     };
     std::vector<Block> blocks_;
+    // The run being added: where its block starts, and its bytes so far.
+    struct OpenBlock {
+        std::uint64_t start = 0;
+        std::int32_t run = 0;
+        std::uint64_t length = 0;
+        Fnv1a checksum;
+    };
+    OpenBlock block_;
     std::chrono::steady_clock::time_point lastSync_{};
     bool unsynced_ = false;
     std::string problem_;

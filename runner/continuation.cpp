@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,13 @@ std::string ShellWord(std::string_view word)
 std::string ContinuedPath(std::string_view path, std::int32_t nextRun)
 {
     if (path == experiment::StandardOutputName) return std::string(path);
+    // A device or a FIFO is a stream too: its reader takes the rest where
+    // it took the first part (/dev/null stays /dev/null).
+    std::error_code error;
+    const auto kind = std::filesystem::status(std::string(path), error).type();
+    if (!error && kind != std::filesystem::file_type::regular &&
+        kind != std::filesystem::file_type::not_found)
+        return std::string(path);
     const std::string mark = ".from-" + std::to_string(nextRun);
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');

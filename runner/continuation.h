@@ -15,7 +15,8 @@
 
 namespace pelik::runner {
 
-// "x.csv" continued from run 42 is "x.from-42.csv"; standard output stays.
+// "x.csv" continued from run 42 is "x.from-42.csv"; standard output, a
+// device and a FIFO stay as they are.
 std::string ContinuedPath(std::string_view path, std::int32_t nextRun);
 
 // The whole command, each word quoted for a POSIX shell where it needs it;

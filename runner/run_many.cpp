@@ -7,6 +7,7 @@
 #include "experiment/rows_read_back.h"
 #include "experiment/run_identity.h"
 #include "outputs/batch_files.h"
+#include "outputs/spill_file.h"
 #include "runner/continuation.h"
 #include "runner/exit_status.h"
 #include "runner/progress_meter.h"
@@ -156,7 +157,7 @@ Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs
 
 PlottedRun PlottedOf(RecordedRun&& run, std::int32_t repetitions)
 {
-    return {run.start.run, run.start.seed, run.start.run / repetitions, std::move(run.samples)};
+    return {run.start.run, run.start.seed, run.start.run / repetitions, run.samples.Gathered()};
 }
 
 }  // namespace
@@ -223,8 +224,12 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
         // hears why.
         const auto shortOf = [&console](const std::string& note) { Complain(console, note, ExitDone); };
         const BatchPlan rest{next, plan.endRun, plan.threads};
-        complete =
-            complete || (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf));
+        // The runs waiting for their turn spill beside the rows; a plot
+        // holds every run's samples anyway.
+        experiment::SpillOpener spill;
+        if (!outputs.WantsPlots()) spill = [&outputs] { return outputs::OpenSpillFile(outputs.Csv()); };
+        complete = complete ||
+                   (csv && experiment::RunBatch(command.experiment, rest, take, stop, {}, shortOf, spill));
     } catch (const std::exception& failure) {
         if (progress) progress->Clear();
         (void)files.Settle();

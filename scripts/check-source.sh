@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the sources without building them: every C++ file as clang-format
 # leaves it, every Python file as flake8 does, and every include of the
-# program's folders pointing only down the layers (sim and text at the bottom; the experiment core on them; the
-# outputs beside it; the command line in runner on all of these; forms beside
-# sim; ui on forms and sim; the entries in app on one front end each; the
-# Python module and the page on the experiment core, never on Qt or the
-# command line).
+# program's folders pointing only down the layers (sim and text at the
+# bottom; the experiment core on them; the outputs beside it; the command
+# line in runner on all of these; forms beside sim; ui on forms, sim, the
+# experiment core and the outputs, never on the command line; the entries in
+# app on one front end each; the Python module and the page on the
+# experiment core, never on Qt or the command line).
 # tests/ and bench/ may include anything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,7 @@ declare -A allowed=(
   [sim]="sim"
   [text]="text"
   [forms]="forms"
-  [ui]="ui forms sim text version"
+  [ui]="ui forms sim text experiment outputs version"
   [experiment]="experiment sim text version"
   [outputs]="outputs text"
   [runner]="runner experiment outputs sim text version"

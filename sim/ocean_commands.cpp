@@ -52,4 +52,9 @@ PopulationCount CountPopulation(const OceanWorld& world)
     return PopulationCount{world.grids.CountCurrent(Fish), world.grids.CountCurrent(Shark)};
 }
 
+Cell PlacedCell(CellKind kind, const SimParams& params)
+{
+    return {kind, 0, kind == Shark ? params.SharksStomachSize : 0};
+}
+
 }  // namespace pelik

@@ -37,4 +37,10 @@ void PutInSharks(OceanWorld& world);
 
 PopulationCount CountPopulation(const OceanWorld& world);
 
+// What a cell holds once a kind is put there by hand: a newborn (breed
+// timer 0), a shark with a full stomach of SharksStomachSize, water all
+// zero. Nothing is drawn from the random source, so a hand-drawn ocean
+// leaves the run that follows as exact as one of scattered creatures.
+Cell PlacedCell(CellKind kind, const SimParams& params);
+
 }  // namespace pelik

@@ -4,7 +4,8 @@
 // "--". Qt's options are written with one dash (-platform xcb); they and
 // their values are left for Qt.
 
-#include <cstdint>
+#include "ui/window_settings.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -20,8 +21,8 @@ inline constexpr int WindowExitBadCommandLine = 2;
 struct WindowOptions {
     bool help = false;
     bool version = false;
-    bool chart = false;                   // open the "Populations" window with the main one
-    std::optional<std::uint32_t> seed{};  // none: every Initialize seeds from the clock
+    bool chart = false;  // open the "Populations" window with the main one
+    WindowSettings start{.speed = ProgramStartSpeed};
 };
 
 // Exactly one of the two is set: the options, or a one-line description of

@@ -1,6 +1,5 @@
 #include "ui/populations_window.h"
 
-#include "sim/ocean_commands.h"
 #include "sim/ocean_palette.h"
 
 namespace pelik {
@@ -24,24 +23,14 @@ const forms::FormLayout PopulationsLayout{
 
 }  // namespace
 
-TFormPopulations::TFormPopulations() : TForm(PopulationsLayout)
+TFormPopulations::TFormPopulations(const PopulationHistory& history) : TForm(PopulationsLayout)
 {
     // The picture's colours, so that a kind looks the same in both windows.
     ChartPopulations->SetSeries(
         {{QStringLiteral("Fish"), ToTColor(FishColor)}, {QStringLiteral("Sharks"), ToTColor(SharkColor)}});
     ChartPopulations->SetAxisTitle(QStringLiteral("Generation"));
+    ChartPopulations->ShowPoints(&history);
 }
-
-// Counting the grid costs a small part of a generation, and a count made
-// afresh each time cannot drift from the ocean as a kept tally could.
-void TFormPopulations::Record(const OceanWorld& world)
-{
-    const PopulationCount count = CountPopulation(world);
-    ChartPopulations->Plot(world.Iterations,
-                           {static_cast<double>(count.fish), static_cast<double>(count.sharks)});
-}
-
-void TFormPopulations::Clear() { ChartPopulations->Clear(); }
 
 void TFormPopulations::resizeEvent(QResizeEvent* event)
 {

@@ -1,26 +1,24 @@
 #pragma once
 
 // The companion window "Populations": fish and sharks over the generations
-// of the current run, beside the main window. It keeps the points it was
-// shown and reads the world only when told that the ocean changed.
+// of the current run, beside the main window. It draws the main window's
+// history of the run, which it reads when told that it changed.
 
 #include "forms/form.h"
 #include "forms/strip_chart.h"
-#include "sim/ocean_world.h"
+#include "ui/population_history.h"
 
 namespace pelik {
 
 class TFormPopulations : public forms::TForm {
 public:
-    TFormPopulations();
+    // The history must outlive the window.
+    explicit TFormPopulations(const PopulationHistory& history);
 
     forms::TStripChart* const ChartPopulations = Find<forms::TStripChart>("ChartPopulations");
 
-    // Charts the ocean as it stands now, at its generation; a point already
-    // charted at that generation or later gives way to it.
-    void Record(const OceanWorld& world);
-    // Forgets every point: a new run begins.
-    void Clear();
+    // The history changed: the chart is drawn again within a frame.
+    void Refresh() { ChartPopulations->PointsChanged(); }
 
 protected:
     // The chart fills the window at any size.

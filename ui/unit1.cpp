@@ -31,10 +31,16 @@ const forms::TForm::HandlerTable<TForm1> Handlers = {
 
 }  // namespace
 
-TForm1::TForm1(std::optional<std::uint32_t> firstSeed) : TForm(Form1Layout()), seeds_(firstSeed)
+TForm1::TForm1(std::optional<std::uint32_t> firstSeed) : TForm1(WindowSettings{.seed = firstSeed}) {}
+
+TForm1::TForm1(const WindowSettings& settings)
+    : TForm(Form1Layout()), seeds_(settings.seed), startParams_(settings.params), speed_(settings.speed)
 {
+    world_.params = settings.params;
     BindHandlers();
     BindKey(PopulationsKey, [this](TObject*) { ShowPopulations(); });
+    BindMouse();
+    MakeActions();
 }
 
 std::vector<ParameterControls> TForm1::FindParameterRows() const
@@ -59,7 +65,17 @@ void TForm1::BindHandlers()
     BindEvents(handlers);
 }
 
-void TForm1::FormShow(TObject*) { InitializeSequence(); }
+// The parameters the window was started with are then shown as they are:
+// the Initialize sequence cuts one beyond its slider's range back to the
+// slider's end, as the sliders first move from where the layout puts them.
+void TForm1::FormShow(TObject*)
+{
+    InitializeSequence();
+    if (!startParams_) return;
+    world_.params = *startParams_;
+    startParams_.reset();
+    ShowParametersExactly();
+}
 
 void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 
@@ -67,8 +83,11 @@ void TForm1::ButtonInitializeClick(TObject*) { InitializeSequence(); }
 // can be repeated: by this window with --seed, or by planet-pelik-sim.
 void TForm1::InitializeSequence()
 {
-    std::cerr << "seed " << seeds_.Initialize(world_) << '\n' << std::flush;
-    if (populations_) populations_->Clear();
+    seed_ = seeds_.Initialize(world_);
+    std::cerr << "seed " << seed_ << '\n' << std::flush;
+    ForgetStrokes();
+    history_.Clear();
+    if (populations_) populations_->Refresh();
     EditIterations->SetText(IntToStr(world_.Iterations));
     SyncParameterControls();
 }
@@ -80,6 +99,18 @@ void TForm1::SyncParameterControls()
     for (const ParameterControls& row : parameterRows_) {
         row.Edit->SetText(IntToStr(world_.params.*row.Parameter));
         row.Slider->SetPosition(world_.params.*row.Parameter);
+    }
+}
+
+// Parameters as they stand, also beyond a slider's range: each slider
+// first, whose handler stores its clamped position, then the edit, whose
+// handler stores the value itself and leaves the slider at its end.
+void TForm1::ShowParametersExactly()
+{
+    const SimParams params = world_.params;
+    for (const ParameterControls& row : parameterRows_) {
+        row.Slider->SetPosition(params.*row.Parameter);
+        row.Edit->SetText(IntToStr(params.*row.Parameter));
     }
 }
 
@@ -99,7 +130,11 @@ void TForm1::ParameterSlid(const ParameterControls& row)
     forms::Application().ProcessMessages();
 }
 
-void TForm1::DrawOcean(const OceanView& grid) { pelik::DrawOcean(Canvas, grid); }
+void TForm1::DrawOcean(const OceanView& grid)
+{
+    pelik::DrawOcean(Canvas, grid);
+    pictureBehind_ = false;
+}
 
 void TForm1::ButtonRenderOceanClick(TObject*)
 {
@@ -112,7 +147,7 @@ void TForm1::ButtonRenderOceanClick(TObject*)
 void TForm1::ShowPopulations()
 {
     if (!populations_) {
-        populations_ = std::make_unique<TFormPopulations>();
+        populations_ = std::make_unique<TFormPopulations>(history_);
         ChartOcean();
     }
     populations_->show();
@@ -123,28 +158,70 @@ void TForm1::ShowPopulations()
     populations_->activateWindow();
 }
 
-// Every change of the ocean a user can see reaches the chart: each new
-// generation, and at the generation it stands at, what Empty, Put in Fish,
-// Put in Sharks and Render show; so Put in after Initialize charts
-// generation 0.
+// Every change of the ocean a user can see is kept for the chart, open or
+// not: each new generation, and at the generation it stands at, what Empty,
+// Put in Fish, Put in Sharks, Render and drawing show; so Put in after
+// Initialize charts generation 0. Counting the grid costs a small part of a
+// generation, and a count made afresh cannot drift from the ocean as a kept
+// tally could.
 void TForm1::ChartOcean()
 {
-    if (populations_) populations_->Record(world_);
+    history_.Record(world_.Iterations, CountPopulation(world_));
+    if (populations_) populations_->Refresh();
+}
+
+// A command changed the ocean: what was drawn before it stays.
+void TForm1::OceanCommanded()
+{
+    ForgetStrokes();
+    ChartOcean();
 }
 
 // Pending events are handled after each generation: that is where any button
-// pressed during a run, "Stop" included, gets its turn.
-void TForm1::RunOneGeneration()
+// pressed during a run, "Stop" included, gets its turn. A generation not
+// painted leaves the picture behind the counter until one is.
+void TForm1::RunOneGeneration(bool paint)
 {
-    StepGeneration(world_, [this](const OceanView& next) { DrawOcean(next); });
+    ForgetStrokes();
+    if (recording_) recording_->AddFrame(world_.grids.CurrentView());
+    if (paint) {
+        StepGeneration(world_, [this](const OceanView& next) { DrawOcean(next); });
+    } else {
+        StepGeneration(world_);
+        pictureBehind_ = true;
+    }
     ChartOcean();
     EditIterations->SetText(IntToStr(world_.Iterations));
+    RefreshCellTip();
     forms::Application().ProcessMessages();
 }
 
+// During "Go" every paintEvery-th generation is painted, and the picture
+// catches up when the run stops.
+bool TForm1::PaintsNextGeneration() const
+{
+    if (speed_.paintEvery <= 1) return true;
+    const std::uint32_t next = static_cast<std::uint32_t>(world_.Iterations) + 1u;
+    return next % static_cast<std::uint32_t>(speed_.paintEvery) == 0;
+}
+
+// The pacer waits by handling events, so the buttons act at every speed.
 void TForm1::RunUntilStopped()
 {
-    while (running_) RunOneGeneration();
+    RunPacer pacer(clock_);
+    const auto perSecond = [this] { return speed_.perSecond; };
+    const auto running = [this] { return running_; };
+    while (running_) {
+        pacer.AwaitNextGeneration(perSecond, running);
+        if (running_) RunOneGeneration(PaintsNextGeneration());
+    }
+    if (pictureBehind_) DrawOcean(world_.grids.CurrentView());
+}
+
+void TForm1::SetSpeed(const RunSpeed& speed)
+{
+    speed_ = speed;
+    CheckSpeedChoices();
 }
 
 void TForm1::ButtonStepClick(TObject*) { RunOneGeneration(); }
@@ -165,19 +242,19 @@ void TForm1::ButtonGoStopClick(TObject*)
 void TForm1::ButtonEmptyClick(TObject*)
 {
     ClearOcean(world_);
-    ChartOcean();
+    OceanCommanded();
 }
 
 void TForm1::ButtonFillOceanFishClick(TObject*)
 {
     PutInFish(world_);
-    ChartOcean();
+    OceanCommanded();
 }
 
 void TForm1::ButtonFillOceanSharksClick(TObject*)
 {
     PutInSharks(world_);
-    ChartOcean();
+    OceanCommanded();
 }
 
 void TForm1::ButtonCountFishSharksClick(TObject*)

@@ -101,6 +101,7 @@ class ChunkStore:
         folder = target.chunk_folder()
         manifest = folder / MANIFEST
         if folder.exists() or folder.is_symlink():
+            _refuse_planted(folder, manifest)
             if not resume:
                 raise FileExistsError(f"{str(folder)!r} holds the finished chunks of an earlier sweep to this CSV: "
                                       "pass resume=True to continue it, or remove the folder to start again")
@@ -227,6 +228,21 @@ def _write_whole(path: Path, data: bytes) -> None:
         temporary.unlink(missing_ok=True)
         raise
     _sync_folder(path.parent)
+
+
+def _refuse_planted(folder: Path, manifest: Path) -> None:
+    """Anyone who may write the target's folder can leave a chunk folder there, its chunks forged: it is
+    taken up only when this user or the owner of the folder it is in made it (a link to it, and the folder
+    it leads to), and its sweep.json, as the runner takes up progress files."""
+    trusted = {os.geteuid(), os.stat(folder.parent).st_uid}
+    for path, kind, follow in [(folder, "folder", False), (folder, "folder", True), (manifest, "file", False)]:
+        try:
+            owner = os.stat(path, follow_symlinks=follow).st_uid
+        except OSError:
+            continue
+        if owner not in trusted:
+            raise ValueError(f"{str(path)!r} is another user's {kind} (uid {owner}), which a sweep neither takes up "
+                             "nor replaces; remove it to start again")
 
 
 def _is_temporary(entry: str) -> bool:

@@ -11,7 +11,6 @@ sends back nothing but its bounds (see _chunk_files).
 """
 
 import math
-import operator
 import os
 import time
 import warnings
@@ -21,6 +20,7 @@ from typing import Any
 import numpy as np
 
 from planet_pelik import _chunk_files, _core
+from planet_pelik._arguments import positive
 
 Progress = Callable[[int, int], None]
 
@@ -89,7 +89,7 @@ def plan_chunks(client: Any, experiment: _core.Experiment, gaps: list[tuple[int,
                 chunk_runs: int | None) -> list[tuple[int, int]]:
     """The chunks covering the gaps: chunk_runs runs each, or shrinking chunks sized for the cluster."""
     if chunk_runs is not None:
-        size = _positive("chunk_runs", chunk_runs)
+        size = positive("chunk_runs", chunk_runs)
         return [(first + a, first + b) for first, end in gaps for a, b in chunk_bounds(end - first, size)]
     threads = max(1, sum(client.nthreads().values()))
     arguments = experiment.arguments()
@@ -140,7 +140,7 @@ def sweep_to_path(client: Any, experiment: _core.Experiment, path: str | os.Path
     """The sweep's CSV written to path: chunks written by the workers beside it, then joined in run order."""
     _check_timeout(timeout)
     if chunk_runs is not None:
-        _positive("chunk_runs", chunk_runs)  # before the chunk folder is made
+        positive("chunk_runs", chunk_runs)  # before the chunk folder is made
     target = _chunk_files.Target(path)
     store = _chunk_files.ChunkStore.claim(target, experiment, resume=resume, seed_drawn=seed_drawn)
     experiment = store.experiment
@@ -234,11 +234,3 @@ class _WorkerWatch:
 def _check_timeout(timeout: float | None) -> None:
     if timeout is not None and not timeout > 0:
         raise ValueError(f"timeout must be a positive number of seconds, got {timeout!r}")
-
-
-def _positive(name: str, value: Any) -> int:
-    if isinstance(value, bool) or not hasattr(type(value), "__index__"):
-        raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
-    if operator.index(value) < 1:
-        raise ValueError(f"{name} must be at least 1, got {value!r}")
-    return operator.index(value)

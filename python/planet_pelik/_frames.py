@@ -10,6 +10,7 @@ import numpy.typing as npt
 import pandas as pd
 
 from planet_pelik import _core, _progress
+from planet_pelik._arguments import positive
 
 Progress = Callable[[int, int], None]
 Path = str | os.PathLike[str]
@@ -273,9 +274,7 @@ def sweep_chunks(*, experiment: Path | None = None, seed: int | None = _left(Non
     batch, jobs, _ = _batch(experiment, given, parameters, start)
     if chunk_runs is None:
         chunk_runs = 64 * (jobs or os.cpu_count() or 1)
-    if chunk_runs < 1:
-        raise ValueError(f"chunk_runs must be at least 1, got {chunk_runs}")
-    return _chunks_of(batch, chunk_runs, jobs)
+    return _chunks_of(batch, positive("chunk_runs", chunk_runs), jobs)
 
 
 def _chunks_of(batch: _core.Experiment, chunk_runs: int, jobs: int | None) -> Iterator[pd.DataFrame]:

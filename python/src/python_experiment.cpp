@@ -152,7 +152,7 @@ experiment::RecordedRun PythonExperiment::ContinuedRun() const
     experiment::RecordRun(
         *world, experiment_.recording,
         [&run](const experiment::Sample& sample) {
-            run.samples.push_back(sample);
+            run.samples.Add(sample);
             return true;
         },
         run.summary);

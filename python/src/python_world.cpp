@@ -1,8 +1,8 @@
 #include "python/src/python_world.h"
 
 #include "experiment/world_state.h"
-#include "outputs/console.h"
 #include "outputs/output_target.h"
+#include "outputs/whole_file.h"
 #include "python/src/file_text.h"
 #include "python/src/python_arguments.h"
 #include "python/src/without_gil.h"
@@ -55,18 +55,14 @@ experiment::SavedRun ReadWorld(experiment::StateReading reading, const std::stri
 }
 
 // The runner's output file: written beside the target and renamed into place
-// only when whole. No stream is ever named, so the console is never written.
+// only when whole.
 void WriteWhole(const std::filesystem::path& path, const std::string& text)
 {
     if (path.string() == outputs::StandardOutputPath) {
         throw py::value_error("save_state(path) writes a file; '-' would be standard output");
     }
-    std::ostringstream unused;
-    const outputs::Console console{unused, unused};
-    outputs::OutputTarget target("state", path.string(), console);
-    if (!target.Open()) ThrowOsError(target.OpenProblem());
-    target.Stream() << text;
-    if (!target.Finish() || !target.Commit()) ThrowOsError(target.WriteProblem());
+    if (const std::string problem = outputs::WriteWholeFile("state", path.string(), text); !problem.empty())
+        ThrowOsError(problem);
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ RowColumns::RowColumns()
 void RowColumns::Add(const experiment::RecordedRun& run)
 {
     const auto& table = experiment::RowColumnTable();
-    for (const experiment::Sample& sample : run.samples) {
+    run.samples.ForEach([&](const experiment::Sample& sample) {
         for (std::size_t k = 0; k < table.size(); ++k) {
             const auto value = table[k].value(run.start, sample);
             if (!value) columns_[k].empty.push_back(columns_[k].values.size());
             columns_[k].values.push_back(value.value_or(0));
         }
-    }
+    });
 }
 
 std::vector<TakenColumn> RowColumns::Take()

@@ -5,10 +5,12 @@
 #include "experiment/run_identity.h"
 #include "outputs/batch_files.h"
 #include "outputs/output_set.h"
+#include "outputs/spill_file.h"
 #include "python/src/batch_checks.h"
 #include "python/src/without_gil.h"
 
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace pelik::python {
@@ -75,10 +77,17 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
         return written && checks.AfterRun(next);
     };
     bool complete = next == runs;
+    // The runs waiting for their turn spill beside the rows.
+    const auto spill = [&set] { return outputs::OpenSpillFile(set.At(0)); };
+    std::string spillProblem;
     if (!complete) {
         WithoutGil([&] {
             const experiment::BatchPlan plan{next, runs, threads};
-            complete = experiment::RunBatch(experiment, plan, take);
+            try {
+                complete = experiment::RunBatch(experiment, plan, take, {}, {}, {}, spill);
+            } catch (const std::system_error& failure) {
+                spillProblem = failure.what();
+            }
         });
     }
     if (const std::string problem = batch.Settle(); !problem.empty()) {
@@ -90,6 +99,7 @@ void WriteSweep(const experiment::Experiment& experiment, const SweepFiles& file
         batch.Finish(checks.Interrupted() ? BatchFiles::End::Stopped : BatchFiles::End::Failed, next > 0);
     checks.RaiseFailure(py::none(), next,
                         "the sweep was interrupted; the same call with resume=True goes on");
+    if (!spillProblem.empty()) RaiseOsError(spillProblem);
     if (!complete) RaiseOsError(set.At(0).WriteProblem());
     if (const std::string problem = set.FinishAll(); !problem.empty()) {
         batch.Finish(BatchFiles::End::Failed);

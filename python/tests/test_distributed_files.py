@@ -6,6 +6,7 @@ and the warning for a cluster without workers. Everything listens on
 
 import json
 import os
+import re
 import subprocess
 import sys
 import threading
@@ -184,6 +185,44 @@ def test_resume_keeps_the_whole_chunks_it_finds_and_a_drawn_seed(client, tmp_pat
     assert target.read_text() == "".join(lines[:1 + runs_before] + ["kept\n"] + runs_after)
     assert seen[0] == (4, 12) and seen[-1] == (12, 12)
     assert sorted(os.listdir(tmp_path)) == ["runs.csv"]
+
+
+NOBODY = 65534
+
+
+# Another user can leave a chunk folder beside the CSV in a folder both may write, its chunks
+# forged and its sweep.json naming this very sweep: it is joined only when this user or the
+# folder's owner made it and its sweep.json; otherwise the sweep, resumed or not, is refused.
+@pytest.mark.skipif(os.geteuid() != 0, reason="giving a folder to another user needs root")
+@pytest.mark.parametrize("folder_owner, chunks_owner, manifest_owner, planted", [
+    (0, NOBODY, NOBODY, "folder"), (0, 0, NOBODY, "file"), (0, 0, 0, None), (NOBODY, NOBODY, NOBODY, None)],
+    ids=["another user's folder", "another user's sweep.json", "own", "the folder owner's"])
+def test_a_chunk_folder_another_user_made_is_not_joined(client, tmp_path, folder_owner, chunks_owner,
+                                                        manifest_owner, planted):
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    os.chown(shared, folder_owner, 0)
+    shared.chmod(0o1777)
+    target = shared / "runs.csv"
+    folder = chunk_folder(target)
+    folder.mkdir(mode=0o777)
+    manifest = folder / "sweep.json"
+    manifest.write_text(json.dumps({"arguments": _core.Experiment(**SWEEP).arguments(), "nonce": "old"}))
+    (folder / "runs-0000000000-0000000011.csv").write_text("0,2,150,3,90,10,2,0,999999,90\n")
+    for path, owner in [(folder, chunks_owner), (folder / "runs-0000000000-0000000011.csv", chunks_owner),
+                        (manifest, manifest_owner)]:
+        os.chown(path, owner, 0)
+    if planted is None:
+        planet_pelik.sweep(client=client, path=target, resume=True, timeout=60, **SWEEP)
+        assert target.read_text().endswith("999999,90\n")  # the chunk was joined, as it should be
+        return
+    named = folder if planted == "folder" else manifest
+    for resume in (True, False):
+        with pytest.raises(ValueError, match=f"^{re.escape(repr(str(named)))} is another user's {planted} "
+                                             rf"\(uid {NOBODY}\), which a sweep neither takes up nor replaces"):
+            planet_pelik.sweep(client=client, path=target, resume=resume, timeout=60, **SWEEP)
+        assert sorted(os.listdir(shared)) == ["runs.csv.planet-pelik-chunks"]
+        assert sorted(os.listdir(folder)) == ["runs-0000000000-0000000011.csv", "sweep.json"]
 
 
 def test_a_worker_killed_mid_sweep_leaves_the_same_file(client, tmp_path):

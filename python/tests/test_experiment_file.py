@@ -1,5 +1,7 @@
 """sweep(experiment=...) refuses a bad experiment file with one message naming the file and the key."""
 
+import tracemalloc
+
 import pytest
 
 import planet_pelik
@@ -23,15 +25,30 @@ BAD_FILES = [
     ("stop-when = 2\n", "line 1: stop-when takes a string, got an integer"),
     ("experiment = \"other.toml\"\n", "line 1: experiment is given on the command line only"),
     ("runs = 2\nresume = true\n", "line 2: unknown key 'resume'"),
+    # A range is counted before its values are made, as the runner counts it.
+    ("fish-gestation = { from = -2147483648, to = 2147483647 }\n",
+     "line 1: fish-gestation: '-2147483648:1:2147483647' has 4294967296 values; a sweep takes at most 1000000"),
+    ("shark-pop = { from = 0, to = 3999998, step = 2 }\n",
+     "line 1: shark-pop: '0:2:3999998' has 2000000 values; a sweep takes at most 1000000"),
+    ("stomach-size = [7, { from = 1, to = 999999 }, { from = 5, to = 1, step = -1 }]\n",
+     "line 1: stomach-size: '5:-1:1' has 5 values; a sweep takes at most 1000000"),
 ]
 
 
+# Refused at once: no file makes the values it would be refused for, so no
+# range takes the memory (or the MemoryError) of its 2^32 values first.
 @pytest.mark.parametrize("text, message", BAD_FILES)
 def test_a_bad_experiment_file_is_refused_naming_its_key(tmp_path, text, message):
     path = tmp_path / "e.toml"
     path.write_text(text)
-    with raises_exactly(ValueError, f"experiment {str(path)!r}, {message}"):
-        planet_pelik.sweep(experiment=path)
+    tracemalloc.start()
+    try:
+        with raises_exactly(ValueError, f"experiment {str(path)!r}, {message}"):
+            planet_pelik.sweep(experiment=path)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert peak < 8 << 20, f"{peak} bytes taken before the file was refused"
 
 
 def test_the_runners_outputs_in_a_file_are_left_to_the_runner(tmp_path):

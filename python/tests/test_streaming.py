@@ -14,6 +14,7 @@ import pandas as pd
 import pytest
 
 import planet_pelik
+from conftest import raises_exactly
 
 SWEEPS: list[dict[str, Any]] = [
     dict(seed=4294967290, runs=3, generations=12, every=5, fish_gestation=[3, 6], stomach_size=range(5, 16, 5)),
@@ -88,8 +89,14 @@ def test_a_hyphenated_stop_word_is_warned_of_at_the_callers_line(call):
 def test_streaming_keywords_are_checked(tmp_path):
     with pytest.raises(TypeError, match="apply to a sweep written to a file"):
         planet_pelik.sweep(runs=2, resume=True)  # type: ignore[call-overload]
-    with pytest.raises(ValueError, match="chunk_runs must be at least 1"):
-        next(planet_pelik.sweep_chunks(runs=2, chunk_runs=0))
+    # sweep_chunks() checks its keywords at the call, not at the first chunk.
+    bad: list[tuple[Any, type[Exception], str]] = [(0, ValueError, "chunk_runs must be at least 1, got 0"),
+                                                   (2.5, TypeError, "chunk_runs must be an integer, not float"),
+                                                   (True, TypeError, "chunk_runs must be an integer, not bool"),
+                                                   ("3", TypeError, "chunk_runs must be an integer, not str")]
+    for chunk_runs, error, message in bad:
+        with pytest.raises(error, match=message):
+            planet_pelik.sweep_chunks(runs=2, chunk_runs=chunk_runs)
     with pytest.raises(OSError, match="cannot open"):
         planet_pelik.sweep(runs=2, generations=3, path=tmp_path / "missing" / "rows.csv")
 
@@ -238,3 +245,67 @@ def test_a_join_that_died_leaves_a_file_the_next_writer_clears(tmp_path):
     assert len(left) == 1 and left[0].endswith(".tmp"), listing(tmp_path)
     planet_pelik.sweep(seed=1, generations=3, path=tmp_path / "runs.csv")
     assert listing(tmp_path) == ["piece.csv", "runs.csv"]
+
+
+NOBODY = 65534
+
+
+def stopped_sweep(arguments: dict[str, Any], files: dict[str, Any]) -> None:
+    """The sweep stopped by a KeyboardInterrupt once three runs are done, its progress files kept."""
+    def stop(done: int, runs: int) -> None:
+        if done == 3:
+            raise KeyboardInterrupt
+    with pytest.raises(planet_pelik.SweepInterrupted):
+        planet_pelik.sweep(**arguments, **files, progress=stop, jobs=1)
+
+
+# Another user may leave a progress file, its runs forged, in a folder both may write: it is
+# taken up only when this user or the folder's owner made it, as the runner takes it up.
+@pytest.mark.skipif(os.geteuid() != 0, reason="giving a file to another user needs root")
+@pytest.mark.parametrize("folder_owner, file_owner, taken_up", [
+    (0, NOBODY, False), (0, 0, True), (NOBODY, NOBODY, True)],
+    ids=["another user's", "own", "the folder owner's"])
+def test_a_progress_file_another_user_made_is_not_taken_up(run_runner, tmp_path, folder_owner, file_owner,
+                                                           taken_up):
+    arguments: dict[str, Any] = dict(seed=5, runs=8, generations=30)
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    os.chown(shared, folder_owner, 0)
+    shared.chmod(0o1777)
+    files = dict(path=shared / "rows.csv")
+    stopped_sweep(arguments, files)
+    progress = shared / "rows.csv.planet-pelik-progress"
+    os.chown(progress, file_owner, 0)
+    kept = progress.read_bytes()
+    if taken_up:
+        planet_pelik.sweep(**arguments, **files, resume=True)
+        assert (shared / "rows.csv").read_bytes() == run_runner(*runner_options(arguments))
+        return
+    for resume in (True, False):
+        with raises_exactly(ValueError, f"{str(progress)!r} is another user's file (uid {NOBODY}), which a batch "
+                                        "neither takes up nor replaces; remove it to start again"):
+            planet_pelik.sweep(**arguments, **files, resume=resume)
+        assert progress.read_bytes() == kept
+        assert listing(shared) == ["rows.csv.planet-pelik-progress"]
+
+
+# The child sweeps two runs of 2 M generations to a file on one thread and prints how far its peak
+# memory rose, in kB: a batch holds each run until its turn, and held whole a run took 24 MB of
+# samples, and its rows again on their way to the progress file.
+LONG_RUNS = textwrap.dedent("""
+    import resource, sys, planet_pelik
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    planet_pelik.sweep(seed=1, runs=2, generations=2_000_000, fish_pop=0, shark_pop=0, jobs=1, path=sys.argv[1])
+    print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before)
+""")
+
+
+def test_a_sweep_of_long_runs_to_a_path_takes_bounded_memory(run_runner, tmp_path):
+    done = subprocess.run([sys.executable, "-c", LONG_RUNS, str(tmp_path / "rows.csv")], capture_output=True,
+                          text=True, timeout=240, env=os.environ)
+    assert done.returncode == 0, done.stderr
+    assert int(done.stdout) < 24 * 1024, f"the peak rose by {done.stdout.strip()} kB"
+    run_runner("--seed", 1, "--runs", 2, "--generations", 2_000_000, "--fish-pop", 0, "--shark-pop", 0,
+               "--csv", "whole.csv")
+    assert (tmp_path / "rows.csv").read_bytes() == (tmp_path / "whole.csv").read_bytes()
+    assert listing(tmp_path) == ["rows.csv", "whole.csv"]

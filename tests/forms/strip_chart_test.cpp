@@ -39,6 +39,21 @@ QRect Extent(const QImage& image, QRgb colour)
     return extent;
 }
 
+// Points computed where they are asked for: a rising and a falling series.
+class Ramp : public forms::ChartPoints {
+public:
+    explicit Ramp(std::size_t count) : count_(count) {}
+    std::size_t PointCount() const override { return count_; }
+    std::int64_t XAt(std::size_t point) const override { return static_cast<std::int64_t>(point) * 3 + 7; }
+    double ValueAt(std::size_t series, std::size_t point) const override
+    {
+        return series == 0 ? double(point) : double(count_ - point) / 4.0;
+    }
+
+private:
+    std::size_t count_;
+};
+
 }  // namespace
 
 class StripChartTest : public QObject {
@@ -88,6 +103,33 @@ private slots:
         QVERIFY(up.height() > 50 && down.height() > 50);
         QCOMPARE(image.pixel(up.right() - 1, up.top() + 1) | 0xFF000000u, Green);
         QCOMPARE(image.pixel(down.right() - 1, down.bottom() - 1) | 0xFF000000u, Magenta);
+    }
+
+    // Points kept elsewhere are drawn as the same points plotted into the
+    // chart; showing none brings the chart's own back.
+    void pointsKeptElsewhereDrawAsPlottedOnes_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("a few") << 40;
+        QTest::newRow("many to each pixel") << 100000;
+    }
+
+    void pointsKeptElsewhereDrawAsPlottedOnes()
+    {
+        QFETCH(int, points);
+        const Ramp ramp(static_cast<std::size_t>(points));
+        ShownChart plotted;
+        for (std::size_t k = 0; k < ramp.PointCount(); ++k)
+            plotted.chart.Plot(ramp.XAt(k), {ramp.ValueAt(0, k), ramp.ValueAt(1, k)});
+        ShownChart shown;
+        shown.chart.Plot(0, {1.0, 1.0});
+        shown.chart.ShowPoints(&ramp);
+        QCOMPARE(shown.chart.PointCount(), ramp.PointCount());
+        QCOMPARE(shown.chart.XAt(1), 10);
+        QCOMPARE(shown.chart.grab().toImage(), plotted.chart.grab().toImage());
+        QVERIFY(!Extent(shown.chart.grab().toImage(), Magenta).isEmpty());
+        shown.chart.ShowPoints(nullptr);
+        QCOMPARE(shown.chart.PointCount(), 1u);
     }
 };
 

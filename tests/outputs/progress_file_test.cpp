@@ -79,6 +79,35 @@ TEST(ProgressFile, LinksAtItsNamesAreNotFollowed)
     EXPECT_EQ(Contents(victim), "precious\n");
 }
 
+// A run's bytes may come in pieces, so that no run is held whole: they are
+// kept as one run, and a run begun but never ended, as a crash leaves it,
+// is cut off when the file is reopened.
+TEST(ProgressFile, ARunKeptInPiecesIsOneRunAndOneNotEndedIsCutOff)
+{
+    const Folder folder;
+    const auto path = folder / "rows.csv.planet-pelik-progress";
+    const std::string longRun(300000, 'x');
+    {
+        ProgressFile file(path);
+        ASSERT_EQ(file.Create("rows seed=1"), "");
+        ASSERT_TRUE(file.Add(0, RunBytes(0)));
+        ASSERT_TRUE(file.BeginRun(1));
+        for (std::size_t at = 0; at < longRun.size(); at += 7000)
+            ASSERT_TRUE(file.AddBytes(std::string_view(longRun).substr(at, 7000)));
+        ASSERT_TRUE(file.EndRun());
+        ASSERT_TRUE(file.BeginRun(2));
+        ASSERT_TRUE(file.AddBytes(RunBytes(2)));
+        ASSERT_TRUE(file.Sync());
+    }
+    ProgressFile reopened(path);
+    std::int32_t runs = -1;
+    ASSERT_EQ(reopened.Reopen("rows seed=1", 0, runs), "");
+    EXPECT_EQ(runs, 2);
+    std::ostringstream copied;
+    ASSERT_TRUE(reopened.CopyRunsTo(copied));
+    EXPECT_EQ(copied.str(), RunBytes(0) + longRun);
+}
+
 struct ReopenCase {
     std::int32_t kept;       // runs written from run 3 on
     std::int32_t firstRun;   // where the reopening batch begins

@@ -2,12 +2,18 @@
 // single run of its seed, and a stopped batch that really stops.
 
 #include "experiment/batch_run.h"
+#include "outputs/output_target.h"
+#include "outputs/spill_file.h"
 #include "tests/runner/runner_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -20,6 +26,7 @@ using namespace experiment;
 using namespace outputs;
 
 using testing::Lines;
+using testing::Listing;
 using testing::ReadFile;
 using testing::RunWith;
 using testing::ScratchFolder;
@@ -61,7 +68,7 @@ TEST(Batch, RunsArriveInOrderAndEachEqualsTheSingleRunOfItsSeed)
         EXPECT_TRUE(RunBatch(Repeated(Crowded, firstSeed, runs, generations), plan, [&](RecordedRun&& run) {
             order.push_back(run.start.run);
             EXPECT_EQ(run.start.seed, firstSeed + std::uint32_t(run.start.run));
-            got.push_back(std::move(run.samples));
+            got.push_back(run.samples.Gathered());
             return true;
         }));
         EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
@@ -81,7 +88,7 @@ TEST(Batch, ABatchFromALaterRunHandsOverThoseRunsOnly)
     std::vector<std::int32_t> order;
     EXPECT_TRUE(RunBatch(experiment, {4, 7, 3}, [&](RecordedRun&& run) {
         order.push_back(run.start.run);
-        EXPECT_EQ(run.samples, whole[static_cast<std::size_t>(run.start.run)].samples);
+        EXPECT_EQ(run.samples.Gathered(), whole[static_cast<std::size_t>(run.start.run)].samples.Gathered());
         EXPECT_EQ(run.summary, whole[static_cast<std::size_t>(run.start.run)].summary);
         return true;
     }));
@@ -209,7 +216,7 @@ TEST(Batch, ThreadsThatStartedCarryTheBatchWhenALimitRefusesTheRest)
     const Experiment experiment = Repeated(Crowded, 60, 12, 20);
     std::vector<std::vector<Sample>> expected;
     ASSERT_TRUE(RunBatch(experiment, {0, 12, 4}, [&expected](RecordedRun&& run) {
-        expected.push_back(std::move(run.samples));
+        expected.push_back(run.samples.Gathered());
         return true;
     }));
     for (const std::int32_t allowed : {1, 3}) {
@@ -222,7 +229,7 @@ TEST(Batch, ThreadsThatStartedCarryTheBatchWhenALimitRefusesTheRest)
             [&](RecordedRun&& run) {
                 EXPECT_EQ(notes.size(), 1u) << "the note comes before the first run";
                 EXPECT_EQ(run.start.run, static_cast<std::int32_t>(got.size()));
-                got.push_back(std::move(run.samples));
+                got.push_back(run.samples.Gathered());
                 return true;
             },
             {}, LimitedTo(allowed, started), [&notes](const std::string& note) { notes.push_back(note); });
@@ -235,6 +242,128 @@ TEST(Batch, ThreadsThatStartedCarryTheBatchWhenALimitRefusesTheRest)
                                             "with " +
                                             std::to_string(allowed)}));
     }
+}
+
+// This process's resident memory now and at its peak, in kB, as
+// /proc/self/status has them.
+struct ResidentMemory {
+    long now = -1;
+    long peak = -1;
+};
+
+ResidentMemory Resident()
+{
+    ResidentMemory memory;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) memory.now = std::stol(line.substr(6));
+        if (line.starts_with("VmHWM:")) memory.peak = std::stol(line.substr(6));
+    }
+    return memory;
+}
+
+// Lets the peak start again from what is resident now (Linux 4.0 on).
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5" << std::flush;
+    return static_cast<bool>(clear);
+}
+
+struct LongRunsCase {
+    const char* name;
+    std::string csv;
+    const char* generations;
+};
+
+// A batch holds every run that waits for its turn, the one it is computing
+// included. Held whole, a long run took memory without bound: its samples,
+// and its rows again on their way to a progress file. Two runs of millions
+// of generations, one thread, rows to a stream or kept beside a file: the
+// batch's peak stays below 24 MB above what the process held before (8 MB
+// here, 15 MB under AddressSanitizer), where it rose by 48 and 53 MB.
+TEST(BatchProgram, LongRunsTakeBoundedMemory)
+{
+    const ScratchFolder folder;
+    if (!ResetPeak() || Resident().peak < 0) GTEST_SKIP() << "no resetting of the peak memory here";
+    const LongRunsCase cases[] = {
+        {"rows to a stream", "/dev/null", "2000000"},
+        {"rows kept beside a file", folder / "rows.csv", "800000"},
+    };
+    for (const auto& [name, csv, generations] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ResetPeak());
+        const long before = Resident().now;
+        const auto outcome = RunWith({"--seed", "1", "--runs", "2", "--jobs", "1", "--fish-pop", "0",
+                                      "--shark-pop", "0", "--generations", generations, "--csv", csv});
+        const long peak = Resident().peak;
+        ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+        EXPECT_LT(peak - before, 24 * 1024) << "kB above the " << before << " kB held before";
+        std::filesystem::remove(folder / "rows.csv");
+    }
+}
+
+// Runs longer than their share of memory spill into a file per thread and
+// come back whole, in order, as the same runs held in memory: for one
+// thread, and for threads that spill runs side by side. Only their share
+// stays in memory, and the files go with the batch.
+TEST(Batch, RunsPastTheirShareSpillAndComeBackWhole)
+{
+    const SimParams empty{.FishBeginPop = 0, .SharksBeginPop = 0};
+    // Long enough to pass a run's share of memory: 4.8 MB of samples each.
+    const Experiment experiment = Repeated(empty, 8, 4, 400000);
+    std::vector<std::vector<Sample>> expected;
+    ASSERT_TRUE(RunBatch(experiment, {0, 4, 2}, [&expected](RecordedRun&& run) {
+        expected.push_back(run.samples.Gathered());
+        return true;
+    }));
+    const ScratchFolder folder;
+    const Console console{std::cout, std::cerr};
+    OutputTarget rows("CSV", folder / "rows.csv", console);
+    ASSERT_TRUE(rows.Open());
+    for (const std::int32_t jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        std::atomic<int> opened = 0;
+        std::vector<std::vector<Sample>> got;
+        const bool complete = RunBatch(
+            experiment, {0, 4, jobs},
+            [&got](RecordedRun&& run) {
+                EXPECT_LE(run.samples.MemoryBytes(), SpillFile::RunBytes);
+                got.push_back(run.samples.Gathered());
+                return true;
+            },
+            {}, {}, {},
+            [&] {
+                ++opened;
+                return OpenSpillFile(rows);
+            });
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(opened.load(), jobs);
+        EXPECT_TRUE(got == expected);
+        EXPECT_EQ(Listing(folder / "").size(), 1u) << "only the output's temporary file is there";
+    }
+}
+
+// A batch whose runs must spill and cannot says why, in one line, and
+// fails (status 1): rows to a stream spill into $TMPDIR.
+TEST(BatchProgram, ASpillFileThatCannotBeMadeFailsTheBatch)
+{
+    const ScratchFolder folder;
+    const std::string missing = folder / "missing";
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ASSERT_EQ(::setenv("TMPDIR", missing.c_str(), 1), 0);
+    const auto outcome = RunWith({"--seed", "1", "--runs", "2", "--jobs", "1", "--fish-pop", "0",
+                                  "--shark-pop", "0", "--generations", "400000", "--csv", "/dev/null"});
+    if (before) {
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(outcome.status, ExitWriteFailed);
+    EXPECT_EQ(outcome.err, "planet-pelik-sim: cannot make a temporary file in '" + missing +
+                               "' for the runs waiting their turn: No such file or directory; the batch is "
+                               "incomplete\n");
 }
 
 // The command line: bytes of the CSV and of the plot for several thread

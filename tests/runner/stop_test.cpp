@@ -3,16 +3,22 @@
 // the run must finish that row, keep only whole runs, say how far it got
 // and leave every file as it was when nothing whole is left to keep.
 
+#include "runner/continuation.h"
 #include "runner/runner_main.h"
 
 #include <sstream>
 #include "tests/runner/runner_test_support.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <streambuf>
 #include <string>
@@ -296,6 +302,21 @@ TEST(Stop, ContinuationOnAStreamLeavesOutTheFilesPointSummary)
     EXPECT_EQ(out.str() + outcome.out.substr(outcome.out.find('\n') + 1), whole);
 }
 
+// The files a continuation on a stream writes go beside the first part's,
+// to be joined on; a stream, a device or a FIFO stays what it is.
+TEST(Stop, ContinuedFilesGoBesideTheFirstOnesAndStreamsStay)
+{
+    const ScratchFolder folder;
+    const std::string fifo = folder / "rows.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"x.csv", "x.from-42.csv"},     {"dir.d/rows", "dir.d/rows.from-42"},
+        {".hidden", ".hidden.from-42"}, {"-", "-"},
+        {"/dev/null", "/dev/null"},     {fifo, fifo},
+    };
+    for (const auto& [path, continued] : cases) EXPECT_EQ(ContinuedPath(path, 42), continued) << path;
+}
+
 struct EarlyStopCase {
     std::vector<std::string> args;
     std::string report;
@@ -412,6 +433,130 @@ TEST(Resume, ProgressFileOfAnotherCommandIsRefused)
                                ".planet-pelik-progress' is not a progress file of planet-pelik; remove it to "
                                "start again\n");
     EXPECT_EQ(ReadFile(rows + ".planet-pelik-progress"), "run,seed\n");
+}
+
+constexpr uid_t Nobody = 65534;
+
+struct PlantedCase {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    bool takenUp;
+};
+
+// Another user can leave a progress file beside a batch's outputs in a
+// folder they may write, its runs forged and its checksums made to hold.
+// It is taken up only when the user or the folder's owner made it;
+// otherwise the batch, resumed or not, is refused, and the file and the
+// outputs stay as they are.
+TEST(Resume, ProgressFileAnotherUserMadeIsNeitherTakenUpNorReplaced)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const PlantedCase cases[] = {
+        {"another user's file in a sticky folder", 01777, 0, Nobody, false},
+        {"another user's file in a folder anyone writes", 0777, 0, Nobody, false},
+        {"own file", 01777, 0, 0, true},
+        {"the folder owner's file", 01777, Nobody, Nobody, true},
+    };
+    const ScratchFolder folder;
+    const std::string shared = folder / "shared";
+    const std::string rows = shared + "/results.csv";
+    const std::string progress = rows + ".planet-pelik-progress";
+    const std::string whole = RunWith(ResumedBatch).out;
+    for (const auto& [name, folderMode, folderOwner, fileOwner, takenUp] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), folderMode), 0);
+        StopPartWay(Joined(ResumedBatch, {"--csv", rows}));
+        ASSERT_EQ(::chown(progress.c_str(), fileOwner, 0), 0);
+        const std::string kept = ReadFile(progress);
+        const std::string stopped = ReadFile(rows);
+        if (takenUp) {
+            const auto outcome = RunWith(Joined(ResumedBatch, {"--csv", rows, "--resume"}));
+            EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+            EXPECT_EQ(ReadFile(rows), whole);
+        }
+        for (const bool resume : {true, false}) {
+            if (takenUp) break;
+            std::vector<std::string> args = Joined(ResumedBatch, {"--csv", rows});
+            if (resume) args.push_back("--resume");
+            const auto outcome = RunWith(args);
+            EXPECT_EQ(outcome.status, ExitBadInput);
+            EXPECT_EQ(outcome.err, "planet-pelik-sim: '" + progress +
+                                       "' is another user's file (uid 65534), which a batch neither takes up "
+                                       "nor replaces; remove it to start again\n");
+            EXPECT_EQ(ReadFile(progress), kept);
+            EXPECT_EQ(ReadFile(rows), stopped);
+        }
+        std::filesystem::remove_all(shared);
+    }
+}
+
+// The progress file is written whole under a second name and renamed, so
+// that a crash never leaves half a heading. Anyone who may write the
+// folder could take a predictable second name first (a folder here, which
+// no one can unlink, stands for another user's file in a sticky folder):
+// the name is drawn at random, and what is there is left alone.
+TEST(Resume, NoOneCanTakeTheNameAProgressFileIsWrittenUnder)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string taken = rows + ".planet-pelik-progress.new";
+    std::filesystem::create_directory(taken);
+    WriteFile(taken + "/planted", "");
+    const std::string whole = RunWith(ResumedBatch).out;
+    StopPartWay(Joined(ResumedBatch, {"--csv", rows}));
+    EXPECT_TRUE(std::filesystem::exists(rows + ".planet-pelik-progress"));
+    const auto outcome = RunWith(Joined(ResumedBatch, {"--csv", rows, "--resume"}));
+    EXPECT_EQ(outcome.status, ExitDone) << outcome.err;
+    EXPECT_EQ(ReadFile(rows), whole);
+    EXPECT_EQ(Listing(folder / ""),
+              (std::vector<std::string>{"rows.csv", "rows.csv.planet-pelik-progress.new"}));
+    EXPECT_EQ(Listing(taken), std::vector<std::string>{"planted"});
+}
+
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::vector<std::string> seed;  // none: drawn, or read from the progress file
+};
+
+// A FIFO at the progress file's name would hold --resume in a read that
+// never ends; a folder or a FIFO is refused before anything is read from
+// it, whether the seed is given or is to come from the progress file. The
+// program runs as a child, so that a hang fails the test at its limit.
+TEST(Resume, ProgressFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const ScratchFolder folder;
+    const std::string rows = folder / "rows.csv";
+    const std::string progress = rows + ".planet-pelik-progress";
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    const auto directory = [](const std::string& path) { std::filesystem::create_directory(path); };
+    const NotAFileCase cases[] = {
+        {"a FIFO, the seed given", fifo, {"--seed", "1"}},
+        {"a FIFO, the seed to be read", fifo, {}},
+        {"a folder", directory, {"--seed", "1"}},
+    };
+    for (const auto& [name, make, seed] : cases) {
+        SCOPED_TRACE(name);
+        make(progress);
+        std::vector<std::string> command{PELIK_RUNNER_PATH, "--runs", "3",       "--generations", "10",
+                                         "--csv",           rows,     "--resume"};
+        command.insert(command.end(), seed.begin(), seed.end());
+        const auto finished = pelik::testing::RunProgram(command, std::chrono::minutes(1));
+        ASSERT_TRUE(finished.end) << "the program hung";
+        EXPECT_EQ(finished.end->exitStatus, ExitBadInput);
+        const auto lines = Lines(finished.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(),
+                  "planet-pelik-sim: '" + progress +
+                      "' is not a regular file, so not a progress file of planet-pelik; remove it "
+                      "to start again");
+        EXPECT_EQ(Listing(folder / ""), std::vector<std::string>{"rows.csv.planet-pelik-progress"});
+        std::filesystem::remove_all(progress);
+    }
 }
 
 // The runs of a batch of listed points are those points': a points file

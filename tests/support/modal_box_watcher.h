@@ -32,7 +32,8 @@ private:
     void CloseActiveBox()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
+        // A question (Yes or No) is left to whoever asked for it.
+        if (box == nullptr || !box->isVisible() || box->button(QMessageBox::Ok) == nullptr) return;
         seen_.push_back({box->windowTitle(), box->text(), box->icon()});
         box->button(QMessageBox::Ok)->click();
     }

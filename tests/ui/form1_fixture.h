@@ -95,3 +95,25 @@ inline void DuringRun(pelik::TForm1& form, std::vector<std::function<void()>> ac
     script.start(1);
     QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
 }
+
+// A fresh Form1 with its ocean filled: Put in Fish, then Put in Sharks.
+inline std::unique_ptr<pelik::TForm1> FilledForm1(std::uint32_t seed)
+{
+    auto form = ShowFreshForm1(seed);
+    QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+    QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
+    return form;
+}
+
+// Presses "Go", and "Stop" once the run has made at least this many
+// generations, looking after each pass of the event loop.
+inline void RunUntilAtLeast(pelik::TForm1& form, int generations)
+{
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form.Running() && form.World().Iterations >= generations)
+            QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+    });
+    watch.start(0);
+    QTest::mouseClick(form.ButtonGoStop, Qt::LeftButton);
+}

@@ -3,6 +3,7 @@
 // picture's colours, emptied by Initialize, and no change to Form1 itself.
 
 #include "ui/populations_window.h"
+#include "sim/generation_step.h"
 #include "tests/ui/form1_fixture.h"
 
 #include <QtTest>
@@ -198,6 +199,42 @@ private slots:
         QVERIFY(charted->Populations()->isVisible());
         QCOMPARE(charted->Populations()->ChartPopulations->PointCount(), 5u);
         QCOMPARE(pictures[1], pictures[0]);
+    }
+
+    // Never opened during the run, the chart opened after it shows every
+    // generation since the Initialize, each the count of that generation,
+    // after Steps and after "Go" alike.
+    void openedAfterARunItShowsTheWholeRun_data()
+    {
+        QTest::addColumn<bool>("go");
+        QTest::newRow("Step") << false;
+        QTest::newRow("Go") << true;
+    }
+
+    void openedAfterARunItShowsTheWholeRun()
+    {
+        QFETCH(bool, go);
+        auto form = ShowFreshForm1(13);
+        Click(form->ButtonFillOceanFish);
+        Click(form->ButtonFillOceanSharks);
+        auto twin = std::make_unique<OceanWorld>(form->World());
+        if (go) {
+            RunUntilAtLeast(*form, 60);
+        } else {
+            Click(form->ButtonStep, 60);
+        }
+        QVERIFY(form->Populations() == nullptr);
+        OpenByKey(*form, form.get());
+        const forms::TStripChart& chart = *form->Populations()->ChartPopulations;
+        QCOMPARE(chart.PointCount(), static_cast<std::size_t>(form->World().Iterations + 1));
+        for (std::size_t point = 0; point < chart.PointCount(); ++point) {
+            const PopulationCount count = CountPopulation(*twin);
+            QCOMPARE(chart.XAt(point), twin->Iterations);
+            QCOMPARE(chart.ValueAt(0, point), double(count.fish));
+            QCOMPARE(chart.ValueAt(1, point), double(count.sharks));
+            StepGeneration(*twin);
+        }
+        QVERIFY2(PixelsOfColour(ChartPicture(*form), Blue) > 400, "no fish line across the chart");
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/captured_stderr.h"
 #include "tests/support/runner_picture.h"
 #include "tests/ui/form1_fixture.h"
+#include "ui/command_line.h"
 
 #include <QtTest>
 
@@ -57,6 +58,37 @@ private slots:
         const QImage drawn = RunnerPicture({"--seed", "7", "--generations", "3"});
         QCOMPARE(drawn.size(), QSize(300, 300));
         QCOMPARE(shown, drawn);
+        QCOMPARE(err.Text(), SeedLines({7}));
+    }
+
+    // The parameters given on the window's command line with the runner's
+    // options are the runner's: beyond a slider's range too, where the
+    // slider stands at its end and the edit shows the value.
+    void theRunnersOptionsOnTheWindowsCommandLineRepeatItsRun()
+    {
+        const QStringList options{"--seed",         "7", "--fish-pop", "5000", "--shark-gestation", "3",
+                                  "--stomach-size", "30"};
+        std::vector<std::string> owned;
+        for (const QString& word : options) owned.push_back(word.toStdString());
+        const std::vector<std::string_view> words(owned.begin(), owned.end());
+        const ParsedWindowOptions parsed = ParseWindowOptions(words);
+        QVERIFY(parsed.options);
+        const CapturedStderr err;
+        auto form = std::make_unique<TForm1>(parsed.options->start);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(EditOf(*form, "FishBeginPop")->Text(), QStringLiteral("5000"));
+        QCOMPARE(SliderOf(*form, "FishBeginPop")->Position(), 500);
+        QCOMPARE(EditOf(*form, "SharksStomachSize")->Text(), QStringLiteral("30"));
+        QCOMPARE(SliderOf(*form, "SharksStomachSize")->Position(), 20);
+        QCOMPARE(SliderOf(*form, "SharksGestation")->Position(), 3);
+        QCOMPARE(form->World().params.FishBeginPop, 5000);
+        QCOMPARE(form->World().params.SharksStomachSize, 30);
+        Click(form->ButtonFillOceanFish);
+        Click(form->ButtonFillOceanSharks);
+        Click(form->ButtonStep, 3);
+        const QImage shown = form->grab(OceanArea).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, RunnerPicture(options + QStringList{"--generations", "3"}));
         QCOMPARE(err.Text(), SeedLines({7}));
     }
 

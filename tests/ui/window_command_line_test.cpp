@@ -2,6 +2,7 @@
 // real planet-pelik started as a process for what only a process shows, its
 // exit status and standard error.
 
+#include "sim/parameter_table.h"
 #include "sim/random_source.h"
 #include "tests/support/child_process.h"
 #include "ui/command_line.h"
@@ -17,6 +18,9 @@
 #include <vector>
 
 using namespace pelik;
+
+Q_DECLARE_METATYPE(pelik::SimParams)
+Q_DECLARE_METATYPE(pelik::RunSpeed)
 
 namespace {
 
@@ -113,10 +117,75 @@ private slots:
         QFETCH(bool, chart);
         const ParsedWindowOptions parsed = Parse(words);
         QVERIFY2(parsed.options.has_value(), parsed.error.c_str());
-        QCOMPARE(parsed.options->seed, seed);
+        QCOMPARE(parsed.options->start.seed, seed);
         QCOMPARE(parsed.options->help, help);
         QCOMPARE(parsed.options->version, version);
         QCOMPARE(parsed.options->chart, chart);
+    }
+
+    // The window's settings: the parameters by the runner's option names,
+    // the speed and how often "Go" paints; what is not given is the default.
+    void settingsOnTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<SimParams>("params");
+        QTest::addColumn<RunSpeed>("speed");
+        SimParams many;
+        many.FishBeginPop = 5000;
+        many.FishGestation = 0;
+        many.SharksBeginPop = -3;
+        many.SharksGestation = 2147483647;
+        many.SharksStomachSize = 7;
+        QTest::newRow("nothing: the defaults") << QStringList{} << SimParams{} << ProgramStartSpeed;
+        QTest::newRow("every parameter")
+            << QStringList{"--fish-pop",        "5000",       "--fish-gestation", "0", "--shark-pop", "-3",
+                           "--shark-gestation", "2147483647", "--stomach-size",   "7"}
+            << many << ProgramStartSpeed;
+        QTest::newRow("a one-value range") << QStringList{"--stomach-size", "7:1:7"}
+                                           << SimParams{.SharksStomachSize = 7} << ProgramStartSpeed;
+        QTest::newRow("full speed") << QStringList{"--speed", "full"} << SimParams{}
+                                    << RunSpeed{FullSpeed, 1};
+        QTest::newRow("1 a second, every 100th")
+            << QStringList{"--speed", "1", "--paint-every", "100"} << SimParams{} << RunSpeed{1, 100};
+        QTest::newRow("the last counts")
+            << QStringList{"--speed", "10", "--speed", "1000"} << SimParams{} << RunSpeed{1000, 1};
+    }
+
+    void settingsOnTheCommandLine()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(SimParams, params);
+        QFETCH(RunSpeed, speed);
+        const ParsedWindowOptions parsed = Parse(words);
+        QVERIFY2(parsed.options.has_value(), parsed.error.c_str());
+        QVERIFY(parsed.options->start.params == params);
+        QCOMPARE(parsed.options->start.speed, speed);
+    }
+
+    // Each parameter's option refuses what the runner's refuses, with the
+    // runner's own words; a list or a range of several values, which the
+    // runner sweeps, names one ocean too many for the window.
+    void parameterOptionsRefuseWhatTheRunnerRefuses()
+    {
+        for (const ParameterInfo& parameter : Parameters) {
+            const QString option =
+                QStringLiteral("--") +
+                QString::fromLatin1(parameter.option.data(), qsizetype(parameter.option.size()));
+            for (const QString& value : QStringList{"x", "99999999999", "1.5", "", "+3", "5:1"}) {
+                const ParsedWindowOptions parsed = Parse({option, value});
+                QVERIFY(!parsed.options.has_value());
+                const auto runner =
+                    RunProgram({PELIK_SIM_PROGRAM, option.toStdString(), value.toStdString()}, 30s);
+                QString said = QString::fromStdString(runner.err).trimmed();
+                said.remove(QStringLiteral("planet-pelik-sim: "));
+                said.remove(QStringLiteral(" (see --help)"));
+                QCOMPARE(QString::fromStdString(parsed.error), said);
+            }
+            const ParsedWindowOptions several = Parse({option, "1,2"});
+            QVERIFY(!several.options.has_value());
+            QCOMPARE(QString::fromStdString(several.error),
+                     option + " takes one value in the window, got '1,2'");
+        }
     }
 
     void refusedCommandLines_data()
@@ -135,6 +204,13 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--seeds", "7"} << "unknown option '--seeds'";
         QTest::newRow("Qt's option with two dashes")
             << QStringList{"--platform", "xcb"} << "unknown option '--platform'";
+        QTest::newRow("a speed not offered")
+            << QStringList{"--speed", "50"} << "--speed takes full, 1000, 100, 30, 10 or 1, got '50'";
+        QTest::newRow("no speed") << QStringList{"--speed"} << "option --speed needs a value";
+        QTest::newRow("a painting not offered")
+            << QStringList{"--paint-every", "0"} << "--paint-every takes 1, 10 or 100, got '0'";
+        QTest::newRow("a runner's option")
+            << QStringList{"--generations", "5"} << "unknown option '--generations'";
     }
 
     void refusedCommandLines()

@@ -2,6 +2,7 @@
 // real pointer and key input through the X server. under_openbox.sh sets the
 // display up; every check starts planet-pelik afresh.
 
+#include "sim/ocean_palette.h"
 #include "tests/support/pixel_count.h"
 #include "tests/support/runner_picture.h"
 #include "tests/wm/watched_window.h"
@@ -152,6 +153,43 @@ private slots:
         const auto end = window.Process().WaitWithin(std::chrono::seconds(20));
         QVERIFY2(end, "the program did not end at Stop");
         QCOMPARE(end->exitStatus, std::optional<int>(0));
+        QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
+    }
+
+    // Drawn with the real mouse and undone with the real keyboard; the
+    // right button opens the picture's menu, which Escape closes.
+    void drawingAndTheMenuWithRealInput()
+    {
+        WatchedWindow window;
+        QVERIFY(window.Start(Seed7()));
+        QVERIFY(window.Click("ButtonRenderOcean"));
+        const QImage water =
+            RunnerPicture(Seed7() + QStringList{"--generations", "0", "--fish-pop", "0", "--shark-pop", "0"});
+        QTRY_COMPARE_WITH_TIMEOUT(window.Ocean(), water, 10000);
+        const auto cell = [](int x, int y) {
+            return QPoint(pelik::PictureLeft + pelik::CellPixels * x + 1,
+                          pelik::PictureTop + pelik::CellPixels * y + 1);
+        };
+        QVERIFY(DragIn(window.Id(), cell(20, 50), cell(80, 50), QStringLiteral("shift")));
+        const auto redCells = [&] {
+            const QImage ocean = window.Ocean();
+            int red = 0;
+            for (int x = 0; x < pelik::OceanSize; ++x)
+                red += (ocean.pixel(pelik::CellPixels * x + 1, pelik::CellPixels * 50 + 1) | 0xFF000000u) ==
+                       qRgb(255, 0, 0);
+            return red;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(redCells(), 61, 10000);
+        QVERIFY(PressKeys({"ctrl+z"}));
+        QTRY_COMPARE_WITH_TIMEOUT(window.Ocean(), water, 10000);
+
+        const QRect screenBelowClick(PlacementOf(window.Id())->client.topLeft() + cell(30, 30),
+                                     QSize(40, 40));
+        const QImage before = ScreenPixels(screenBelowClick);
+        QVERIFY(ClickAt(window.Id(), cell(30, 30), 3));
+        QTRY_VERIFY2_WITH_TIMEOUT(ScreenPixels(screenBelowClick) != before, "no menu opened", 10000);
+        QVERIFY(PressKeys({"Escape"}));
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenPixels(screenBelowClick), before, 10000);
         QCOMPARE(window.Said(), QStringLiteral("seed 7\n"));
     }
 

@@ -117,11 +117,32 @@ QList<XWindow> WindowsTitled(const QString& title)
     return WindowList(RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", exactly}));
 }
 
-bool ClickAt(XWindow window, QPoint at)
+bool ClickAt(XWindow window, QPoint at, int button)
 {
     return RunTool(QStringLiteral("xdotool"), {"mousemove", "--window", Id(window), QString::number(at.x()),
-                                               QString::number(at.y()), "click", "1"})
+                                               QString::number(at.y()), "click", QString::number(button)})
         .has_value();
+}
+
+// Moved in a few steps, as a hand moves, so that the program sees a drag.
+bool DragIn(XWindow window, QPoint from, QPoint to, const QString& modifier)
+{
+    QStringList words;
+    if (!modifier.isEmpty()) words << "keydown" << modifier;
+    words << "mousemove"
+          << "--window" << Id(window) << QString::number(from.x()) << QString::number(from.y()) << "mousedown"
+          << "1";
+    constexpr int Steps = 8;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        words << "mousemove"
+              << "--window" << Id(window) << QString::number(at.x()) << QString::number(at.y()) << "sleep"
+              << "0.02";
+    }
+    words << "mouseup"
+          << "1";
+    if (!modifier.isEmpty()) words << "keyup" << modifier;
+    return RunTool(QStringLiteral("xdotool"), words).has_value();
 }
 
 bool ClickOnScreen(QPoint at)

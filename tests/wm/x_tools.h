@@ -46,7 +46,10 @@ QList<XWindow> WindowsOfProcess(qint64 pid);
 QList<XWindow> WindowsTitled(const QString& title);
 
 // Real input through the XTEST extension, as from a mouse and keyboard.
-bool ClickAt(XWindow window, QPoint at);
+bool ClickAt(XWindow window, QPoint at, int button = 1);
+// Presses the left button at one point of the window and releases it at
+// another, with a modifier key ("shift", "ctrl") held or none.
+bool DragIn(XWindow window, QPoint from, QPoint to, const QString& modifier = {});
 bool ClickOnScreen(QPoint at);
 bool PressKeys(const QStringList& keys);
 
