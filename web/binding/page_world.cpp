@@ -1,6 +1,5 @@
 #include "web/binding/page_world.h"
 
-#include "experiment/drawn_cell.h"
 #include "experiment/ocean_file.h"
 #include "experiment/world_state.h"
 #include "sim/generation_step.h"
@@ -78,9 +77,9 @@ void PageWorld::SetParameter(const std::string& name, std::int32_t value)
 
 bool PageWorld::Draw(int x, int y, std::int32_t kind)
 {
-    const auto cell = experiment::DrawnCell(kind, world_->params);
-    if (!cell || x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
-    world_->grids.SetCurrent(x, y, *cell);
+    if (kind != pelik::Empty && kind != pelik::Fish && kind != pelik::Shark) return false;
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
+    world_->grids.SetCurrent(x, y, PlacedCell(static_cast<CellKind>(kind), world_->params));
     return true;
 }
 
