@@ -126,7 +126,7 @@ void ComputeRuns(const Experiment& experiment, RunQueue& queue, const StopReques
 }
 
 // How many runs the workers may be ahead of the taker: as many as 64 MB of
-// waiting samples hold, and never fewer than two per thread. Runs of one
+// waiting samples (and their spatial measures) hold, and never fewer than two per thread. Runs of one
 // batch can differ several times over in cost, and a tight bound would
 // leave threads idle behind a slow run. Each waiting run also costs its
 // vector and its place in the map, which matters for short runs.
@@ -134,7 +134,14 @@ std::int32_t RunsAheadAllowed(const Recording& recording, std::int32_t threads)
 {
     constexpr std::int64_t BytesPerWaitingRun = 256;
     const std::int64_t samples = std::int64_t{recording.generations} / std::max(recording.every, 1) + 2;
-    const std::int64_t seriesBytes = std::int64_t{sizeof(Sample)} * samples + BytesPerWaitingRun;
+    // A spatial sample holds its two correlations beside its counts.
+    const std::int64_t spatialBytes =
+        recording.spatial
+            ? std::int64_t{sizeof(SpatialSample)} +
+                  2 * std::int64_t{sizeof(double)} * recording.maxDistance.value_or(DefaultMaxDistance)
+            : 0;
+    const std::int64_t seriesBytes =
+        (std::int64_t{sizeof(Sample)} + spatialBytes) * samples + BytesPerWaitingRun;
     const std::int64_t allowed = std::max(WaitingBytes / seriesBytes, 2 * std::int64_t{threads});
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(allowed, std::numeric_limits<std::int32_t>::max()));

@@ -1,6 +1,7 @@
 #include "experiment/csv_rows.h"
 
 #include "experiment/experiment.h"
+#include "experiment/statistics.h"
 
 #include <ostream>
 
@@ -90,6 +91,42 @@ std::vector<SummaryValueColumn> SummaryValues()
     };
 }
 
+// A kind's time measures, each empty when the kind was not measured.
+void AddTimeValues(std::vector<SummaryValueColumn>& columns, const std::string& kind,
+                   std::optional<KindTimeMeasures> TimeMeasures::*measured)
+{
+    using Field = std::function<std::optional<double>(const KindTimeMeasures&)>;
+    const std::pair<const char*, Field> fields[] = {
+        {"_late_mean", [](const KindTimeMeasures& m) { return std::optional(m.mean); }},
+        {"_late_sd", [](const KindTimeMeasures& m) { return std::optional(m.sd); }},
+        {"_cv", [](const KindTimeMeasures& m) { return m.cv; }},
+        {"_period", [](const KindTimeMeasures& m) { return m.period; }},
+        {"_power", [](const KindTimeMeasures& m) { return m.power; }},
+    };
+    for (const auto& entry : fields) {
+        // Named apart: clang before 16 captures no structured binding in a lambda.
+        const Field& field = entry.second;
+        columns.push_back(
+            {kind + entry.first, ColumnKind::OptionalDecimal, [measured, field](const RunSummary& s) {
+                 const auto& kindMeasures = s.time.*measured;
+                 return SixDecimals(kindMeasures ? field(*kindMeasures) : std::nullopt);
+             }});
+    }
+}
+
+// Over the generations after the transient: each kind's, then the lag.
+std::vector<SummaryValueColumn> TimeValues()
+{
+    std::vector<SummaryValueColumn> columns;
+    AddTimeValues(columns, "fish", &TimeMeasures::fish);
+    AddTimeValues(columns, "sharks", &TimeMeasures::sharks);
+    columns.push_back({"sharks_lag", ColumnKind::OptionalInteger,
+                       [](const RunSummary& s) { return Text(s.time.sharksLag); }});
+    columns.push_back({"lag_correlation", ColumnKind::OptionalDecimal,
+                       [](const RunSummary& s) { return SixDecimals(s.time.lagCorrelation); }});
+    return columns;
+}
+
 std::vector<SummaryColumn> MakeSummaryColumns()
 {
     std::vector<SummaryColumn> columns;
@@ -99,7 +136,9 @@ std::vector<SummaryColumn> MakeSummaryColumns()
                                return Text(value(run));
                            }});
     }
-    for (auto& [name, kind, value] : SummaryValues()) {
+    std::vector<SummaryValueColumn> values = SummaryValues();
+    for (SummaryValueColumn& column : TimeValues()) values.push_back(std::move(column));
+    for (auto& [name, kind, value] : values) {
         columns.push_back(
             {name, kind, [value = std::move(value)](const PlannedRun&, const RunSummary& summary) {
                  return value(summary);

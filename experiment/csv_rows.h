@@ -52,7 +52,10 @@ struct SummaryColumn {
 
 // One row per run: those naming the run, then how many generations it ran,
 // the generation each kind died out (empty when it did not), and the least,
-// most and mean count of each kind over all its generations.
+// most and mean count of each kind over all its generations; then, over
+// the generations after the transient, each kind's _late_mean, _late_sd,
+// _cv, _period and _power, and sharks_lag with its lag_correlation (see
+// time_measures.h), each empty where there was nothing to measure.
 const std::vector<SummaryColumn>& SummaryColumnTable();
 
 // The columns that name a point's parameters, as in the rows: the name, the

@@ -76,10 +76,14 @@ std::optional<RecordedRun> ComputeRun(const Experiment& experiment, std::int32_t
 {
     RecordedRun recorded{StartOfRun(experiment, run), spill ? SampleSeries(spill) : SampleSeries(), {}};
     StartWorld(world, experiment, recorded.start);
+    SpaceMeter meter;
     const bool whole = RecordRun(
         world, experiment.recording,
         [&](const Sample& sample) {
             recorded.samples.Add(sample);
+            if (experiment.recording.spatial)
+                recorded.spatial.push_back(
+                    SpatialSampleOf(world, sample.generation, experiment.recording, meter));
             return true;
         },
         recorded.summary, [&](std::int32_t) { return !(stop && stop()); });

@@ -6,6 +6,7 @@
 
 #include "experiment/run_record.h"
 #include "experiment/sample_series.h"
+#include "experiment/space_measures.h"
 #include "experiment/sweep_plan.h"
 #include "sim/ocean_world.h"
 #include "sim/parameter_table.h"
@@ -53,6 +54,8 @@ struct RecordedRun {
     PlannedRun start;
     SampleSeries samples;
     RunSummary summary;
+    // At each sample's generation, when the recording measures space.
+    std::vector<SpatialSample> spatial{};
 };
 
 // Run k of the experiment from its start to its end, computed in `world`;

@@ -2,8 +2,10 @@
 
 #include "experiment/csv_rows.h"
 #include "experiment/picture_scale.h"
+#include "experiment/point_curves.h"
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
+#include "experiment/space_measures.h"
 #include "experiment/sweep_plan.h"
 #include "sim/parameter_table.h"
 
@@ -54,6 +56,16 @@ std::string PointsLimit() { return std::to_string(MaxPoints) + " points"; }
 std::string PointSummaryColumnsHelp() { return Columns(PointSummaryColumns()); }
 std::string RowColumnsHelp() { return Columns(RowColumns()); }
 std::string SummaryColumnsHelp() { return Columns(SummaryColumns()); }
+std::string PointCurveColumnsHelp() { return Columns(PointCurveColumns()); }
+std::string MaxDistanceHelp() { return Default(DefaultMaxDistance); }
+
+// The columns up to the correlations, then those as a range over r.
+std::string SpatialColumnsHelp()
+{
+    std::vector<std::string> columns = SpatialColumns(0);
+    columns.insert(columns.end(), {"fish_corr_1..fish_corr_D", "sharks_corr_1..sharks_corr_D"});
+    return Columns(columns);
+}
 std::string ScaleHelp()
 {
     return std::to_string(MinPictureScale) + ".." + std::to_string(MaxPictureScale) + Default(1);
@@ -96,6 +108,14 @@ constexpr std::array After{
               "record generation 0, every N-th generation and the last", EveryDefault},
     OptionRow{"stop-when", "WHAT", Word, true, false, Kept, Kept, "stop_when",
               "end a run at the first generation ", StopWordsHelp},
+    OptionRow{"transient", "G", Number, true, false, Kept, Kept, "transient",
+              "the generations at the start of each run that the summary's time\n"
+              "measures leave out, 0 or more and fewer than --generations\n"
+              "(default: a quarter of --generations)"},
+    OptionRow{"max-distance", "D", Number, true, false, Kept, Kept, "max_distance",
+              "the farthest distance of --spatial's pair correlations, 1 to half\n"
+              "the ocean's shorter side",
+              MaxDistanceHelp},
     OptionRow{"load-state", "PATH", Path, true, false, Kept, Kept, "start",
               "start from a state saved by --save-state (one run), or from an\n"
               "ocean drawn by hand as \"x y kind breedTimer stomach\" lines, the\n"
@@ -113,10 +133,22 @@ constexpr std::array After{
               "kind died out with its 95 % Wilson interval, and the quartiles\n"
               "of the generation it died out in:",
               PointSummaryColumnsHelp},
+    OptionRow{"point-curves", "PATH", Path, true, false, Dropped, Kept, "",
+              "one row per point and recorded generation: how many of its runs\n"
+              "are still going, and each kind's mean, standard deviation,\n"
+              "quartiles and median over them:",
+              PointCurveColumnsHelp},
     OptionRow{"csv", "PATH", Path, true, false, Renamed, Kept, "",
               "the recorded generations of every run (default or \"-\": standard output):", RowColumnsHelp},
     OptionRow{"summary", "PATH", Path, true, false, Renamed, Kept, "",
               "one row per run; an extinct column is empty when the kind lived:", SummaryColumnsHelp},
+    OptionRow{"spatial", "PATH", Path, true, false, Renamed, Kept, "",
+              "one row per run and recorded generation: the patches of fish and\n"
+              "clusters of sharks (cells joined through their eight neighbours\n"
+              "across the edges), their mean and largest size, the share of fish\n"
+              "beside a shark, and each kind's pair correlation C(r) up to\n"
+              "--max-distance D with its correlation length:",
+              SpatialColumnsHelp},
     OptionRow{"dump", "PATH", Path, true, true, Kept, Kept, "",
               "the final ocean, one \"x y kind breedTimer stomach\" line per cell that\n"
               "is not all zero, x outer, y inner (\"-\": standard output); one run only"},

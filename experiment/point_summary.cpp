@@ -3,32 +3,16 @@
 #include "experiment/csv_rows.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <ostream>
 #include <utility>
 
 namespace pelik::experiment {
 namespace {
 
-// The standard normal's 97.5 % quantile: a two-sided 95 % interval.
-constexpr double Z95 = 1.959963984540054;
-
-double Mean(const std::vector<double>& values)
-{
-    double sum = 0;
-    for (const double value : values) sum += value;
-    return sum / static_cast<double>(values.size());
-}
-
 // The sample standard deviation (divided by n - 1): none for one run.
 std::string StandardDeviation(const std::vector<double>& values)
 {
-    if (values.size() < 2) return "";
-    const double mean = Mean(values);
-    double squares = 0;
-    for (const double value : values) squares += (value - mean) * (value - mean);
-    return SixDecimals(std::sqrt(squares / static_cast<double>(values.size() - 1)));
+    return SixDecimals(SampleStandardDeviation(values));
 }
 
 std::string QuantileText(const std::vector<std::int32_t>& generations, double q)
@@ -134,32 +118,6 @@ void WritePointSummaryRow(std::ostream& csv, const PointRuns& point)
     std::vector<std::string> cells;
     for (const PointSummaryColumn& column : PointSummaryColumnTable()) cells.push_back(column.text(point));
     WriteCsvLine(csv, cells);
-}
-
-std::string SixDecimals(double value)
-{
-    char text[64];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 6);
-    return std::string(text, written.ptr);
-}
-
-Interval WilsonInterval(std::int64_t hits, std::int64_t trials)
-{
-    const double n = static_cast<double>(trials);
-    const double p = static_cast<double>(hits) / n;
-    const double z2 = Z95 * Z95;
-    const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
-    const double half = Z95 / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
-    // Rounding may carry an end a hair past 0 or 1, which would print "-0.000000".
-    return {std::clamp(centre - half, 0.0, 1.0), std::clamp(centre + half, 0.0, 1.0)};
-}
-
-double Quantile(const std::vector<double>& sorted, double q)
-{
-    const double h = static_cast<double>(sorted.size() - 1) * q;
-    const auto below = static_cast<std::size_t>(std::floor(h));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (h - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
 }  // namespace pelik::experiment

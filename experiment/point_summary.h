@@ -10,6 +10,7 @@
 
 #include "experiment/csv_rows.h"
 #include "experiment/run_record.h"
+#include "experiment/statistics.h"
 #include "experiment/sweep_plan.h"
 
 #include <cstdint>
@@ -71,22 +72,5 @@ std::vector<std::string> PointSummaryColumns();
 
 void WritePointSummaryHeader(std::ostream& csv);
 void WritePointSummaryRow(std::ostream& csv, const PointRuns& point);
-
-// The statistics, exposed for their tests.
-
-// The value with six decimals, "12.500000", the same on every machine.
-std::string SixDecimals(double value);
-
-// The 95 % Wilson score interval of a share of `hits` in `trials` (> 0).
-struct Interval {
-    double low = 0;
-    double high = 0;
-};
-Interval WilsonInterval(std::int64_t hits, std::int64_t trials);
-
-// The q-quantile of sorted values (not empty) by linear interpolation
-// between order statistics, as numpy's and pandas' default (Hyndman and
-// Fan's type 7): h = (n - 1) q.
-double Quantile(const std::vector<double>& sorted, double q);
 
 }  // namespace pelik::experiment

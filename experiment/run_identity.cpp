@@ -1,5 +1,6 @@
 #include "experiment/run_identity.h"
 
+#include "experiment/space_measures.h"
 #include "sim/parameter_table.h"
 #include "text/fnv_hash.h"
 
@@ -75,6 +76,9 @@ std::string RunIdentity(const Experiment& experiment, std::int32_t firstRun, std
     identity += " first-run=" + std::to_string(firstRun);
     identity += " ocean=" + OceanWord(experiment);
     identity += " points=" + PointsWord(plan);
+    // What only one output's bytes depend on.
+    if (output == "summary") identity += " transient=" + std::to_string(TransientOf(recording));
+    if (output == "spatial") identity += " max-distance=" + std::to_string(ColumnsBound(recording));
     return identity;
 }
 

@@ -60,18 +60,29 @@ std::string StopWordList(std::string_view quote)
     return list;
 }
 
+std::int32_t TransientOf(const Recording& recording)
+{
+    return recording.transient.value_or(recording.generations / TransientDivisor);
+}
+
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,
                const GenerationReached& reached)
 {
     summary = RunSummary{};
+    std::optional<LateSeries> late;
+    if (recording.measureTime) late.emplace(TransientOf(recording));
     for (std::int32_t step = 0;; ++step) {
         const Sample sample{world.Iterations, CountPopulation(world)};
         CountSample(summary, sample);
+        if (late) late->Count(sample.count);
         const bool last = step == recording.generations || StopsHere(recording.stop, sample.count);
         if (step == 0 || last || sample.generation % recording.every == 0) {
             if (!take(sample)) return false;
         }
-        if (last) return true;
+        if (last) {
+            if (late) summary.time = recording.measureTime(late->Counts());
+            return true;
+        }
         // Asked between generations, so a stop leaves the world whole at the
         // generation it names.
         if (reached && !reached(sample.generation)) return false;

@@ -4,6 +4,7 @@
 // generations, every N-th generation sampled, stopped early when a kind dies
 // out if asked, and summed up as it goes.
 
+#include "experiment/time_measures.h"
 #include "sim/ocean_commands.h"
 #include "sim/ocean_world.h"
 
@@ -37,12 +38,30 @@ std::string_view WordOf(StopWhen stop);
 // between the quotes given.
 std::string StopWordList(std::string_view quote = "");
 
+// The default transient is this share of the generations asked for: a
+// quarter, rounded down.
+inline constexpr std::int32_t TransientDivisor = 4;
+
 // The defaults are those of a run and of every front end.
 struct Recording {
     std::int32_t generations = 100;  // steps at most
     std::int32_t every = 1;          // sample the generations that are multiples of this
     StopWhen stop = StopWhen::Never;
+    // The first generations of a run that the time measures leave out;
+    // none: generations / TransientDivisor.
+    std::optional<std::int32_t> transient;
+    // Measures each run over the generations after its transient, into its
+    // summary; none leaves the summary's time measures empty. Front ends that
+    // link the measures library give MeasureTime.
+    TimeMeasurer measureTime = nullptr;
+    // Measure the ocean in space at every recorded generation, the pair
+    // correlation up to maxDistance (none: the default bound).
+    bool spatial = false;
+    std::optional<std::int32_t> maxDistance;
 };
+
+// The transient in force: the one given, or the default share.
+std::int32_t TransientOf(const Recording& recording);
 
 // A generation is named by the world's own counter, so a run resumed from
 // a saved world goes on numbering where it stopped.
@@ -63,6 +82,8 @@ struct RunSummary {
     std::int64_t fishSum = 0;
     std::int64_t sharksSum = 0;
     std::int64_t generationsCounted = 0;
+    // Over the generations after the transient, when the recording measures them.
+    TimeMeasures time{};
 
     friend bool operator==(const RunSummary&, const RunSummary&) = default;
 };
@@ -80,7 +101,8 @@ using SampleTaken = std::function<bool(const Sample&)>;
 // sampled or not; returning false stops the run there.
 using GenerationReached = std::function<bool(std::int32_t generation)>;
 
-// Steps the world and fills the summary. Returns false when take or
+// Steps the world and fills the summary, its time measures too when the
+// recording has a measurer. Returns false when take or
 // reached stopped the run, true when it ran its course (all its
 // generations, or until the stop condition held).
 bool RecordRun(OceanWorld& world, const Recording& recording, const SampleTaken& take, RunSummary& summary,

@@ -1,6 +1,7 @@
 #include "experiment/settings_check.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/space_measures.h"
 
 namespace pelik::experiment {
 
@@ -46,6 +47,23 @@ std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven
         if (settings.given[k])
             return holds + "parameters, so " + words.name(Parameters[k].option) + " cannot be used with it";
     }
+    return {};
+}
+
+std::string MeasuresProblem(const ExperimentSettings& settings, std::int32_t width, std::int32_t height,
+                            const SettingWords& words)
+{
+    const Recording& recording = settings.recording;
+    if (const auto transient = recording.transient) {
+        if (*transient < 0)
+            return words.name("transient") + " must not be negative, got " + std::to_string(*transient);
+        if (*transient >= recording.generations)
+            return words.name("transient") + " " + std::to_string(*transient) +
+                   " leaves nothing of the run to measure: it must be shorter than " +
+                   words.name("generations") + " " + std::to_string(recording.generations);
+    }
+    if (recording.maxDistance)
+        return MaxDistanceProblem(words.name("max-distance"), *recording.maxDistance, width, height);
     return {};
 }
 

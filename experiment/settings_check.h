@@ -37,4 +37,10 @@ std::string GivenBesidePoints(const ExperimentSettings& settings, const PointLis
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,
                               std::int32_t firstRun, const SettingWords& words);
 
+// A transient that leaves no generation of the run to measure, or a
+// distance bound of the pair correlation beyond half of a width x height
+// ocean; "" when both fit.
+std::string MeasuresProblem(const ExperimentSettings& settings, std::int32_t width, std::int32_t height,
+                            const SettingWords& words);
+
 }  // namespace pelik::experiment

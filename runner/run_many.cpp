@@ -6,6 +6,7 @@
 #include "experiment/point_curves.h"
 #include "experiment/rows_read_back.h"
 #include "experiment/run_identity.h"
+#include "experiment/space_measures.h"
 #include "outputs/batch_files.h"
 #include "outputs/spill_file.h"
 #include "runner/continuation.h"
@@ -81,6 +82,7 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
         report += next == plan.firstRun ? none : CompleteRuns(plan, next, csv);
     }
     if (outputs.WantsPlots()) report += "; the plot was not written";
+    if (outputs.PointCurves()) report += "; the point curves were not written";
     const std::uint32_t seed = command.experiment.plan.firstSeed;
     std::string_view leftOut;
     if (outputs.PointSummary()) {
@@ -100,16 +102,27 @@ int ReportStop(const Command& command, const BatchPlan& plan, std::int32_t next,
     return Complain(console, report, ExitStatusForSignal(console.StopSignal()));
 }
 
-// The rows and the summary, when both go to files, keep their finished
-// runs in progress files, which a command with --resume goes on from.
-std::vector<KeptOutput> RowOutputs(const Command& command, RunOutputs& outputs)
+// The rows, the summary and the spatial measures, when all go to files,
+// keep their finished runs in progress files, which a command with
+// --resume goes on from. Each output's place among them is its slot.
+struct RowSlots {
+    std::vector<KeptOutput> outputs;
+    std::optional<std::size_t> summary;
+    std::optional<std::size_t> spatial;
+};
+
+RowSlots RowOutputs(const Command& command, RunOutputs& outputs)
 {
     const std::int32_t first = command.options.firstRun;
-    std::vector<KeptOutput> kept{
-        {&outputs.Csv(), experiment::RunIdentity(command.experiment, first, "rows")}};
-    if (outputs.Summary())
-        kept.push_back({outputs.Summary(), experiment::RunIdentity(command.experiment, first, "summary")});
-    return kept;
+    RowSlots slots{{{&outputs.Csv(), experiment::RunIdentity(command.experiment, first, "rows")}}, {}, {}};
+    const auto add = [&](OutputTarget* target, std::string_view what, std::optional<std::size_t>& slot) {
+        if (target == nullptr) return;
+        slot = slots.outputs.size();
+        slots.outputs.push_back({target, experiment::RunIdentity(command.experiment, first, what)});
+    };
+    add(outputs.Summary(), "summary", slots.summary);
+    add(outputs.Spatial(), "spatial", slots.spatial);
+    return slots;
 }
 
 // A batch that returns without saying how it ended failed: its progress
@@ -146,13 +159,22 @@ Resumed TakeUpKeptRuns(const Command& command, const BatchPlan& plan, RunOutputs
     if (outputs.PointSummary() && start.runs > 0 && !KeptRowsFinishPointSummary(command))
         return {plan.firstRun, {}, PointSummaryNotFinished(command), ExitBadInput};
     Resumed resumed{plan.firstRun + start.runs, {}, {}, ExitDone};
-    if ((outputs.WantsPlots() || outputs.PointSummary()) && start.runs > 0) {
+    if ((outputs.WantsPlots() || outputs.PointSummary() || outputs.PointCurves()) && start.runs > 0) {
         std::ostringstream rows;
         if (std::string problem = kept.CopyKeptRunsOf(0, rows); !problem.empty())
             return {plan.firstRun, {}, std::move(problem), ExitWriteFailed};
         resumed.kept = experiment::RunsFromRows(rows.view());
     }
     return resumed;
+}
+
+// The first of the row outputs that is not a file.
+std::string NotAFile(const std::vector<KeptOutput>& outputs)
+{
+    for (const KeptOutput& output : outputs) {
+        if (output.target->GetKind() != OutputTarget::Kind::File) return output.target->Name();
+    }
+    return {};
 }
 
 PlottedRun PlottedOf(RecordedRun&& run, std::int32_t repetitions)
@@ -168,19 +190,22 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     const SweepPlan& sweep = command.experiment.plan;
     const BatchPlan plan{command.options.firstRun, static_cast<std::int32_t>(sweep.RunCount()),
                          ThreadsFor(command.options)};
-    outputs::BatchFiles files(RowOutputs(command, outputs));
+    const RowSlots slots = RowOutputs(command, outputs);
+    outputs::BatchFiles files(slots.outputs);
     if (!files.Keeps() && command.options.resume) {
         return Complain(console,
-                        "--resume goes on from the progress files beside the rows and the summary, "
-                        "so they must go to files, not to " +
-                            (outputs.Csv().GetKind() == OutputTarget::Kind::File ? outputs.Summary()->Name()
-                                                                                 : outputs.Csv().Name()),
+                        std::string("--resume goes on from the progress files beside the rows") +
+                            (slots.spatial ? ", the summary and the spatial measures" : " and the summary") +
+                            ", so they must go to files, not to " + NotAFile(slots.outputs),
                         ExitBadInput);
     }
     std::ostream& csv = outputs.Csv().Stream();
     std::ostream* summary = outputs.Summary() ? &outputs.Summary()->Stream() : nullptr;
+    std::ostream* spatial = outputs.Spatial() ? &outputs.Spatial()->Stream() : nullptr;
+    const std::int32_t bound = experiment::ColumnsBound(command.experiment.recording);
     experiment::WriteRowsHeader(csv);
     if (summary) experiment::WriteSummaryHeader(*summary);
+    if (spatial) experiment::WriteSpatialHeader(*spatial, bound);
     std::vector<PlottedRun> plotted;
     std::vector<RecordedRun> keptRuns;
     std::int32_t next = plan.firstRun;
@@ -198,24 +223,32 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     std::optional<ProgressMeter> progress;
     if (ShowsProgress(command.options, console)) progress.emplace(console.err, plan.endRun, "run", next);
     std::optional<experiment::PointGatherer> points = PointsFor(outputs.PointSummary(), sweep.repetitions);
-    for (RecordedRun& run : keptRuns) {
+    std::optional<experiment::CurveGatherer> curves =
+        CurvesFor(outputs.PointCurves(), sweep.repetitions, command.experiment.recording.generations);
+    // Only the plot and the curves need a run once its rows are written.
+    const auto keep = [&](RecordedRun&& run) {
         if (points) points->Add(run.start, run.summary);
+        if (curves) curves->Add(run.start, run.samples.Gathered());
         if (outputs.WantsPlots()) plotted.push_back(PlottedOf(std::move(run), sweep.repetitions));
-    }
+    };
+    for (RecordedRun& run : keptRuns) keep(std::move(run));
     const auto take = [&](RecordedRun&& run) {
-        if (points) points->Add(run.start, run.summary);
         bool written = files.Write(0, run.start.run, [&run](std::ostream& to) {
             experiment::WriteRows(to, run.start, run.samples);
         });
-        if (summary)
-            written = files.Write(1, run.start.run, [&run](std::ostream& to) {
+        if (slots.summary)
+            written = files.Write(*slots.summary, run.start.run, [&run](std::ostream& to) {
                 experiment::WriteSummaryRow(to, run.start, run.summary);
+            }) && written;
+        if (slots.spatial)
+            written = files.Write(*slots.spatial, run.start.run, [&run, bound](std::ostream& to) {
+                for (const experiment::SpatialSample& sample : run.spatial)
+                    experiment::WriteSpatialRow(to, run.start, sample, bound);
             }) && written;
         next = run.start.run + 1;
         if (progress) progress->Update(next);
-        // Only the plot needs a run once its rows are written.
-        if (outputs.WantsPlots()) plotted.push_back(PlottedOf(std::move(run), sweep.repetitions));
-        return written && csv && (!summary || *summary);
+        keep(std::move(run));
+        return written && csv && (!summary || *summary) && (!spatial || *spatial);
     };
     bool complete = next == plan.endRun;
     try {
@@ -238,13 +271,14 @@ int RunMany(Command& command, RunOutputs& outputs, const Console& console)
     if (progress) progress->Clear();
     if (const std::string problem = files.Settle(); !problem.empty())
         return Complain(console, problem + "; the batch is incomplete", ExitWriteFailed);
-    if (csv && (!summary || *summary) && !complete) {
+    if (csv && (!summary || *summary) && (!spatial || *spatial) && !complete) {
         const int status = ReportStop(command, plan, next, outputs, files.Kept(), console);
         // The finished runs stay for --resume even when the rows could not be put in place.
         files.Finish(End::Stopped, next > plan.firstRun);
         return status;
     }
     if (points) points->Finish();
+    if (curves) curves->Finish();
     if (csv && outputs.WantsPlots())
         outputs.WritePlots(experiment::LayoutOf(sweep, command.experiment.recording.generations), plotted);
     const int status = FinishOutputs(outputs, console, "the batch is incomplete");

@@ -2,6 +2,7 @@
 
 #include "experiment/option_table.h"
 #include "experiment/picture_scale.h"
+#include "experiment/settings_check.h"
 #include "experiment/sweep_values.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
@@ -100,6 +101,23 @@ std::string SetStop(RunOptions& options, std::string_view name, std::string_view
     return {};
 }
 
+std::string SetTransient(RunOptions& options, std::string_view name, std::string_view value)
+{
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(name, value);
+    if (*number < 0) return std::string(name) + " must not be negative, got " + Quoted(value);
+    options.recording.transient = *number;
+    return {};
+}
+
+std::string SetMaxDistance(RunOptions& options, std::string_view name, std::string_view value)
+{
+    std::int32_t bound = 0;
+    std::string problem = ReadCount(bound, name, value);
+    if (problem.empty()) options.recording.maxDistance = bound;
+    return problem;
+}
+
 std::string SetScale(RunOptions& options, std::string_view name, std::string_view value)
 {
     using experiment::MaxPictureScale;
@@ -144,9 +162,13 @@ constexpr Setter Setters[] = {
     {"jobs", SetJobs},
     {"every", SetEvery},
     {"stop-when", SetStop},
+    {"transient", SetTransient},
+    {"max-distance", SetMaxDistance},
     {"load-state", SetOptionalPath<&RunOptions::loadStatePath>},
     {"points", SetOptionalPath<&RunOptions::pointsPath>},
     {"point-summary", SetOptionalPath<&RunOptions::pointSummaryPath>},
+    {"point-curves", SetOptionalPath<&RunOptions::pointCurvesPath>},
+    {"spatial", SetOptionalPath<&RunOptions::spatialPath>},
     {"csv", SetCsvPath},
     {"summary", SetOptionalPath<&RunOptions::summaryPath>},
     {"dump", SetOptionalPath<&RunOptions::dumpPath>},
@@ -232,6 +254,13 @@ std::string PointsConflict(const RunOptions& options)
     return experiment::SweptBesidePoints(options, CommandLineWords());
 }
 
+// The ocean the measures look at. Every run's ocean is OceanSize square
+// for now; a plan of oceans of several sizes would check the smallest.
+std::string MeasuresConflict(const RunOptions& options)
+{
+    return experiment::MeasuresProblem(options, OceanSize, OceanSize, CommandLineWords());
+}
+
 }  // namespace
 
 const experiment::SettingWords& CommandLineWords()
@@ -284,6 +313,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args, const std::fu
     }
     std::string problem = options.pointsPath && !options.help && !options.version ? PointsConflict(options)
                                                                                   : OptionsConflict(options);
+    if (problem.empty() && !options.help && !options.version) problem = MeasuresConflict(options);
     if (!problem.empty()) return Failure(std::move(problem));
     return {std::move(options), {}};
 }

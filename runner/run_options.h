@@ -39,6 +39,8 @@ struct RunOptions : experiment::ExperimentSettings {
     std::int32_t scale = 1;                   // of every picture file
     std::optional<std::string> pointsPath{};  // read into `points` by ReadPointsOption
     std::optional<std::string> pointSummaryPath{};
+    std::optional<std::string> pointCurvesPath{};
+    std::optional<std::string> spatialPath{};
     std::optional<std::string> writeExperimentPath{};
     // Every option read, in command-line words: an --experiment file's
     // first, then the command line's, so that the last of a name is the

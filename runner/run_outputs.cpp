@@ -15,6 +15,7 @@ struct OptionalOutput {
 // After the CSV, in this order: the order in which two outputs sharing a
 // file are named. The constructor's slots follow the same order.
 constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summary"},
+                                              {&RunOptions::spatialPath, "spatial measures"},
                                               {&RunOptions::dumpPath, "dump"},
                                               {&RunOptions::svgPath, "plot"},
                                               {&RunOptions::phaseSvgPath, "phase plot"},
@@ -22,6 +23,7 @@ constexpr OptionalOutput OptionalOutputs[] = {{&RunOptions::summaryPath, "summar
                                               {&RunOptions::saveStatePath, "state"},
                                               {&RunOptions::gifPath, "animation"},
                                               {&RunOptions::pointSummaryPath, "point summary"},
+                                              {&RunOptions::pointCurvesPath, "point curves"},
                                               {&RunOptions::writeExperimentPath, "experiment"}};
 
 std::vector<outputs::OutputRequest> Requests(const RunOptions& options)
@@ -40,9 +42,9 @@ RunOutputs::RunOutputs(const RunOptions& options, const outputs::Console& consol
     : set_(Requests(options), console)
 {
     static constexpr outputs::OutputTarget* RunOutputs::*slots[] = {
-        &RunOutputs::summary_,  &RunOutputs::dump_,         &RunOutputs::svg_,
-        &RunOutputs::phaseSvg_, &RunOutputs::png_,          &RunOutputs::state_,
-        &RunOutputs::gif_,      &RunOutputs::pointSummary_, &RunOutputs::experiment_};
+        &RunOutputs::summary_,      &RunOutputs::spatial_,     &RunOutputs::dump_,      &RunOutputs::svg_,
+        &RunOutputs::phaseSvg_,     &RunOutputs::png_,         &RunOutputs::state_,     &RunOutputs::gif_,
+        &RunOutputs::pointSummary_, &RunOutputs::pointCurves_, &RunOutputs::experiment_};
     static_assert(std::size(slots) == std::size(OptionalOutputs));
     csv_ = &set_.At(0);
     std::size_t next = 1;

@@ -31,6 +31,8 @@ public:
     outputs::OutputTarget* Summary() { return summary_; }
     outputs::OutputTarget* SavedState() { return state_; }
     outputs::OutputTarget* PointSummary() { return pointSummary_; }
+    outputs::OutputTarget* PointCurves() { return pointCurves_; }
+    outputs::OutputTarget* Spatial() { return spatial_; }
     outputs::OutputTarget* Experiment() { return experiment_; }
 
     // The plot and the phase plot, those that were asked for.
@@ -41,10 +43,10 @@ public:
     // Every output, all of them or none.
     std::string FinishAll() { return set_.FinishAll(); }
 
-    // Just the rows: the CSV and the summary, with the experiment that made
-    // them. For a batch stopped part way, whose rows are those of whole runs;
+    // Just the rows: the CSV, the summary and the spatial measures, with the
+    // experiment that made them. For a batch stopped part way, whose rows are those of whole runs;
     // its points may not be whole.
-    std::string FinishRows() { return set_.FinishOnly({csv_, summary_, experiment_}); }
+    std::string FinishRows() { return set_.FinishOnly({csv_, summary_, spatial_, experiment_}); }
 
 private:
     outputs::OutputSet set_;
@@ -56,6 +58,8 @@ private:
     outputs::OutputTarget* summary_ = nullptr;
     outputs::OutputTarget* state_ = nullptr;
     outputs::OutputTarget* pointSummary_ = nullptr;
+    outputs::OutputTarget* pointCurves_ = nullptr;
+    outputs::OutputTarget* spatial_ = nullptr;
     outputs::OutputTarget* experiment_ = nullptr;
     outputs::OutputTarget* gif_ = nullptr;
     outputs::OutputFolder* frames_ = nullptr;

@@ -51,6 +51,19 @@ std::optional<experiment::PointGatherer> PointsFor(OutputTarget* pointSummary, s
         [&csv](const experiment::PointRuns& point) { experiment::WritePointSummaryRow(csv, point); });
 }
 
+std::optional<experiment::CurveGatherer> CurvesFor(OutputTarget* pointCurves, std::int32_t repetitions,
+                                                   std::int64_t endGeneration)
+{
+    if (pointCurves == nullptr) return std::nullopt;
+    std::ostream& csv = pointCurves->Stream();
+    experiment::WritePointCurvesHeader(csv);
+    return std::optional<experiment::CurveGatherer>(
+        std::in_place, repetitions, endGeneration,
+        [&csv](const experiment::PlannedRun& first, const experiment::PointCurve& curve) {
+            experiment::WritePointCurveRows(csv, first, curve);
+        });
+}
+
 std::string StoppedBy(const Console& console) { return "stopped by " + SignalName(console.StopSignal()); }
 
 }  // namespace pelik::runner

@@ -4,6 +4,7 @@
 // standard error, the progress rule, the point summary, and finishing the
 // outputs.
 
+#include "experiment/point_curves.h"
 #include "experiment/point_summary.h"
 #include "outputs/console.h"
 #include "runner/run_options.h"
@@ -36,6 +37,11 @@ int FinishOutputs(RunOutputs& outputs, const outputs::Console& console, std::str
 // point's row once it is whole; nothing when no point summary was asked for.
 std::optional<experiment::PointGatherer> PointsFor(outputs::OutputTarget* pointSummary,
                                                    std::int32_t repetitions);
+
+// Writes the point curves' header and gathers the runs, writing each point's
+// rows once it is whole; nothing when no point curves were asked for.
+std::optional<experiment::CurveGatherer> CurvesFor(outputs::OutputTarget* pointCurves,
+                                                   std::int32_t repetitions, std::int64_t endGeneration);
 
 // "stopped by SIGINT", for the message of a run that a signal stopped.
 std::string StoppedBy(const outputs::Console& console);

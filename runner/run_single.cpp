@@ -4,6 +4,7 @@
 #include "experiment/ocean_png.h"
 #include "experiment/plot_layout.h"
 #include "experiment/point_curves.h"
+#include "experiment/space_measures.h"
 #include "experiment/world_state.h"
 #include "runner/exit_status.h"
 #include "runner/frame_outputs.h"
@@ -36,9 +37,38 @@ struct RowsWritten {
 
 // Writes the rows and the pictures as the run goes, with the progress on a
 // terminal counting the generations made since the start.
+// The spatial measures' rows go out as the run goes, as its rows do.
+class SpatialRows {
+public:
+    SpatialRows(OutputTarget* target, const experiment::Recording& recording)
+        : csv_(target ? &target->Stream() : nullptr),
+          recording_(recording),
+          bound_(experiment::ColumnsBound(recording))
+    {
+        if (csv_) experiment::WriteSpatialHeader(*csv_, bound_);
+    }
+
+    void Take(const OceanWorld& world, const PlannedRun& start, std::int32_t generation)
+    {
+        if (csv_)
+            experiment::WriteSpatialRow(
+                *csv_, start, experiment::SpatialSampleOf(world, generation, recording_, meter_), bound_);
+    }
+
+    bool Good() const { return csv_ == nullptr || static_cast<bool>(*csv_); }
+
+private:
+    std::ostream* csv_;
+    const experiment::Recording& recording_;
+    std::int32_t bound_;
+    experiment::SpaceMeter meter_;
+};
+
 RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command& command, std::ostream& csv,
-                      PlottedRun* plotted, FrameOutputs& frames, RunSummary& summary, const Console& console)
+                      PlottedRun* plotted, FrameOutputs& frames, RunSummary& summary, RunOutputs& outputs,
+                      const Console& console)
 {
+    SpatialRows spatial(outputs.Spatial(), command.experiment.recording);
     std::optional<ProgressMeter> meter;
     if (ShowsProgress(command.options, console))
         meter.emplace(console.err, command.options.recording.generations);
@@ -55,8 +85,9 @@ RowsWritten WriteRows(OceanWorld& world, const PlannedRun& start, const Command&
             rows.last = sample.generation;
             if (plotted != nullptr) plotted->samples.push_back(sample);
             frames.Take(world.grids.CurrentView(), sample.generation);
+            spatial.Take(world, start, sample.generation);
             showProgress(sample.generation);
-            return static_cast<bool>(csv);
+            return csv && spatial.Good();
         },
         summary,
         [&](std::int32_t generation) {
@@ -80,6 +111,14 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
     if (auto points = PointsFor(outputs.PointSummary(), command.experiment.plan.repetitions)) {
         points->Add(start, summary);
         points->Finish();
+    }
+    if (outputs.PointCurves()) {
+        const std::vector<Sample>& samples = plotted.front().samples;
+        auto curves =
+            CurvesFor(outputs.PointCurves(), command.experiment.plan.repetitions,
+                      std::int64_t{samples.front().generation} + command.experiment.recording.generations);
+        curves->Add(start, samples);
+        curves->Finish();
     }
     if (OutputTarget* dump = outputs.Dump())
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
@@ -135,9 +174,10 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
     std::ostream& csv = outputs.Csv().Stream();
     FrameOutputs frames(outputs, command.options.scale,
                         std::int64_t{world->Iterations} + command.experiment.recording.generations);
-    const RowsWritten rows =
-        WriteRows(*world, start, command, csv, outputs.WantsPlots() ? &plotted.front() : nullptr, frames,
-                  summary, console);
+    // The plots and the point curves draw on the run's samples.
+    const bool keepsSamples = outputs.WantsPlots() || outputs.PointCurves();
+    const RowsWritten rows = WriteRows(*world, start, command, csv, keepsSamples ? &plotted.front() : nullptr,
+                                       frames, summary, outputs, console);
     if (csv && !rows.whole) return ReportStop(command, *world, rows, frames, outputs, console);
     if (csv) WriteEndOutputs(*world, start, summary, command, plotted, frames, outputs);
     return FinishOutputs(outputs, console, "the run is incomplete");

@@ -1,6 +1,7 @@
 #include "runner/runner_main.h"
 
 #include "experiment/experiment.h"
+#include "experiment/oscillations.h"
 #include "experiment/run_identity.h"
 #include "outputs/descriptor_stream.h"
 #include "outputs/progress_file.h"
@@ -82,6 +83,16 @@ experiment::ExperimentText ExperimentOf(const RunOptions& options, std::optional
     return experiment::WriteExperimentText(read, *options.writeExperimentPath);
 }
 
+// What each run records and measures: the time measures for the summary,
+// the space for --spatial.
+experiment::Recording RecordingOf(const RunOptions& options)
+{
+    experiment::Recording recording = options.recording;
+    if (options.summaryPath) recording.measureTime = experiment::MeasureTime;
+    recording.spatial = options.spatialPath.has_value();
+    return recording;
+}
+
 // The points and the start are read and every output is open before the
 // seed is announced or the run starts, so that a refused file costs no time
 // and changes nothing.
@@ -103,7 +114,7 @@ int Run(RunOptions& options, std::span<const std::string_view> args, const Conso
     if (outputs::OutputTarget* file = outputs.Experiment())
         file->Stream() << ExperimentOf(options, seedGiven ? std::nullopt : std::optional(seed)).text;
     Command command{options,
-                    {options.Plan(seed), options.recording, std::move(ocean.drawn)},
+                    {options.Plan(seed), RecordingOf(options), std::move(ocean.drawn)},
                     std::move(ocean.saved.world),
                     args};
     if (command.savedWorld)

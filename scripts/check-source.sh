@@ -55,6 +55,13 @@ while IFS= read -r file; do
   failed=1
 done < <(git grep -l -E '#include (<gif_lib.h>|"experiment/(ocean_gif|gif_lzw).h")' -- experiment |
   grep -v -x -E 'experiment/(ocean_gif|gif_lzw)\.(h|cpp)' || true)
+# FFTW stays in the time measures' own library (pelik_measures), so the rest
+# of the experiment core builds without it.
+while IFS= read -r file; do
+  echo "layers: $file uses FFTW, which only experiment/fft_plans.*, spectrum.* and oscillations.* may" >&2
+  failed=1
+done < <(git grep -l -E '#include (<fftw3.h>|"experiment/(fft_plans|spectrum|oscillations).h")' -- experiment |
+  grep -v -x -E 'experiment/(fft_plans|spectrum|oscillations)\.(h|cpp)' || true)
 # Every Python file as flake8 leaves it, with the checked-in .flake8.
 if ! git ls-files -z '*.py' | xargs -0 -r flake8 --config "$root/.flake8" >&2; then
   echo "flake8: fix the lines above" >&2

@@ -7,7 +7,7 @@ set -euo pipefail
 
 # The page: Emscripten, whose JavaScript optimiser needs acorn, Node, pako
 # (its deflate is the page's zlib) and toml++'s headers.
-web_packages=(cmake ninja-build python3 emscripten node-acorn nodejs node-pako libtomlplusplus-dev)
+web_packages=(cmake ninja-build pkg-config python3 emscripten node-acorn nodejs node-pako libtomlplusplus-dev)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
 else
@@ -24,7 +24,7 @@ else
   python3-matplotlib python3-pil python3-pytest python3-scipy python3-tqdm mypy
   python3-nbclient python3-ipykernel jupyter-notebook flake8
   python3-venv python3-pip python3-setuptools python3-wheel
-  libtomlplusplus-dev libgif-dev librsvg2-bin
+  libtomlplusplus-dev libgif-dev librsvg2-bin libfftw3-dev
   )
 fi
 

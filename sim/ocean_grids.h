@@ -23,6 +23,8 @@ class GenerationScan;
 // One grid, read cell by cell. Valid until the grids next change.
 class OceanView {
 public:
+    int Width() const { return static_cast<int>(columns_.size()); }
+    int Height() const { return OceanSize; }
     std::int32_t Kind(int x, int y) const { return columns_[x]->Kind(y); }
     Cell At(int x, int y) const { return columns_[x]->Read(y, fishEpoch_); }
 

@@ -23,11 +23,14 @@ import warnings
 from typing import Any
 
 from planet_pelik import _core
-from planet_pelik._core import Population, World, __version__, palette, parameter_names, row_columns
+from planet_pelik._core import Correlation, Patches, Population, World, __version__, palette, parameter_names, \
+    row_columns
 from planet_pelik._frames import SweepInterrupted, point_summary, run, summary, sweep, sweep_chunks
+from planet_pelik._measures import point_curves, spectrum
 
-__all__ = ["Population", "SweepInterrupted", "World", "__version__", "palette", "parameter_names", "point_summary",
-           "row_columns", "run", "summary", "sweep", "sweep_chunks"]
+__all__ = ["Correlation", "Patches", "Population", "SweepInterrupted", "World", "__version__", "palette",
+           "parameter_names", "point_curves", "point_summary", "row_columns", "run", "spectrum", "summary", "sweep",
+           "sweep_chunks"]
 
 
 def __getattr__(name: str) -> Any:

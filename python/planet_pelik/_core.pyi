@@ -15,6 +15,7 @@ class _Defaults(TypedDict):
     generations: int
     every: int
     stop_when: str
+    max_distance: int
 
 DEFAULTS: _Defaults
 """The recording defaults of run() and sweep(), as the runner has them."""
@@ -24,6 +25,8 @@ PLOT_COLORS: tuple[str, ...]
 MAX_LEGEND_POINTS: int
 MAX_POINTS: int
 """The most points a sweep takes, and a design holds."""
+TRANSIENT_DIVISOR: int
+"""The default transient of the time measures is generations // TRANSIENT_DIVISOR."""
 """The colours that tell the points of a plot apart, as "#rrggbb", in the order points take them."""
 
 class Population(NamedTuple):
@@ -31,6 +34,22 @@ class Population(NamedTuple):
 
     fish: int
     sharks: int
+
+class Patches(NamedTuple):
+    """The sizes of a world's fish patches and shark clusters, largest first, and the share of fish beside a shark."""
+
+    fish: npt.NDArray[np.int64]
+    sharks: npt.NDArray[np.int64]
+    fish_beside_sharks: float | None
+
+class Correlation(NamedTuple):
+    """Each kind's pair correlation C(r) at r = 1..max_distance, and its correlation length."""
+
+    distance: npt.NDArray[np.int64]
+    fish: npt.NDArray[np.float64]
+    sharks: npt.NDArray[np.float64]
+    fish_length: int | None
+    sharks_length: int | None
 
 class World:
     """One ocean, driven step by step as the window drives it."""
@@ -62,6 +81,8 @@ class World:
     @overload
     def step(self, *, n: int) -> None: ...  # the old spelling, deprecated
     def count(self) -> Population: ...
+    def patches(self) -> Patches: ...
+    def correlation(self, max_distance: int = 10) -> Correlation: ...
     def picture(self) -> npt.NDArray[np.uint8]: ...
     @overload
     def save_state(self, path: str | os.PathLike[str]) -> None: ...
@@ -92,7 +113,8 @@ class Experiment:
     """The runs of one run() or sweep() call; private to the package."""
 
     def __init__(self, *, seed: int | None = None, runs: int = 1, generations: int = 100, every: int = 1,
-                 stop_when: str = "never", points: dict[str, Sequence[int]] | None = None, first_run: int = 0,
+                 stop_when: str = "never", transient: int | None = None, max_distance: int | None = None,
+                 points: dict[str, Sequence[int]] | None = None, first_run: int = 0,
                  start: str | os.PathLike[str] | World | npt.ArrayLike | None = None, start_state: str | None = None,
                  **parameters: int | Iterable[int]) -> None: ...
     @property
@@ -106,15 +128,12 @@ class Experiment:
     def arguments(self) -> dict[str, Any]: ...
     @overload
     def rows(self, first_run: int | None = None, end_run: int | None = None, jobs: int | None = None,
-             progress: Callable[[int, int], None] | None = None,
-             summary: Literal[False] = False) -> dict[str, npt.NDArray[np.int64]]: ...
+             progress: Callable[[int, int], None] | None = None, summary: Literal[False] = False,
+             spatial: Literal[False] = False) -> dict[str, npt.NDArray[np.int64]]: ...
     @overload
     def rows(self, first_run: int | None = None, end_run: int | None = None, jobs: int | None = None,
-             progress: Callable[[int, int], None] | None = None, *,
-             summary: Literal[True]) -> tuple[dict[str, npt.NDArray[np.int64]], _SummaryColumns]: ...
-    @overload
-    def rows(self, first_run: int | None = None, end_run: int | None = None, jobs: int | None = None,
-             progress: Callable[[int, int], None] | None = None, summary: bool = False) -> Any: ...
+             progress: Callable[[int, int], None] | None = None, summary: bool = False,
+             spatial: bool = False) -> Any: ...
     def write(self, path: str | os.PathLike[str], summary_path: str | os.PathLike[str] | None = None,
               jobs: int | None = None, progress: Callable[[int, int], None] | None = None,
               resume: bool = False) -> None:
@@ -137,7 +156,11 @@ def temporary_file_beside(output: str | os.PathLike[str]) -> tuple[int, str]: ..
 def point_summary_columns() -> list[str]: ...
 def point_summary_of_rows(rows: dict[str, npt.NDArray[Any]], runs: int) -> _SummaryColumns: ...
 def summary_columns() -> list[str]: ...
-def summarise_rows(rows: dict[str, npt.NDArray[np.int64]]) -> _SummaryColumns: ...
+def summarise_rows(rows: dict[str, npt.NDArray[np.int64]], transient: int) -> _SummaryColumns: ...
+def periodogram(series: npt.ArrayLike) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+def point_curves_of_rows(rows: dict[str, npt.NDArray[Any]], runs: int) -> _SummaryColumns: ...
+def point_curve_columns() -> list[str]: ...
+def spatial_columns(max_distance: int = 10) -> list[str]: ...
 def parameter_names() -> list[str]: ...
 def experiment_keywords(path: str | os.PathLike[str]) -> dict[str, Any]: ...
 def option_rows() -> list[tuple[str, str, str, bool]]: ...

@@ -47,9 +47,10 @@ NO_WORKERS_WAIT = 5.0
 POLL = 1.0
 
 
-def chunk_rows(experiment: _core.Experiment, first: int, end: int, summary: bool = False) -> Any:
+def chunk_rows(experiment: _core.Experiment, first: int, end: int, summary: bool = False,
+               spatial: bool = False) -> Any:
     """On a worker: one thread per chunk, since the cluster's threads are the parallelism."""
-    return experiment.rows(first, end, jobs=1, summary=summary)
+    return experiment.rows(first, end, jobs=1, summary=summary, spatial=spatial)
 
 
 def chunk_to_folder(experiment: _core.Experiment, first: int, end: int, folder: str,
@@ -106,23 +107,26 @@ def submit_chunks(client: Any, function: Callable[..., Any], experiment: _core.E
 
 
 def rows_on_cluster(client: Any, experiment: _core.Experiment, chunk_runs: int | None, timeout: float | None,
-                    progress: Progress | None, summary: bool = False) -> Any:
+                    progress: Progress | None, summary: bool = False, spatial: bool = False) -> Any:
     """The experiment's columns, computed in chunks on the cluster and joined in run order; with
-    summary, a pair of them and the summary's columns, as Experiment.rows gives them."""
+    summary or spatial, a triple of them, the summary's columns and the spatial measures' (each None
+    unless asked for), as Experiment.rows gives them."""
     first, runs = experiment.first_run, experiment.run_count
     _check_timeout(timeout)
     bounds = plan_chunks(client, experiment, [(first, runs)], chunk_runs)
-    futures = submit_chunks(client, chunk_rows, experiment, bounds, summary)
+    futures = submit_chunks(client, chunk_rows, experiment, bounds, summary, spatial)
     chunks: list[Any] = [None] * len(bounds)
 
     def keep(index: int, rows: Any) -> None:
         chunks[index] = rows
 
     collect(client, futures, bounds, 0, runs - first, timeout, progress, keep)
-    if not summary:
+    if not summary and not spatial:
         return _joined(chunks, _core.row_columns())
-    return (_joined([rows for rows, _ in chunks], _core.row_columns()),
-            _joined([summaries for _, summaries in chunks], _core.summary_columns()))
+    bound = experiment.arguments()["max_distance"] or _core.DEFAULTS["max_distance"]
+    return (_joined([rows for rows, _, _ in chunks], _core.row_columns()),
+            _joined([part for _, part, _ in chunks], _core.summary_columns()) if summary else None,
+            _joined([part for _, _, part in chunks], _core.spatial_columns(bound)) if spatial else None)
 
 
 def _joined(chunks: list[dict[str, Any]], names: list[str]) -> dict[str, Any]:

@@ -65,45 +65,70 @@ def run(*, seed: int | None = None, generations: int = _GENERATIONS, every: int 
 Points: TypeAlias = pd.DataFrame | Iterable[Mapping[str, int]] | str | os.PathLike[str]
 
 
-# What sweep() returns hangs on two keywords: with a path the rows go to the
-# file and None comes back; summary=True adds the summary beside the rows.
+# What sweep() returns hangs on three keywords: with a path the rows go to
+# the file and None comes back; summary=True adds the summary beside the
+# rows, spatial=True the spatial measures after them.
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
-          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
-          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
-          progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
-          resume: Literal[False] = ..., summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
-          **parameters: int | Iterable[int]) -> pd.DataFrame: ...
-
-
-@overload
-def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
-          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
-          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
-          progress: Progress | bool | None = ..., path: None = ..., summary_path: None = ...,
-          resume: Literal[False] = ..., summary: Literal[True], first_run: int = ..., start: Start = ...,
-          **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+          every: int = ..., stop_when: str = ..., transient: int | None = ..., max_distance: int | None = ...,
+          points: Points | None = ..., jobs: int | None = ..., client: Any = ..., chunk_runs: int | None = ...,
+          timeout: float | None = ..., progress: Progress | bool | None = ...,
+          path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[False] = ..., spatial: Literal[False] = ...,
+          first_run: int = ..., start: Start = ..., **parameters: int | Iterable[int]) -> pd.DataFrame: ...
 
 
 @overload
 def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
-          every: int = ..., stop_when: str = ..., points: Points | None = ..., jobs: int | None = ...,
-          client: Any = ..., chunk_runs: int | None = ..., timeout: float | None = ...,
-          progress: Progress | bool | None = ..., path: Path, summary_path: Path | None = ..., resume: bool = ...,
-          summary: Literal[False] = ..., first_run: int = ..., start: Start = ...,
+          every: int = ..., stop_when: str = ..., transient: int | None = ..., max_distance: int | None = ...,
+          points: Points | None = ..., jobs: int | None = ..., client: Any = ..., chunk_runs: int | None = ...,
+          timeout: float | None = ..., progress: Progress | bool | None = ...,
+          path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[True], spatial: Literal[False] = ..., first_run: int = ...,
+          start: Start = ..., **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+
+
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., transient: int | None = ..., max_distance: int | None = ...,
+          points: Points | None = ..., jobs: int | None = ..., client: Any = ..., chunk_runs: int | None = ...,
+          timeout: float | None = ..., progress: Progress | bool | None = ...,
+          path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[False] = ..., spatial: Literal[True], first_run: int = ...,
+          start: Start = ..., **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame]: ...
+
+
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., transient: int | None = ..., max_distance: int | None = ...,
+          points: Points | None = ..., jobs: int | None = ..., client: Any = ..., chunk_runs: int | None = ...,
+          timeout: float | None = ..., progress: Progress | bool | None = ...,
+          path: None = ..., summary_path: None = ...,
+          resume: Literal[False] = ..., summary: Literal[True], spatial: Literal[True], first_run: int = ...,
+          start: Start = ..., **parameters: int | Iterable[int]) -> tuple[pd.DataFrame, pd.DataFrame, pd.DataFrame]: ...
+
+
+@overload
+def sweep(*, experiment: Path | None = ..., seed: int | None = ..., runs: int = ..., generations: int = ...,
+          every: int = ..., stop_when: str = ..., transient: int | None = ..., max_distance: int | None = ...,
+          points: Points | None = ..., jobs: int | None = ..., client: Any = ..., chunk_runs: int | None = ...,
+          timeout: float | None = ..., progress: Progress | bool | None = ...,
+          path: Path, summary_path: Path | None = ..., resume: bool = ...,
+          summary: Literal[False] = ..., spatial: Literal[False] = ..., first_run: int = ..., start: Start = ...,
           **parameters: int | Iterable[int]) -> None: ...
 
 
 def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
           runs: int = _left(_RUNS), generations: int = _left(_GENERATIONS), every: int = _left(_EVERY),
-          stop_when: str = _left(_STOP_WHEN), points: Points | None = _left(None), jobs: int | None = _left(None),
-          client: Any = None, chunk_runs: int | None = None, timeout: float | None = None,
-          progress: Progress | bool | None = None,
+          stop_when: str = _left(_STOP_WHEN), transient: int | None = _left(None),
+          max_distance: int | None = _left(None), points: Points | None = _left(None),
+          jobs: int | None = _left(None), client: Any = None, chunk_runs: int | None = None,
+          timeout: float | None = None, progress: Progress | bool | None = None,
           # Writing to files as runs finish, resumable:
           path: Path | None = None, summary_path: Path | None = None, resume: bool = False,
-          # The runner's --summary, --first-run and --load-state.
-          summary: bool = False, first_run: int = _left(0), start: Start = None,
-          **parameters: int | Iterable[int]) -> pd.DataFrame | tuple[pd.DataFrame, pd.DataFrame] | None:
+          # The runner's --summary, --spatial, --first-run and --load-state.
+          summary: bool = False, spatial: bool = False, first_run: int = _left(0), start: Start = None,
+          **parameters: int | Iterable[int]) -> pd.DataFrame | tuple[pd.DataFrame, ...] | None:
     """Every combination of the parameters' values, each repeated ``runs`` times.
 
     The runner's batch, with its options as keywords: a parameter takes one
@@ -159,7 +184,12 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
 
     ``summary=True`` returns a pair ``(rows, summary)``: the rows and the
     runner's ``--summary`` of the same runs, one row per run, summed up over
-    every generation whatever ``every`` is (see ``summary()``).
+    every generation whatever ``every`` is (see ``summary()``), its time
+    measures over the generations after the first ``transient`` ones of each
+    run (default: a quarter of ``generations``). ``spatial=True`` adds, after
+    the rows and any summary, the runner's ``--spatial`` of the runs: one row
+    per run and recorded generation, the pair correlations up to
+    ``max_distance`` (default ``_core.DEFAULTS["max_distance"]``).
     ``first_run=K`` computes runs K on of the same batch, numbered and
     seeded as in the whole batch, as ``--first-run K``: joined to the rows of
     runs 0..K-1, they are the rows of one call. ``start`` is the ocean the
@@ -169,15 +199,19 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
     breed_timer, stomach)``; each run from drawn cells is still initialised
     with its own seed and parameters.
     """
-    if not isinstance(summary, bool):
-        raise TypeError(f"summary must be True or False, not {type(summary).__name__}")
+    for name, value in (("summary", summary), ("spatial", spatial)):
+        if not isinstance(value, bool):
+            raise TypeError(f"{name} must be True or False, not {type(value).__name__}")
     given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
-                                 points=points, jobs=jobs, first_run=first_run)
+                                 transient=transient, max_distance=max_distance, points=points, jobs=jobs,
+                                 first_run=first_run)
     batch, jobs, seed_drawn = _batch(experiment, given, parameters, start, on_cluster=client is not None)
     if path is None and (summary_path is not None or resume):
         raise TypeError("summary_path and resume apply to a sweep written to a file (path=...)")
     if path is not None and summary:
         raise TypeError("summary=True returns the summary; with path=, give summary_path= instead")
+    if path is not None and spatial:
+        raise TypeError("spatial=True returns the spatial measures beside the rows; leave out path=")
     if client is None:
         if chunk_runs is not None or timeout is not None:
             raise TypeError("chunk_runs and timeout apply to a sweep on a cluster (client=...)")
@@ -186,7 +220,7 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
                 batch.write(path, summary_path, jobs=jobs, progress=report, resume=resume)
                 return None
             try:
-                result = batch.rows(jobs=jobs, progress=report, summary=summary)
+                result = batch.rows(jobs=jobs, progress=report, summary=summary, spatial=spatial)
             except SweepInterrupted as interrupted:
                 interrupted.frame = frame_of(batch, interrupted.rows or {})
                 del interrupted.rows
@@ -204,11 +238,16 @@ def sweep(*, experiment: Path | None = None, seed: int | None = _left(None),
                 _distributed.sweep_to_path(client, batch, path, resume=resume, seed_drawn=seed_drawn,
                                            chunk_runs=chunk_runs, timeout=timeout, progress=report)
                 return None
-            result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, report, summary)
+            result = _distributed.rows_on_cluster(client, batch, chunk_runs, timeout, report, summary, spatial)
+    if not summary and not spatial:
+        return frame_of(batch, result)
+    columns, summary_columns, spatial_columns = result
+    frames = [frame_of(batch, columns)]
     if summary:
-        columns, summary_columns = result
-        return frame_of(batch, columns), summary_frame(summary_columns)
-    return frame_of(batch, result)
+        frames.append(summary_frame(summary_columns))
+    if spatial:
+        frames.append(summary_frame(spatial_columns))
+    return tuple(frames)
 
 
 def point_summary(frame: pd.DataFrame, runs: int | None = None) -> pd.DataFrame:
@@ -256,6 +295,7 @@ def _point_columns(points: Points | None) -> dict[str, list[int]] | None:
 
 def sweep_chunks(*, experiment: Path | None = None, seed: int | None = _left(None), runs: int = _left(_RUNS),
                  generations: int = _left(_GENERATIONS), every: int = _left(_EVERY), stop_when: str = _left(_STOP_WHEN),
+                 transient: int | None = _left(None), max_distance: int | None = _left(None),
                  points: Points | None = _left(None), jobs: int | None = _left(None), first_run: int = _left(0),
                  start: Start = None, chunk_runs: int | None = None,
                  **parameters: int | Iterable[int]) -> Iterator[pd.DataFrame]:
@@ -270,7 +310,8 @@ def sweep_chunks(*, experiment: Path | None = None, seed: int | None = _left(Non
     by the call itself, before the first chunk.
     """
     given: dict[str, Any] = dict(seed=seed, runs=runs, generations=generations, every=every, stop_when=stop_when,
-                                 points=points, jobs=jobs, first_run=first_run)
+                                 transient=transient, max_distance=max_distance, points=points, jobs=jobs,
+                                 first_run=first_run)
     batch, jobs, _ = _batch(experiment, given, parameters, start)
     if chunk_runs is None:
         chunk_runs = 64 * (jobs or os.cpu_count() or 1)
@@ -283,16 +324,25 @@ def _chunks_of(batch: _core.Experiment, chunk_runs: int, jobs: int | None) -> It
         yield frame_of(batch, batch.rows(first, min(first + chunk_runs, total), jobs=jobs))
 
 
-def summary(frame: pd.DataFrame) -> pd.DataFrame:
+def summary(frame: pd.DataFrame, transient: int | None = None) -> pd.DataFrame:
     """The runner's ``--summary`` of the runs in ``frame``, one row per run, in the order they come.
 
     The columns are the runner's (``planet_pelik._core.summary_columns()``):
     those naming the run, ``generations`` (steps taken), ``fish_extinct``
     and ``sharks_extinct`` (the first generation without that kind, ``<NA>``
     when it lived: pandas' nullable ``Int64``), the least and most of each
-    kind (int64) and their means (float64, the runner's six decimals). The
-    core computes them as the runner does: ``summary(frame).to_csv(index=False,
-    float_format="%.6f")`` is the runner's file, byte for byte.
+    kind (int64) and their means (float64, the runner's six decimals), then
+    the time measures over each run's generations after its first
+    ``transient`` (float64, NaN where nothing was measured; ``sharks_lag`` a
+    nullable ``Int64``): each kind's ``_late_mean``, ``_late_sd``, ``_cv``,
+    ``_period`` and ``_power``, and ``sharks_lag`` with its
+    ``lag_correlation`` (docs/measures.md). The core computes them as the
+    runner does: ``summary(frame).to_csv(index=False, float_format="%.6f")``
+    is the runner's file, byte for byte.
+
+    ``transient`` defaults to the runner's: a quarter of the generations
+    asked for, which ``frame.attrs`` holds for a frame sweep() made, or else
+    of the longest run's generations.
 
     The summary counts every generation, so the frame must hold every
     generation of each run (``every=1``, the default) with each run's rows
@@ -319,7 +369,13 @@ def summary(frame: pd.DataFrame) -> pd.DataFrame:
         if not pd.api.types.is_integer_dtype(values.dtype):
             raise ValueError(f"column {name} must hold integers, not {values.dtype}")
         columns[name] = values.to_numpy(dtype=np.int64)
-    result = summary_frame(_core.summarise_rows(columns))
+    if transient is None:
+        generations = frame.attrs.get("generations")
+        if generations is None:
+            spans = frame.groupby("run", sort=False)["generation"].agg(lambda g: g.max() - g.min())
+            generations = int(spans.max()) if len(spans) else 0
+        transient = int(generations) // _core.TRANSIENT_DIVISOR
+    result = summary_frame(_core.summarise_rows(columns, transient))
     for name, runs in emptied.items():
         result[name] = result[name].astype("Int64").mask(result["run"].isin(runs))
     return result
@@ -348,8 +404,8 @@ def _batch(experiment: Path | None, given: dict[str, Any], parameters: dict[str,
     settings.update({name: value for name, value in given.items() if not isinstance(value, _Left)})
     settings.update(parameters)
     jobs = settings.pop("jobs")
-    options = {name: settings.pop(name)
-               for name in ("seed", "runs", "generations", "every", "stop_when", "first_run")}
+    named = ("seed", "runs", "generations", "every", "stop_when", "transient", "max_distance", "first_run")
+    options = {name: settings.pop(name) for name in named}
     options["start"] = start
     options["points"] = _point_columns(settings.pop("points"))
     return _experiment(options, settings, stacklevel=4), jobs, options["seed"] is None

@@ -8,7 +8,9 @@ a header line of parameter names and one line of integers per point.
 ``grid`` is every combination of value lists, in the order a sweep visits
 them. ``latin_hypercube`` and ``sobol`` sample integer bounds with
 ``scipy.stats.qmc``; the same seed gives the same design (with the same
-scipy).
+scipy). ``saltelli`` and ``morris`` are the designs that
+``planet_pelik.sensitivity`` takes for Sobol' indices and elementary
+effects.
 """
 
 from __future__ import annotations
@@ -26,7 +28,7 @@ from scipy.stats import qmc
 
 from planet_pelik import _core
 
-__all__ = ["grid", "latin_hypercube", "sobol"]
+__all__ = ["grid", "latin_hypercube", "morris", "saltelli", "sobol"]
 
 # The parameters as the runner's columns name them, in its order: the core
 # holds the one list.
@@ -174,16 +176,148 @@ def sobol(n: int, bounds: Bounds, seed: int) -> pd.DataFrame:
         When ``n`` is not a power of two.
     """
     count, ranges, seed = _checked_sampling(n, bounds, seed)
-    engine = qmc.Sobol(d=len(ranges), scramble=True, seed=seed)
+    unit = _sobol_unit(count, len(ranges), seed)
+    columns = {name: _scaled(unit[:, k], low, high) for k, (name, (low, high)) in enumerate(ranges.items())}
+    return pd.DataFrame(columns)
+
+
+def saltelli(n: int, bounds: Bounds, seed: int) -> pd.DataFrame:
+    """Saltelli's design for Sobol' indices: ``n * (k + 2)`` points for the ``k`` parameters the bounds name.
+
+    Two matrices A and B of ``n`` points each are the two halves of a
+    scrambled Sobol' sequence in ``2k`` dimensions; for each parameter i,
+    AB_i is A with its column i taken from B. The design lists A, then B,
+    then AB_1 .. AB_k, ``n`` rows each, the parameters in the runner's order
+    (which is the order of i), each coordinate ``u`` becoming
+    ``low + floor(u * (high - low + 1))`` as in ``sobol``. Run every point
+    (``sweep(points=design)``), sum each up (``point_summary``), and
+    ``planet_pelik.sensitivity.sobol(design, outcome)`` gives each
+    parameter's first-order and total index with their intervals.
+
+    Parameters
+    ----------
+    n : int
+        The base points, 2 or more; preferably a power of two (another ``n``
+        warns, as ``sobol`` does). The design holds ``n * (k + 2)`` points,
+        at most ``planet_pelik._core.MAX_POINTS``.
+    bounds : mapping of str to (int, int)
+        For each parameter the design names, its inclusive integer bounds.
+    seed : int
+        0..4294967295; the same seed gives the same design.
+
+    Returns
+    -------
+    pandas.DataFrame
+        One int64 column per named parameter, ``n * (k + 2)`` rows.
+
+    Raises
+    ------
+    TypeError, ValueError
+        As ``sobol``; ValueError too for ``n`` below 2, which leaves no
+        interval to estimate, or a design of more than MAX_POINTS points.
+    """
+    count, ranges, seed = _checked_sampling(n, bounds, seed)
+    k = len(ranges)
+    if count < 2:
+        raise ValueError(f"n must be at least 2 for Sobol' indices with intervals, got {count}")
+    if count * (k + 2) > _MOST_POINTS:
+        raise ValueError(f"a Saltelli design of n={count} for {k} parameters would hold {count * (k + 2)} points, "
+                         f"more than {_MOST_POINTS}")
+    unit = _sobol_unit(count, 2 * k, seed)
+    a, b = unit[:, :k], unit[:, k:]
+    blocks = [a, b]
+    for i in range(k):
+        mixed = a.copy()
+        mixed[:, i] = b[:, i]
+        blocks.append(mixed)
+    stacked = np.vstack(blocks)
+    columns = {name: _scaled(stacked[:, i], low, high) for i, (name, (low, high)) in enumerate(ranges.items())}
+    return pd.DataFrame(columns)
+
+
+def morris(r: int, bounds: Bounds, seed: int, levels: int = 4) -> pd.DataFrame:
+    """Morris's one-at-a-time design: ``r`` trajectories of ``k + 1`` points for the ``k`` parameters named.
+
+    Each parameter's range is a grid of ``levels`` values (``low``, ...,
+    ``high``, evenly spaced and rounded to integers) and moves by a step of
+    ``levels / (2 (levels - 1))`` of its range. A trajectory starts at a
+    random grid point and moves each parameter once, up or down as drawn, in
+    a random order, so that consecutive points differ in one parameter.
+    The design lists the trajectories one after another, the parameters in
+    the runner's order. ``planet_pelik.sensitivity.morris(design, outcome,
+    bounds)`` gives each parameter's elementary effects.
+
+    Parameters
+    ----------
+    r : int
+        The trajectories, 2 or more.
+    bounds : mapping of str to (int, int)
+        For each parameter, its inclusive integer bounds, at least
+        ``levels - 1`` apart so that the levels are distinct integers.
+    seed : int
+        0..4294967295; the same seed gives the same design.
+    levels : int, optional
+        An even number of levels, 2 or more (default 4).
+
+    Returns
+    -------
+    pandas.DataFrame
+        One int64 column per named parameter, ``r * (k + 1)`` rows.
+
+    Raises
+    ------
+    TypeError, ValueError
+        As ``latin_hypercube``; ValueError too for ``r`` below 2, an odd or
+        too small ``levels``, bounds too close for the levels, or a design of
+        more than MAX_POINTS points.
+    """
+    count, ranges, seed = _checked_sampling(r, bounds, seed, "r")
+    if isinstance(levels, (bool, np.bool_)) or not isinstance(levels, numbers.Integral):
+        raise TypeError(f"levels must be an integer, not {type(levels).__name__}")
+    if levels < 2 or levels % 2:
+        raise ValueError(f"levels must be an even number of 2 or more, got {levels}")
+    if count < 2:
+        raise ValueError(f"r must be at least 2 trajectories for a spread of effects, got {count}")
+    k = len(ranges)
+    if count * (k + 1) > _MOST_POINTS:
+        raise ValueError(f"a Morris design of {count} trajectories for {k} parameters would hold "
+                         f"{count * (k + 1)} points, more than {_MOST_POINTS}")
+    for name, (low, high) in ranges.items():
+        if high - low < levels - 1:
+            raise ValueError(f"{name} bounds ({low}, {high}) are too close for {levels} distinct levels")
+    step = levels // 2  # in grid levels: levels / (2 (levels - 1)) of the range
+    generator = np.random.default_rng(seed)
+    trajectories = []
+    for _ in range(count):
+        # Levels 0..levels-1; a parameter that moves up starts below levels - step.
+        base = generator.integers(0, levels - step, size=k)
+        up = generator.integers(0, 2, size=k).astype(bool)
+        point = np.where(up, base, base + step)
+        path = [point.copy()]
+        for i in generator.permutation(k):
+            point[i] += step if up[i] else -step
+            path.append(point.copy())
+        trajectories.append(np.array(path))
+    grid = np.vstack(trajectories)
+    columns = {name: low + np.rint(grid[:, i] * (high - low) / (levels - 1)).astype(np.int64)
+               for i, (name, (low, high)) in enumerate(ranges.items())}
+    return pd.DataFrame(columns)
+
+
+def _sobol_unit(count: int, dimensions: int, seed: int) -> npt.NDArray[np.float64]:
+    """The first ``count`` points of a scrambled Sobol' sequence, warning at the caller's caller when
+    ``count`` is not a power of two."""
+    engine = qmc.Sobol(d=dimensions, scramble=True, seed=seed)
+    if count > engine.maxn:
+        raise ValueError(f"n must lie in 1..{engine.maxn} for a Sobol' design, got {count}")
     if count & (count - 1):
         warnings.warn(f"a Sobol' design is balanced only when n is a power of two, got n={count}", UserWarning,
-                      stacklevel=2)
+                      stacklevel=3)
     with warnings.catch_warnings():
         # Said above, once, at the caller's line.
         warnings.simplefilter("ignore", UserWarning)
-        unit = engine.random(count)
-    columns = {name: _scaled(unit[:, k], low, high) for k, (name, (low, high)) in enumerate(ranges.items())}
-    return pd.DataFrame(columns)
+        unit: npt.NDArray[np.float64] = engine.random(count)
+    return unit
 
 
 def _named_parameters(names: Iterable[str]) -> list[str]:
@@ -228,13 +362,15 @@ def _value_list(name: str, values: int | Iterable[int], most: int) -> npt.NDArra
     return np.array(checked, dtype=np.int64)
 
 
-def _checked_sampling(n: object, bounds: object, seed: object) -> tuple[int, dict[str, tuple[int, int]], int]:
-    """The number of points, the bounds in the runner's order, and the seed, checked."""
+def _checked_sampling(n: object, bounds: object, seed: object,
+                      what: str = "n") -> tuple[int, dict[str, tuple[int, int]], int]:
+    """The number of points (the argument called ``what``), the bounds in the runner's order, and the seed,
+    checked."""
     if not _is_integer(n):
-        raise TypeError(f"n must be an integer, not {type(n).__name__}")
+        raise TypeError(f"{what} must be an integer, not {type(n).__name__}")
     count = int(n)
     if not 1 <= count <= _MOST_POINTS:
-        raise ValueError(f"n must lie in 1..{_MOST_POINTS}, got {count}")
+        raise ValueError(f"{what} must lie in 1..{_MOST_POINTS}, got {count}")
     if not isinstance(bounds, Mapping):
         raise TypeError(f"bounds must be a mapping of parameter names to (low, high), not {type(bounds).__name__}")
     ranges = {name: _bounds_pair(name, bounds[name]) for name in _named_parameters(bounds)}

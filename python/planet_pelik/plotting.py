@@ -1,7 +1,9 @@
 """Pictures with matplotlib, which only this module needs: the ocean as the
-window paints it, an animation of it over the generations, and the
-population curves and the phase plot as the runner's --svg and --phase-svg
-draw them."""
+window paints it, an animation of it over the generations, the population
+curves and the phase plot as the runner's --svg and --phase-svg draw them,
+and pictures of findings: an outcome against a design's parameters
+(``plot_outcomes``), a periodogram (``plot_spectrum``) and the pair
+correlations (``plot_correlation``)."""
 
 import copy
 import operator
@@ -13,6 +15,11 @@ import pandas as pd
 from matplotlib.animation import FuncAnimation
 
 from planet_pelik import _core
+from planet_pelik._measure_plots import plot_correlation, plot_outcomes, plot_spectrum
+from planet_pelik._measures import point_curves
+
+__all__ = ["KINDS", "animate", "draw_ocean", "plot_correlation", "plot_outcomes", "plot_phase", "plot_populations",
+           "plot_spectrum"]
 
 KINDS = ("fish", "sharks")
 _PICTURE_SIDE = 300  # pixels, as World.picture() makes it
@@ -192,21 +199,20 @@ _KEY_COLOR = "#555555"
 
 
 class _Point:
-    """One point of a sweep: its statistics over its runs at each generation of its longest run."""
+    """One point of a sweep: its statistics over its runs at each generation of its longest run, as the
+    core computes them for the runner's plot and --point-curves (planet_pelik.point_curves)."""
 
     def __init__(self, number: int, entry: str, rows: pd.DataFrame, end_generation: int):
         self.number = number
         last = rows.groupby("run", sort=False)["generation"].max()
         self.runs = len(last)
         self.stopped_early = int((last < end_generation).sum())
-        # A run stopped early also records the generation it stopped at,
-        # which the others do not: a mean of it alone would be a spike.
-        kept = rows[rows["generation"].isin(rows.loc[rows["run"] == last.idxmax(), "generation"])]
-        by_generation = kept.groupby("generation")
-        self.steps = pd.concat({kind: by_generation[kind].agg(
-            mean="mean", lower=lambda v: v.quantile(0.25), upper=lambda v: v.quantile(0.75))
-            for kind in KINDS}, axis=1)
-        self.steps["going"] = by_generation.size()
+        # The point's runs numbered 0.. so that the core takes them as one point.
+        numbered = rows.assign(run=pd.factorize(rows["run"])[0])
+        curve = point_curves(numbered, runs=self.runs).set_index("generation")
+        self.steps = pd.concat({kind: curve[[f"{kind}_mean", f"{kind}_q1", f"{kind}_q3"]].set_axis(
+            ["mean", "lower", "upper"], axis=1) for kind in KINDS}, axis=1)
+        self.steps["going"] = curve["going"]
         self.entry = entry + self._stop_note()
 
     def _stop_note(self) -> str:

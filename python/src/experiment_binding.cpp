@@ -5,6 +5,7 @@
 #include "experiment/plot_palette.h"
 #include "experiment/point_summary.h"
 #include "experiment/run_record.h"
+#include "experiment/space_measures.h"
 #include "experiment/sweep_plan.h"
 #include "python/src/batch_checks.h"
 #include "python/src/initialised_caster.h"
@@ -23,8 +24,9 @@
 namespace pelik::python {
 namespace {
 
-constexpr const char* ArgumentNames[] = {"seed",   "runs",      "generations", "every",      "stop_when",
-                                         "points", "first_run", "start",       "start_state"};
+constexpr const char* ArgumentNames[] = {"seed",      "runs",      "generations",  "every",
+                                         "stop_when", "transient", "max_distance", "points",
+                                         "first_run", "start",     "start_state"};
 
 // The start given as an ocean or a path, or as a saved state's text, which a
 // pickled experiment carries in place of the path it was read from.
@@ -45,7 +47,7 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
         given[k] = parameters.attr("pop")(ArgumentNames[k], py::none());
     return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
-                                              given[6], StartOrState(given[7], given[8]),
+                                              given[6], given[7], given[8], StartOrState(given[9], given[10]),
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -64,19 +66,21 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
         "__init__",
         [](const Typed<ExperimentType>& self, const OptionalInt& seed, const Int& runs,
            const Int& generations, const Int& every, const Typed<StrType>& stopWhen,
-           const Typed<PointsType>& points, const Int& firstRun, const Typed<StartType>& start,
-           const Typed<OptionalStrType>& startState, const py::kwargs& parameters) {
+           const OptionalInt& transient, const OptionalInt& maxDistance, const Typed<PointsType>& points,
+           const Int& firstRun, const Typed<StartType>& start, const Typed<OptionalStrType>& startState,
+           const py::kwargs& parameters) {
             Install<PythonExperiment>(self.object, "__init__", [&] {
                 return std::make_unique<PythonExperiment>(
                     seed.object, runs.object, generations.object, every.object, stopWhen.object,
-                    points.object, firstRun.object, StartOrState(start.object, startState.object),
-                    parameters);
+                    transient.object, maxDistance.object, points.object, firstRun.object,
+                    StartOrState(start.object, startState.object), parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,
         py::arg("generations") = experiment::Recording{}.generations,
         py::arg("every") = experiment::Recording{}.every,
         py::arg("stop_when") = ModuleWord(experiment::WordOf(experiment::Recording{}.stop)),
+        py::arg("transient") = py::none(), py::arg("max_distance") = py::none(),
         py::arg("points") = py::none(), py::arg("first_run") = 0, py::arg("start") = py::none(),
         py::arg("start_state") = py::none(),
         "The runs of sweep(): the same keywords, parameters included, checked here; points is None or "
@@ -124,16 +128,16 @@ void BindExperiment(py::module_& module)
     experiment.def(
         "rows",
         [](const PythonExperiment& self, const OptionalInt& first, const OptionalInt& end,
-           const OptionalInt& jobs, const Typed<ProgressType>& progress, bool summary) {
+           const OptionalInt& jobs, const Typed<ProgressType>& progress, bool summary, bool spatial) {
             return Typed<RowsType>{
-                self.Rows(first.object, end.object, jobs.object, progress.object, summary)};
+                self.Rows(first.object, end.object, jobs.object, progress.object, summary, spatial)};
         },
         py::arg("first_run") = py::none(), py::arg("end_run") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = py::none(), py::arg("summary") = false,
+        py::arg("progress") = py::none(), py::arg("summary") = false, py::arg("spatial") = false,
         "Runs first_run..end_run-1 (None: from the experiment's first run, to the last) on `jobs` threads "
         "(None: one per usable core), without the GIL: one int64 array per CSV column, in the CSV's order; "
-        "with summary=True, a pair of those and the summary's columns. progress(runs_done, runs) is called "
-        "as runs finish.");
+        "with summary=True or spatial=True, a triple of those, the summary's columns (or None) and the "
+        "spatial measures' columns (or None). progress(runs_done, runs) is called as runs finish.");
     experiment.def(
         "write",
         [](const PythonExperiment& self, const py::object& path, const py::object& summaryPath,
@@ -162,14 +166,16 @@ void BindExperiment(py::module_& module)
     module.def("summary_columns", &experiment::SummaryColumns, "The runner's summary columns, in order.");
     module.def(
         "summarise_rows",
-        [](const Typed<ColumnsType>& rows) {
+        [](const Typed<ColumnsType>& rows, const Int& transient) {
             if (!py::isinstance<py::dict>(rows.object))
                 throw py::type_error("rows must be a dict of columns");
-            return Typed<SummaryType>{SummaryColumns::OfRows(py::reinterpret_borrow<py::dict>(rows.object))};
+            return Typed<SummaryType>{SummaryColumns::OfRows(py::reinterpret_borrow<py::dict>(rows.object),
+                                                             CountOf(transient.object, "transient", 0))};
         },
-        py::arg("rows"),
-        "The runner's summary of rows that hold every generation of their runs, each run's rows together: "
-        "the row columns as int64 arrays in, the summary's columns out, as Experiment.rows gives them.");
+        py::arg("rows"), py::arg("transient"),
+        "The runner's summary of rows that hold every generation of their runs, each run's rows together, "
+        "its time measures after each run's first `transient` generations: the row columns as int64 arrays "
+        "in, the summary's columns out, as Experiment.rows gives them.");
     // The core's own words and defaults, for the Python side to read rather
     // than repeat; the stop words as the module spells them.
     std::vector<std::string> stopWords;
@@ -180,7 +186,10 @@ void BindExperiment(py::module_& module)
     module.attr("DEFAULTS") =
         py::dict(py::arg("runs") = experiment::SweepPlan{}.repetitions,
                  py::arg("generations") = recording.generations, py::arg("every") = recording.every,
-                 py::arg("stop_when") = ModuleWord(experiment::WordOf(recording.stop)));
+                 py::arg("stop_when") = ModuleWord(experiment::WordOf(recording.stop)),
+                 py::arg("max_distance") = experiment::DefaultMaxDistance);
+    // The default transient is generations // TRANSIENT_DIVISOR.
+    module.attr("TRANSIENT_DIVISOR") = experiment::TransientDivisor;
     module.def(
         "parameter_names",
         [] {

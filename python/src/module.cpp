@@ -2,6 +2,7 @@
 // for Python. The pure-Python package around it adds Dask and plotting.
 
 #include "python/src/experiment_binding.h"
+#include "python/src/measures_binding.h"
 #include "python/src/option_binding.h"
 #include "python/src/output_binding.h"
 #include "python/src/world_binding.h"
@@ -15,6 +16,7 @@ PYBIND11_MODULE(_core, module)
     module.attr("__version__") = PELIK_VERSION;
     pelik::python::BindWorld(module);
     pelik::python::BindExperiment(module);
+    pelik::python::BindMeasures(module);
     pelik::python::BindOptions(module);
     pelik::python::BindOutputs(module);
 }

@@ -1,7 +1,10 @@
 #include "python/src/python_experiment.h"
 
 #include "experiment/batch_run.h"
+#include "experiment/oscillations.h"
 #include "experiment/population_plot.h"
+#include "experiment/settings_check.h"
+#include "experiment/space_measures.h"
 #include "experiment/sweep_plan.h"
 #include "experiment/world_state.h"
 #include "python/src/batch_checks.h"
@@ -9,6 +12,7 @@
 #include "python/src/python_arguments.h"
 #include "python/src/python_points.h"
 #include "python/src/row_columns.h"
+#include "python/src/spatial_columns.h"
 #include "python/src/summary_columns.h"
 #include "python/src/sweep_writer.h"
 #include "python/src/without_gil.h"
@@ -83,14 +87,17 @@ experiment::BatchPlan BatchOf(std::int32_t first, py::handle end, py::handle job
 }  // namespace
 
 PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                                   py::handle stopWhen, py::handle points, py::handle firstRun,
-                                   StartOcean start, const py::kwargs& parameters)
+                                   py::handle stopWhen, py::handle transient, py::handle maxDistance,
+                                   py::handle points, py::handle firstRun, StartOcean start,
+                                   const py::kwargs& parameters)
     : start_(std::move(start))
 {
     options_.recording.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
     options_.recording.every = CountOf(every, "every", 1);
     options_.recording.stop = StopOf(stopWhen, stopWhen_);
+    if (!transient.is_none()) options_.recording.transient = CountOf(transient, "transient", 0);
+    if (!maxDistance.is_none()) options_.recording.maxDistance = CountOf(maxDistance, "max_distance", 1);
     firstRun_ = CountOf(firstRun, "first_run", 0);
     for (const auto& [key, value] : parameters) {
         const std::string name = py::str(key);
@@ -100,6 +107,10 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
     }
     if (!points.is_none()) options_.points = PointsOf(points, options_);
     if (std::string problem = experiment::PlanProblem(options_, firstRun_, KeywordWords()); !problem.empty())
+        throw py::value_error(problem);
+    // Every run's ocean is OceanSize square for now, as the runner checks it.
+    if (std::string problem = experiment::MeasuresProblem(options_, OceanSize, OceanSize, KeywordWords());
+        !problem.empty())
         throw py::value_error(problem);
     if (start_.saved) CheckSavedStart(seed);
     seed_ = start_.saved ? start_.seed : SeedOf(seed);
@@ -121,6 +132,8 @@ py::dict PythonExperiment::Arguments() const
     py::dict arguments("seed"_a = seed_, "runs"_a = options_.runs,
                        "generations"_a = options_.recording.generations, "every"_a = options_.recording.every,
                        "stop_when"_a = stopWhen_, "first_run"_a = firstRun_);
+    arguments["transient"] = py::cast(options_.recording.transient);
+    arguments["max_distance"] = py::cast(options_.recording.maxDistance);
     arguments["points"] = py::none();
     // A saved state brings its own seed and parameters, which may not be given beside it.
     if (start_.saved) {
@@ -144,49 +157,65 @@ py::tuple PythonExperiment::Title() const
     return py::make_tuple(title.heading, title.parameters);
 }
 
-experiment::RecordedRun PythonExperiment::ContinuedRun() const
+experiment::RecordedRun PythonExperiment::ContinuedRun(const experiment::Experiment& experiment) const
 {
-    experiment::RecordedRun run{experiment::RunOfPlan(experiment_.plan, 0), {}, {}};
+    experiment::RecordedRun run{experiment::RunOfPlan(experiment.plan, 0), {}, {}};
     // About 285 kB: kept off the stack.
     const auto world = std::make_unique<OceanWorld>(*start_.saved);
+    experiment::SpaceMeter meter;
     experiment::RecordRun(
-        *world, experiment_.recording,
-        [&run](const experiment::Sample& sample) {
+        *world, experiment.recording,
+        [&](const experiment::Sample& sample) {
             run.samples.Add(sample);
+            if (experiment.recording.spatial)
+                run.spatial.push_back(
+                    experiment::SpatialSampleOf(*world, sample.generation, experiment.recording, meter));
             return true;
         },
         run.summary);
     return run;
 }
 
+experiment::Experiment PythonExperiment::Measuring(bool summary, bool spatial) const
+{
+    experiment::Experiment measuring = experiment_;
+    if (summary) measuring.recording.measureTime = experiment::MeasureTime;
+    measuring.recording.spatial = spatial;
+    return measuring;
+}
+
 py::object PythonExperiment::Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress,
-                                  bool summary) const
+                                  bool summary, bool spatial) const
 {
     const experiment::BatchPlan plan =
         BatchOf(first.is_none() ? firstRun_ : CountOf(first, "first_run", 0), end, jobs, RunCount());
+    const experiment::Experiment measuring = Measuring(summary, spatial);
     RowColumns columns;
     BatchChecks checks(progress, plan.Runs());
     std::int32_t next = plan.firstRun;
     SummaryColumns summaries;
+    SpatialColumns spatialRows(experiment::ColumnsBound(measuring.recording));
     // On this thread, run by run: the moment to let Ctrl-C and the progress
     // callback in.
     const auto take = [&](experiment::RecordedRun&& run) {
         columns.Add(run);
         if (summary) summaries.Add(run.start, run.summary);
+        if (spatial) spatialRows.Add(run.start, run.spatial);
         next = run.start.run + 1;
         return checks.AfterRun(next - plan.firstRun);
     };
     WithoutGil([&] {
         if (start_.saved)
-            take(ContinuedRun());
+            take(ContinuedRun(measuring));
         else
-            experiment::RunBatch(experiment_, plan, take);
+            experiment::RunBatch(measuring, plan, take);
     });
     py::dict rows;
     for (TakenColumn& column : columns.Take()) rows[py::str(column.name)] = ToColumn(std::move(column));
     checks.RaiseFailure(rows, next - plan.firstRun, "the sweep was interrupted");
-    if (!summary) return rows;
-    return py::make_tuple(rows, summaries.Take());
+    if (!summary && !spatial) return rows;
+    return py::make_tuple(rows, summary ? py::object(summaries.Take()) : py::none(),
+                          spatial ? py::object(spatialRows.Take()) : py::none());
 }
 
 void PythonExperiment::Write(py::handle path, py::handle summaryPath, py::handle jobs, py::handle progress,
@@ -200,7 +229,7 @@ void PythonExperiment::Write(py::handle path, py::handle summaryPath, py::handle
     SweepFiles files{py::str(fspath(path)), std::nullopt, resume};
     if (!summaryPath.is_none()) files.summary = py::str(fspath(summaryPath));
     const std::int32_t threads = jobs.is_none() ? experiment::UsableCores() : CountOf(jobs, "jobs", 1);
-    WriteSweep(experiment_, files, threads, progress);
+    WriteSweep(Measuring(files.summary.has_value(), false), files, threads, progress);
 }
 
 }  // namespace pelik::python

@@ -27,9 +27,10 @@ public:
     // and seeded as in the whole batch, as --first-run; a saved state as
     // start brings its seed and parameters and is one run, as with
     // --load-state.
+    // transient and maxDistance: None for the defaults.
     PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
-                     py::handle stopWhen, py::handle points, py::handle firstRun, StartOcean start,
-                     const py::kwargs& parameters);
+                     py::handle stopWhen, py::handle transient, py::handle maxDistance, py::handle points,
+                     py::handle firstRun, StartOcean start, const py::kwargs& parameters);
 
     std::uint32_t Seed() const { return seed_; }
     std::int32_t RunCount() const { return static_cast<std::int32_t>(experiment_.plan.RunCount()); }
@@ -41,11 +42,12 @@ public:
 
     // Runs first..end-1 (first None: the first run) on `jobs` threads (None:
     // one per usable core), without the GIL: a dict of int64 arrays, one per
-    // CSV column, in the CSV's order; with `summary`, a pair of it and the
-    // summary's columns (summary_columns.h). progress(runs_done, runs) is
-    // called as runs finish, in order.
-    py::object Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress,
-                    bool summary) const;
+    // CSV column, in the CSV's order; with `summary` or `spatial`, a triple
+    // of it, the summary's columns (summary_columns.h) or None, and the
+    // spatial measures' columns (spatial_columns.h) or None.
+    // progress(runs_done, runs) is called as runs finish, in order.
+    py::object Rows(py::handle first, py::handle end, py::handle jobs, py::handle progress, bool summary,
+                    bool spatial) const;
 
     // Writes every run's rows to `path` (and their summary to summaryPath
     // unless None) as runs finish, keeping finished runs in progress files
@@ -55,8 +57,10 @@ public:
 
 private:
     void CheckSavedStart(py::handle seed) const;
-    // The one run of a saved state, going on from it.
-    experiment::RecordedRun ContinuedRun() const;
+    // The one run of a saved state, going on from it, as the experiment records it.
+    experiment::RecordedRun ContinuedRun(const experiment::Experiment& experiment) const;
+    // The experiment measuring what the call asks for.
+    experiment::Experiment Measuring(bool summary, bool spatial) const;
 
     experiment::ExperimentSettings options_;
     std::string stopWhen_;

@@ -1,6 +1,7 @@
 #include "python/src/python_points.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/point_curves.h"
 #include "experiment/point_summary.h"
 #include "experiment/points_file.h"
 #include "python/src/file_text.h"
@@ -154,6 +155,39 @@ py::dict PointSummaryOfRows(const py::dict& rows, std::int32_t runs)
     for (std::size_t k = 0; k < columns.size(); ++k)
         summary[py::str(columns[k].name)] = ArrayOf(columns[k].kind, texts[k]);
     return summary;
+}
+
+py::dict PointCurvesOfRows(const py::dict& rows, std::int32_t runs)
+{
+    const RowTable table(rows);
+    const auto& columns = experiment::PointCurveColumnTable();
+    std::vector<std::vector<std::string>> texts(columns.size());
+    // Where runs stopped early is not a column: any end will do.
+    experiment::CurveGatherer gatherer(
+        runs, 0, [&](const experiment::PlannedRun& first, const experiment::PointCurve& curve) {
+            for (const experiment::PointStep& step : curve.steps) {
+                for (std::size_t k = 0; k < columns.size(); ++k)
+                    texts[k].push_back(columns[k].text(first, curve, step));
+            }
+        });
+    std::size_t row = 0;
+    while (row < table.Rows()) {
+        const experiment::PlannedRun start = StartOfRow(table, row);
+        std::vector<experiment::Sample> samples;
+        for (; row < table.Rows() && table.At(RunAt, row) == start.run; ++row) {
+            const experiment::Sample sample = SampleOfRow(table, row);
+            if (!samples.empty() && sample.generation <= samples.back().generation)
+                throw py::value_error("the rows of run " + std::to_string(start.run) +
+                                      " are not in order of generation; sort them by run and generation");
+            samples.push_back(sample);
+        }
+        gatherer.Add(start, std::move(samples));
+    }
+    gatherer.Finish();
+    py::dict curves;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        curves[py::str(columns[k].name)] = ArrayOf(columns[k].kind, texts[k]);
+    return curves;
 }
 
 py::dict PointsFileColumns(py::handle path)

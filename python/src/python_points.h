@@ -33,6 +33,10 @@ py::dict PointColumns(const experiment::PointList& list);
 // the core's own computation and its own column kinds.
 py::dict PointSummaryOfRows(const py::dict& rows, std::int32_t runs);
 
+// The runner's --point-curves of the rows, as typed columns: each point's
+// runs, generation by generation, the statistics the plots draw.
+py::dict PointCurvesOfRows(const py::dict& rows, std::int32_t runs);
+
 // A points file read as the runner reads --points, its verdict included:
 // the columns it names, each parameter's keyword and its values.
 py::dict PointsFileColumns(py::handle path);

@@ -1,6 +1,7 @@
 #include "python/src/summary_columns.h"
 
 #include "experiment/csv_rows.h"
+#include "experiment/oscillations.h"
 
 #include <pybind11/numpy.h>
 
@@ -144,7 +145,7 @@ py::dict SummaryColumns::Take()
     return columns;
 }
 
-py::dict SummaryColumns::OfRows(const py::dict& rows)
+py::dict SummaryColumns::OfRows(const py::dict& rows, std::int32_t transient)
 {
     const RunColumns columns = ColumnsOf(rows);
     const py::ssize_t count = columns.generation.size();
@@ -156,6 +157,7 @@ py::dict SummaryColumns::OfRows(const py::dict& rows)
             throw py::value_error("the rows of run " + std::to_string(key[0]) +
                                   " are not together; sort them by run and generation");
         RunSummary summary;
+        experiment::LateSeries late(transient);
         py::ssize_t row = first;
         for (; row < count && (row == first || KeyAt(columns, row) == key); ++row) {
             const std::int64_t generation = columns.generation.at(row);
@@ -171,7 +173,9 @@ py::dict SummaryColumns::OfRows(const py::dict& rows)
                                 {static_cast<std::int32_t>(columns.fish.at(row)),
                                  static_cast<std::int32_t>(columns.sharks.at(row))}};
             experiment::CountSample(summary, sample);
+            late.Count(sample.count);
         }
+        summary.time = experiment::MeasureTime(late.Counts());
         summary.generationsRun =
             static_cast<std::int32_t>(columns.generation.at(row - 1) - columns.generation.at(first));
         summaries.Add(RunOf(key), summary);

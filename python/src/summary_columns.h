@@ -35,8 +35,10 @@ public:
 
     // The summaries of rows read back: `rows` holds the runner's row columns
     // as int64 arrays, each run's rows together and its generations one
-    // after another. A ValueError names a run whose rows skip a generation.
-    static py::dict OfRows(const py::dict& rows);
+    // after another; the time measures leave out each run's first
+    // `transient` generations. A ValueError names a run whose rows skip a
+    // generation.
+    static py::dict OfRows(const py::dict& rows, std::int32_t transient);
 
 private:
     std::vector<std::vector<std::string>> texts_;

@@ -35,6 +35,12 @@ struct ProgressType {
 struct PopulationType {
     static constexpr auto Name = py::detail::const_name("Population");
 };
+struct PatchesType {
+    static constexpr auto Name = py::detail::const_name("Patches");
+};
+struct CorrelationType {
+    static constexpr auto Name = py::detail::const_name("Correlation");
+};
 struct StateTupleType {
     static constexpr auto Name = py::detail::const_name("tuple[str]");
 };

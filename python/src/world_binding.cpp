@@ -3,6 +3,7 @@
 #include "python/src/drawing_binding.h"
 #include "python/src/file_text.h"
 #include "python/src/initialised_caster.h"
+#include "python/src/measures_binding.h"
 #include "python/src/python_arguments.h"
 #include "python/src/python_world.h"
 #include "python/src/typed_object.h"
@@ -220,6 +221,7 @@ void BindWorld(py::module_& module)
     BindCommands(world, population);
     BindStates(world);
     BindDrawing(world);
+    BindWorldMeasures(module, world);
 }
 
 }  // namespace pelik::python

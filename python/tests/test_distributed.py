@@ -99,3 +99,12 @@ def test_cluster_sweep_with_summary_first_run_and_start_is_the_local_sweep(clien
     pd.testing.assert_frame_equal(rows, local_rows, check_exact=True)
     pd.testing.assert_frame_equal(summary, local_summary, check_exact=True)
     assert list(summary["run"]) == list(range(3, 12))
+
+
+def test_cluster_sweep_with_summary_and_spatial_measures_is_the_local_sweep(client):
+    arguments: dict[str, Any] = dict(summary=True, spatial=True, max_distance=6, transient=5, **SWEEP)
+    rows, summary, spatial = planet_pelik.sweep(client=client, chunk_runs=3, timeout=60, **arguments)
+    local = planet_pelik.sweep(**arguments)
+    for got, expected in zip((rows, summary, spatial), local):
+        pd.testing.assert_frame_equal(got, expected, check_exact=True)
+    assert summary["fish_late_mean"].notna().all()

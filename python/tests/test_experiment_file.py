@@ -86,7 +86,8 @@ def test_sweep_reads_every_key_the_runner_writes(run_runner, tmp_path, name, key
     if name == "first-run":
         command += ["--runs", "3"]
     if name != "generations":
-        command += ["--generations", "2"]
+        # A transient is shorter than the run.
+        command += ["--generations", "5" if name == "transient" else "2"]
     run_runner(*command, "--csv", "rows.csv", "--write-experiment", "written.toml")
     keywords = _core.experiment_keywords(tmp_path / "written.toml")
     assert (keyword in keywords) == bool(keyword)

@@ -241,3 +241,100 @@ def test_animate_refuses_what_it_cannot_show(world, generations, every, error, m
     given = world() if callable(world) else world
     with raises_exactly(error, message):
         plotting.animate(given, generations, every)
+
+
+# Pictures of findings, checked in the pixels Agg draws: where a point,
+# a bar or a cell lands on the canvas, and in what colour.
+
+def rendered(figure):
+    """The figure's pixels, rows from the top, and a function from data to pixel of an axes."""
+    figure.canvas.draw()
+    pixels = np.asarray(figure.canvas.buffer_rgba())[..., :3].astype(int)
+    height = pixels.shape[0]
+
+    def at(ax, x, y):
+        column, row = ax.transData.transform((x, y))
+        return int(round(height - row)), int(round(column))
+    return pixels, at
+
+
+def near(pixel, colour, tolerance=12):
+    rgb = np.array(matplotlib.colors.to_rgb(colour)) * 255
+    return np.abs(pixel - rgb).max() <= tolerance
+
+
+def grid_summary():
+    rows = planet_pelik.sweep(seed=2, runs=8, generations=200, stop_when="sharks_extinct",
+                              shark_pop=[10, 40, 160], stomach_size=[2, 4, 8])
+    return planet_pelik.point_summary(rows)
+
+
+def test_an_outcome_against_each_parameter_with_its_wilson_intervals():
+    summary = grid_summary()
+    axes = plotting.plot_outcomes(summary, "sharks_extinct_share", heatmap=False)
+    assert [ax.get_xlabel() for ax in axes] == ["shark_pop", "stomach_size"]
+    pixels, at = rendered(axes[0].figure)
+    colour = planet_pelik._core.PLOT_COLORS[0]
+    for ax, name in zip(axes, ["shark_pop", "stomach_size"]):
+        for _, point in summary.iterrows():
+            row, column = at(ax, point[name], point["sharks_extinct_share"])
+            assert near(pixels[row, column], colour), (name, point[name])
+            # The interval's bar, in the same colour, from its low end to its high one.
+            top, _ = at(ax, point[name], point["sharks_extinct_high"])
+            bottom, _ = at(ax, point[name], point["sharks_extinct_low"])
+            assert top < bottom - 5
+            assert all(near(pixels[r, column], colour, 40) for r in range(top + 2, bottom - 1, 3))
+    plt.close(axes[0].figure)
+
+
+def test_a_two_parameter_grid_is_a_heat_map_in_its_colour_scale():
+    summary = grid_summary()
+    (ax,) = plotting.plot_outcomes(summary, "fish_mean")
+    image = ax.get_images()[0]
+    pixels, at = rendered(ax.figure)
+    values = summary.pivot(index="stomach_size", columns="shark_pop", values="fish_mean")
+    for row, stomach in enumerate(values.index):
+        for column, sharks in enumerate(values.columns):
+            # Off the written value, near the cell's corner.
+            r, c = at(ax, column - 0.4, row - 0.4)
+            expected = np.array(image.cmap(image.norm(values.loc[stomach, sharks]))[:3]) * 255
+            assert np.abs(pixels[r, c] - expected).max() <= 3, (stomach, sharks)
+    assert [t.get_text() for t in ax.get_xticklabels()] == ["10", "40", "160"]
+    assert len(ax.texts) == 9
+    plt.close(ax.figure)
+    with raises_exactly(ValueError, "a heat map needs two parameters whose points form a full grid, each "
+                                    "combination once"):
+        plotting.plot_outcomes(summary.iloc[:-1], "fish_mean", heatmap=True)
+    with raises_exactly(ValueError, "the point summary has no column 'fish'"):
+        plotting.plot_outcomes(summary, "fish")
+
+
+def test_the_spectrum_marks_its_dominant_period():
+    t = np.arange(600)
+    series = 500 + 40 * np.sin(2 * np.pi * t / 30) + 10 * np.sin(2 * np.pi * t / 8)
+    ax = plotting.plot_spectrum(series)
+    spectrum = planet_pelik.spectrum(series)
+    peak = spectrum.loc[spectrum["power"].idxmax()]
+    assert peak["period"] == pytest.approx(30)
+    pixels, at = rendered(ax.figure)
+    row, column = at(ax, peak["period"], peak["power"])
+    assert near(pixels[row, column], planet_pelik._core.PLOT_COLORS[0])
+    assert "period 30.0" in [text.get_text() for text in ax.texts]
+    plt.close(ax.figure)
+
+
+def test_the_correlation_of_each_kind_in_its_colour_with_its_length():
+    world = planet_pelik.World(seed=3)
+    world.put_in_fish()
+    world.put_in_sharks()
+    world.step(300)
+    correlation = world.correlation(20)
+    ax = plotting.plot_correlation(correlation)
+    pixels, at = rendered(ax.figure)
+    for kind, values in (("fish", correlation.fish), ("sharks", correlation.sharks)):
+        colour = "#%02x%02x%02x" % planet_pelik.palette()[kind]
+        for r in (1, 5, 12):
+            row, column = at(ax, r, values[r - 1])
+            assert near(pixels[row, column], colour, 40), (kind, r)
+    assert f"length {correlation.fish_length}" in [text.get_text() for text in ax.texts]
+    plt.close(ax.figure)

@@ -294,12 +294,22 @@ TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
                      .most = {7000, 9},
                      .fishSum = 20001,
                      .sharksSum = 9,
-                     .generationsCounted = 3});
+                     .generationsCounted = 3,
+                     .time = {.fish = KindTimeMeasures{6500.25, 12.5, 12.5 / 6500.25, 40, 1e6},
+                              .sharks = KindTimeMeasures{3, 0, 0, std::nullopt, std::nullopt}}});
+    // The time measures with six decimals, empty where nothing was measured:
+    // the sharks did not swing, so they have no period and no lag.
     EXPECT_EQ(
         summaries.str(),
         "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generations,fish_extinct,"
-        "sharks_extinct,fish_min,fish_max,fish_mean,sharks_min,sharks_max,sharks_mean\n"
-        "5,4294967295,-1,2,3,4,2147483647,12,,12,6000,7000,6667.000000,0,9,3.000000\n");
+        "sharks_extinct,fish_min,fish_max,fish_mean,sharks_min,sharks_max,sharks_mean,fish_late_mean,"
+        "fish_late_sd,fish_cv,fish_period,fish_power,sharks_late_mean,sharks_late_sd,sharks_cv,sharks_period,"
+        "sharks_power,sharks_lag,lag_correlation\n"
+        "5,4294967295,-1,2,3,4,2147483647,12,,12,6000,7000,6667.000000,0,9,3.000000,6500.250000,12.500000,"
+        "0.001923,40.000000,1000000.000000,3.000000,0.000000,0.000000,,,,\n");
+    std::ostringstream lagged;
+    WriteSummaryRow(lagged, run, {.time = {.sharksLag = -3, .lagCorrelation = 0.5}});
+    EXPECT_TRUE(lagged.str().ends_with(",,,,,,,,,,,-3,0.500000\n")) << lagged.str();
 }
 
 // A drawn ocean was not filled, so its rows claim no fill counts; the
@@ -314,7 +324,7 @@ TEST(CsvRows, RunsFromADrawnOceanLeaveTheFillCountsEmpty)
     std::ostringstream summaries;
     WriteSummaryRow(summaries, run,
                     {.least = {2, 1}, .most = {2, 1}, .fishSum = 2, .sharksSum = 1, .generationsCounted = 1});
-    EXPECT_EQ(summaries.str(), "2,9,,3,,10,10,0,,,2,2,2.000000,1,1,1.000000\n");
+    EXPECT_EQ(summaries.str(), "2,9,,3,,10,10,0,,,2,2,2.000000,1,1,1.000000,,,,,,,,,,,,\n");
     const Experiment drawn{SweepPlan::Single(SimParams{}, 8, 3), {}, std::make_shared<OceanGrid>()};
     EXPECT_TRUE(StartOfRun(drawn, 1).drawn);
     EXPECT_FALSE(StartOfRun({SweepPlan::Single(SimParams{}, 8, 3), {}, nullptr}, 1).drawn);

@@ -56,7 +56,8 @@ std::string Settings(const RunOptions& options)
     text << options.seed.value_or(0) << (options.seed ? "" : "?") << ' ' << options.recording.generations
          << ' ' << options.runs << ' ' << options.firstRun << ' ' << options.threads.value_or(0) << ' '
          << options.recording.every << ' ' << experiment::WordOf(options.recording.stop) << ' '
-         << options.scale;
+         << options.scale << ' ' << options.recording.transient.value_or(-1) << ' '
+         << options.recording.maxDistance.value_or(-1);
     for (const auto& values : options.values) {
         text << " [";
         for (const std::int32_t value : values) text << value << ' ';
@@ -65,7 +66,7 @@ std::string Settings(const RunOptions& options)
     for (const auto* path :
          {&options.dumpPath, &options.svgPath, &options.phaseSvgPath, &options.pngPath, &options.summaryPath,
           &options.saveStatePath, &options.loadStatePath, &options.gifPath, &options.framesPath,
-          &options.pointsPath, &options.pointSummaryPath})
+          &options.pointsPath, &options.pointSummaryPath, &options.pointCurvesPath, &options.spatialPath})
         text << ' ' << path->value_or("-");
     return text.str() + ' ' + options.csvPath;
 }

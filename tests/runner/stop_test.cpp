@@ -167,6 +167,67 @@ TEST(Stop, StoppedSweepResumedIsTheWholeSweep)
               (std::vector<std::string>{"rows.csv", "summary.csv", "whole-summary.csv", "whole.csv"}));
 }
 
+// The spatial rows keep their finished runs beside the rows, and the point
+// curves are made again from the kept rows: resumed, both are the whole
+// batch's, byte for byte.
+TEST(Stop, SpatialRowsAndPointCurvesAreResumedWhole)
+{
+    const ScratchFolder folder;
+    const auto withFiles = [&](const std::string& name) {
+        return std::vector<std::string>{"--seed",         "6",
+                                        "--runs",         "5",
+                                        "--generations",  "15",
+                                        "--every",        "4",
+                                        "--jobs",         "1",
+                                        "--csv",          folder / (name + "-rows.csv"),
+                                        "--spatial",      folder / (name + "-spatial.csv"),
+                                        "--point-curves", folder / (name + "-curves.csv")};
+    };
+    ASSERT_EQ(RunWith(withFiles("whole")).status, ExitDone);
+    std::atomic<int> stop{0};
+    StoppingBuffer terminal(40, SIGINT, stop);
+    std::ostream err(&terminal);
+    std::ostringstream out;
+    const auto args = withFiles("part");
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(RunMain(views, Console{out, err, false, true, -1, false, &stop}), 128 + SIGINT)
+        << terminal.Text();
+    const std::string report = terminal.Text().substr(terminal.Text().find("planet-pelik-sim: "));
+    EXPECT_NE(report.find("; the point curves were not written; continue with: "), std::string::npos)
+        << report;
+    EXPECT_TRUE(std::filesystem::exists(folder / "part-spatial.csv.planet-pelik-progress")) << report;
+    EXPECT_FALSE(std::filesystem::exists(folder / "part-curves.csv"));
+    const auto outcome = RunWith(ContinuationIn(report));
+    ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
+    for (const std::string output : {"-rows.csv", "-spatial.csv", "-curves.csv"})
+        EXPECT_EQ(ReadFile(folder / ("part" + output)), ReadFile(folder / ("whole" + output))) << output;
+}
+
+// On a stream, the command that continues the batch writes the rest of the
+// spatial rows beside the first part, as the rows' own file would be, and
+// leaves the point curves out: they would describe part of the batch.
+TEST(Stop, ContinuationOnAStreamRenamesTheSpatialRowsAndLeavesOutTheCurves)
+{
+    const ScratchFolder folder;
+    std::atomic<int> stop{0};
+    StoppingBuffer buffer(3000, SIGINT, stop);
+    std::ostream out(&buffer);
+    const std::string spatial = folder / "spatial.csv";
+    const auto outcome = RunOn({"--seed", "9", "--runs", "30", "--generations", "20", "--jobs", "1",
+                                "--spatial", spatial, "--point-curves", folder / "curves.csv"},
+                               out, ConsoleSetup{-1, &stop});
+    ASSERT_EQ(outcome.status, 128 + SIGINT);
+    const std::vector<std::string> rest = ContinuationIn(outcome.err);
+    ASSERT_FALSE(rest.empty()) << outcome.err;
+    EXPECT_EQ(std::ranges::count(rest, std::string("--point-curves")), 0) << outcome.err;
+    const auto at = std::ranges::find(rest, std::string("--spatial"));
+    ASSERT_NE(at, rest.end());
+    const std::string next = NumberAfter(outcome.err, "--first-run ");
+    EXPECT_EQ(*(at + 1), folder / ("spatial.from-" + next + ".csv"));
+    // The first part's spatial rows are those of its whole runs.
+    EXPECT_EQ(Lines(ReadFile(spatial)).size(), 1u + std::stoul(next) * 21u);
+}
+
 // A batch to files with a point summary, stopped part way: its report and
 // the command it prints. The stop comes as the progress meter writes.
 std::string StoppedWithPointSummary(const std::vector<std::string>& batch)

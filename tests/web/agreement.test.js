@@ -84,9 +84,30 @@ function rerunExperimentFile(page, start) {
 
 const Outputs = ['--csv', 'rows.csv', '--summary', 'summary.csv', '--svg', 'plot.svg'];
 
+// The summary's time measures need FFTW, which the page has not: it leaves
+// them empty, and every other cell is the runner's.
+const TimeMeasureColumns = ['fish_late_mean', 'fish_late_sd', 'fish_cv', 'fish_period', 'fish_power',
+                            'sharks_late_mean', 'sharks_late_sd', 'sharks_cv', 'sharks_period', 'sharks_power',
+                            'sharks_lag', 'lag_correlation'];
+
+function summaryCells(csv) {
+  const lines = csv.trimEnd().split('\n').map((line) => line.split(','));
+  const keep = lines[0].map((name, k) => (TimeMeasureColumns.includes(name) ? -1 : k)).filter((k) => k >= 0);
+  const time = lines[0].map((name, k) => (TimeMeasureColumns.includes(name) ? k : -1)).filter((k) => k >= 0);
+  assert.equal(time.length, TimeMeasureColumns.length, 'the summary names every time measure');
+  return { kept: lines.map((cells) => keep.map((k) => cells[k]).join(',')),
+           time: lines.slice(1).flatMap((cells) => time.map((k) => cells[k])) };
+}
+
+function assertSameSummary(page, theirs) {
+  const ours = summaryCells(page);
+  assert.deepEqual(ours.kept, summaryCells(theirs).kept, 'summary');
+  assert.ok(ours.time.every((cell) => cell === ''), 'the page leaves the time measures empty');
+}
+
 function assertSameFiles(page, theirs) {
   assert.equal(page.rows, theirs['rows.csv'], 'rows');
-  assert.equal(page.summary, theirs['summary.csv'], 'summary');
+  assertSameSummary(page.summary, theirs['summary.csv']);
   assert.equal(page.plot, theirs['plot.svg'], 'plot');
   if (theirs['ocean.state'] !== undefined) assert.equal(page.single.state, theirs['ocean.state'], 'state');
   if (theirs['ocean.png'] !== undefined) assert.deepEqual(Buffer.from(page.single.png), theirs['ocean.png'], 'png');

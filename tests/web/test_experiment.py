@@ -39,9 +39,32 @@ def runner_files(run_runner, options, *extra):
                       [name for name, option in ALL_FILES.values() if option in extra])
 
 
+# The summary's time measures need FFTW, which the page has not: it leaves
+# them empty, and every other cell is the runner's.
+TIME_MEASURES = {"fish_late_mean", "fish_late_sd", "fish_cv", "fish_period", "fish_power", "sharks_late_mean",
+                 "sharks_late_sd", "sharks_cv", "sharks_period", "sharks_power", "sharks_lag", "lag_correlation"}
+
+
+def assert_same_summary(page_bytes, runner_bytes):
+    page_lines = [line.split(",") for line in page_bytes.decode().splitlines()]
+    runner_lines = [line.split(",") for line in runner_bytes.decode().splitlines()]
+    header = page_lines[0]
+    assert set(header) >= TIME_MEASURES
+    kept = [k for k, name in enumerate(header) if name not in TIME_MEASURES]
+    assert [[line[k] for k in kept] for line in page_lines] == [[line[k] for k in kept] for line in runner_lines]
+    assert all(line[k] == "" for line in page_lines[1:] for k, name in enumerate(header) if name in TIME_MEASURES)
+
+
+def assert_same_file(name, page_bytes, runner_bytes):
+    if name == "summary.csv":
+        assert_same_summary(page_bytes, runner_bytes)
+    else:
+        assert page_bytes == runner_bytes, name
+
+
 def assert_downloads(page, expected):
     for button, (name, _) in FILES.items():
-        assert page.download(button, name) == expected[name], name
+        assert_same_file(name, page.download(button, name), expected[name])
 
 
 def assert_experiment_file_repeats_it(page, run_runner, start=None):
@@ -58,7 +81,7 @@ def assert_experiment_file_repeats_it(page, run_runner, start=None):
         (run_runner.folder / name).write_bytes(page.download(button, name))
     theirs = run_runner("--experiment", "experiment.toml", files=names)
     for name in names:
-        assert (page.downloads / name).read_bytes() == theirs[name], name
+        assert_same_file(name, (page.downloads / name).read_bytes(), theirs[name])
 
 
 @pytest.mark.parametrize("options", [
