@@ -30,6 +30,9 @@ namespace {
 
 constexpr int SettleGenerations = 1000;
 
+// One 100 x 100 grid of plain cells.
+constexpr std::size_t GridBytes = sizeof(Cell) * static_cast<std::size_t>(DefaultOceanSize.Cells());
+
 std::unique_ptr<OceanWorld> SettledWorld()
 {
     auto world = std::make_unique<OceanWorld>();
@@ -46,8 +49,8 @@ std::unique_ptr<OceanWorld> FullWorld()
 {
     auto world = std::make_unique<OceanWorld>();
     InitializeOcean(*world, 11);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y)
+    for (int x = 0; x < world->Width(); ++x) {
+        for (int y = 0; y < world->Height(); ++y)
             world->grids.SetCurrent(x, y, Cell{Fish, world->params.FishGestation, 0});
     }
     return world;
@@ -140,18 +143,18 @@ void BM_ModelEmptyOcean(benchmark::State& state)
 void BM_MemcpyGrid(benchmark::State& state)
 {
     constexpr int CopiesPerBatch = 16;
-    std::vector<unsigned char> source(sizeof(OceanGrid), 1);
-    std::vector<unsigned char> target(sizeof(OceanGrid), 0);
+    std::vector<unsigned char> source(GridBytes, 1);
+    std::vector<unsigned char> target(GridBytes, 0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < CopiesPerBatch; ++i) {
-            std::memcpy(target.data(), source.data(), sizeof(OceanGrid));
+            std::memcpy(target.data(), source.data(), GridBytes);
             benchmark::ClobberMemory();
         }
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count() / CopiesPerBatch);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof(OceanGrid)));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(GridBytes));
 }
 
 // With --benchmark_repetitions, the fastest repetition is the figure least

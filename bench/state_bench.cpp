@@ -29,8 +29,8 @@ std::unique_ptr<OceanWorld> Full()
 {
     auto world = std::make_unique<OceanWorld>();
     InitializeOcean(*world, 11);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) world->grids.SetCurrent(x, y, Cell{Shark, 123456, -654321});
+    for (int x = 0; x < world->Width(); ++x) {
+        for (int y = 0; y < world->Height(); ++y) world->grids.SetCurrent(x, y, Cell{Shark, 123456, -654321});
     }
     return world;
 }

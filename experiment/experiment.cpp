@@ -15,13 +15,8 @@ std::uint32_t FreshSeed()
 
 namespace {
 
-// The world as a fresh one, without a 285 kB temporary on the stack.
-void Renew(OceanWorld& world)
-{
-    std::destroy_at(&world);
-    std::construct_at(&world);
-}
-
+// Initialize gives the world the run's size, reusing its storage when it
+// has that size already, and defines every cell, priority and counter.
 void FillRandomly(OceanWorld& world, const SimParams& params, std::uint32_t seed)
 {
     world.params = params;
@@ -34,8 +29,7 @@ void FillRandomly(OceanWorld& world, const SimParams& params, std::uint32_t seed
 
 std::unique_ptr<OceanWorld> RandomlyFilledWorld(const SimParams& params, std::uint32_t seed)
 {
-    // The world is about 285 kB: too large for the stack.
-    auto world = std::make_unique<OceanWorld>();
+    auto world = std::make_unique<OceanWorld>(params.Size());
     FillRandomly(*world, params, seed);
     return world;
 }
@@ -54,7 +48,6 @@ PlannedRun StartOfRun(const Experiment& experiment, std::int32_t run)
 
 void StartWorld(OceanWorld& world, const Experiment& experiment, const PlannedRun& start)
 {
-    Renew(world);
     if (!experiment.drawnOcean) {
         FillRandomly(world, start.params, start.seed);
         return;
@@ -66,7 +59,7 @@ void StartWorld(OceanWorld& world, const Experiment& experiment, const PlannedRu
 
 std::unique_ptr<OceanWorld> InitialWorld(const Experiment& experiment, const PlannedRun& start)
 {
-    auto world = std::make_unique<OceanWorld>();
+    auto world = std::make_unique<OceanWorld>(start.params.Size());
     StartWorld(*world, experiment, start);
     return world;
 }

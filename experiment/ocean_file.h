@@ -21,12 +21,14 @@ struct LoadedOcean {
 
 // Reads the file at the path, whole, once: "cannot read 'x': ..." when it
 // cannot be read, "cannot load 'x': line 3: ..." when it holds neither.
-// Waiting for a pipe or a FIFO ends once `stopped` says so, after a signal
-// interrupted the wait, with a problem that the caller reports as the stop.
-LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped = {});
+// A hand-drawn ocean's cells are placed in an ocean of `size`. Waiting for
+// a pipe or a FIFO ends once `stopped` says so, after a signal interrupted
+// the wait, with a problem that the caller reports as the stop.
+LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped = {},
+                          OceanSize size = DefaultOceanSize);
 
 // The same for a file's whole text already read, as a page reads an opened
 // file: "cannot load 'x': line 3: ..." names the file by `name`.
-LoadedOcean OceanOfText(std::string_view text, const std::string& name);
+LoadedOcean OceanOfText(std::string_view text, const std::string& name, OceanSize size = DefaultOceanSize);
 
 }  // namespace pelik::experiment

@@ -40,15 +40,16 @@ int WriteBytes(GifFileType* file, const GifByteType* bytes, int count)
 
 // The smallest rectangle of cells holding every cell that differs; empty
 // when none does.
-Rect ChangedRect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after)
+Rect ChangedRect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                 OceanSize size)
 {
-    int left = OceanSize;
+    int left = size.width;
     int right = -1;
-    int top = OceanSize;
+    int top = size.height;
     int bottom = -1;
-    for (int y = 0; y < OceanSize; ++y) {
-        for (int x = 0; x < OceanSize; ++x) {
-            const auto at = static_cast<std::size_t>(y * OceanSize + x);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * size.width + x;
             if (before[at] == after[at]) continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -94,7 +95,10 @@ bool PutImageData(GifFileType* file, const std::vector<std::uint8_t>& blocks)
 
 }  // namespace
 
-OceanGif::OceanGif(std::ostream& gif, int scale) : gif_(gif), scale_(scale) {}
+OceanGif::OceanGif(std::ostream& gif, int scale, int cellPixels)
+    : gif_(gif), scale_(scale), cellPixels_(cellPixels)
+{
+}
 
 OceanGif::~OceanGif()
 {
@@ -114,8 +118,8 @@ void OceanGif::Begin()
         colors[k] = {PictureColors[k].red, PictureColors[k].green, PictureColors[k].blue};
     ColorMapObject* map = GifMakeMapObject(PaletteSize, colors);
     if (map == nullptr) throw std::bad_alloc();
-    const int side = PictureSide * scale_;
-    const bool begun = EGifPutScreenDesc(file_, side, side, 8, 0, map) == GIF_OK;
+    const PictureSize picture = PictureOf(size_, cellPixels_ * scale_);
+    const bool begun = EGifPutScreenDesc(file_, picture.width, picture.height, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!begun || !PutLoopForever(file_)) Fail();
 }
@@ -123,7 +127,10 @@ void OceanGif::Begin()
 void OceanGif::AddFrame(const OceanView& grid)
 {
     if (!gif_) return;
-    if (file_ == nullptr) Begin();
+    if (file_ == nullptr) {
+        size_ = grid.Size();
+        Begin();
+    }
     std::vector<std::uint8_t> cells = IndexedCells(grid);
     if (gif_ && !PutFrame(cells)) Fail();
     shown_ = std::move(cells);
@@ -133,9 +140,9 @@ void OceanGif::AddFrame(const OceanView& grid)
 // transparent cell when nothing did, since every generation has its frame.
 bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
 {
-    Rect rect = shown_.empty() ? Rect{0, 0, OceanSize, OceanSize} : ChangedRect(shown_, cells);
+    Rect rect = shown_.empty() ? Rect{0, 0, size_.width, size_.height} : ChangedRect(shown_, cells, size_);
     if (rect.width == 0) rect = {0, 0, 1, 1};
-    const int square = CellPixels * scale_;  // a cell's side in pixels
+    const int square = cellPixels_ * scale_;  // a cell's side in pixels
     if (!PutFrameControl(file_) ||
         EGifPutImageDesc(file_, rect.left * square, rect.top * square, rect.width * square,
                          rect.height * square, false, nullptr) != GIF_OK)
@@ -143,7 +150,7 @@ bool OceanGif::PutFrame(const std::vector<std::uint8_t>& cells)
     std::vector<std::uint8_t> line(static_cast<std::size_t>(rect.width * square));
     for (int y = rect.top; y < rect.top + rect.height; ++y) {
         for (int x = 0; x < rect.width; ++x) {
-            const auto at = static_cast<std::size_t>(y * OceanSize + rect.left + x);
+            const std::size_t at = static_cast<std::size_t>(y) * size_.width + rect.left + x;
             const bool same = !shown_.empty() && shown_[at] == cells[at];
             std::fill_n(line.begin() + x * square, square, same ? Unchanged : cells[at]);
         }

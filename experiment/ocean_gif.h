@@ -8,6 +8,7 @@
 // transparent over the frame before, which is what keeps a long run small.
 
 #include "experiment/gif_lzw.h"
+#include "sim/ocean_palette.h"
 #include "sim/ocean_world.h"
 
 #include <cstdint>
@@ -20,8 +21,9 @@ namespace pelik::experiment {
 
 class OceanGif {
 public:
-    // Writes nothing until the first frame.
-    OceanGif(std::ostream& gif, int scale);
+    // Writes nothing until the first frame, whose ocean's size every frame
+    // has. A cell is cellPixels pixels a side, times scale.
+    OceanGif(std::ostream& gif, int scale, int cellPixels = CellPixels);
     // Ends the file if Finish was not called, so that a stream holds a
     // whole GIF of the frames it got.
     ~OceanGif();
@@ -40,8 +42,10 @@ private:
 
     std::ostream& gif_;
     int scale_;
+    int cellPixels_;
     GifFileType* file_ = nullptr;
     GifLzw lzw_;
+    OceanSize size_;                   // the first frame's
     std::vector<std::uint8_t> shown_;  // the picture a viewer shows now, one index a cell
 };
 

@@ -70,6 +70,11 @@ std::string ScaleHelp()
 {
     return std::to_string(MinPictureScale) + ".." + std::to_string(MaxPictureScale) + Default(1);
 }
+std::string CellPixelsHelp()
+{
+    return std::to_string(MinCellPixels) + ".." + std::to_string(MaxCellPixels) + Default(MaxCellPixels) +
+           ":\n1 draws a large ocean a pixel a cell";
+}
 
 template <std::size_t K>
 std::string ParameterDefault()
@@ -186,6 +191,8 @@ constexpr std::array After{
               "is whole; one run only"},
     OptionRow{"scale", "N", Number, true, false, Kept, Kept, "",
               "draw --png, --gif and --frames N times bigger, ", ScaleHelp},
+    OptionRow{"cell-pixels", "N", Number, true, false, Kept, Kept, "",
+              "a cell's side in pixels in --png, --gif and --frames, ", CellPixelsHelp},
     OptionRow{"help", "", None, false, false, Dropped, Dropped, "", "print this text and stop"},
     OptionRow{"version", "", None, false, false, Dropped, Dropped, "", "print the version and stop"},
 };

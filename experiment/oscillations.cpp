@@ -8,7 +8,7 @@
 namespace pelik::experiment {
 namespace {
 
-std::vector<double> SeriesOf(std::span<const PopulationCount> late, std::int32_t PopulationCount::*field)
+std::vector<double> SeriesOf(std::span<const PopulationCount> late, std::int64_t PopulationCount::*field)
 {
     std::vector<double> series;
     series.reserve(late.size());

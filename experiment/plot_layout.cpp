@@ -73,6 +73,9 @@ PlotTitle TitleOf(const SweepPlan& plan, std::int32_t generations)
     const std::string runs = count == 1 ? "" : std::to_string(count) + " runs from ";
     std::string parameters;
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        const bool named = plan.points && plan.points->named[k];
+        if (Parameters[k].quietAtDefault && !named && plan.values[k] == std::vector{Parameters[k].Default()})
+            continue;
         if (!parameters.empty()) parameters += ", ";
         parameters += std::string(Parameters[k].option) + " ";
         if (plan.points && plan.points->named[k]) {

@@ -32,7 +32,7 @@ struct PlottedRun {
 
 struct PlottedKind {
     std::string_view name;
-    std::int32_t PopulationCount::*field;
+    std::int64_t PopulationCount::*field;
 };
 
 inline constexpr std::array<PlottedKind, 2> PlottedKinds{

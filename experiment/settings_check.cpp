@@ -2,6 +2,10 @@
 
 #include "experiment/csv_rows.h"
 #include "experiment/space_measures.h"
+#include "sim/ocean_limits.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace pelik::experiment {
 
@@ -36,6 +40,66 @@ std::string GivenBesidePoints(const ExperimentSettings& settings, const PointLis
     return {};
 }
 
+namespace {
+
+bool IsSide(const ParameterInfo& parameter)
+{
+    return &parameter == &WidthParameter() || &parameter == &HeightParameter();
+}
+
+enum Extremity { Least, Most };
+
+// The least or the most a parameter takes in the plan: among its own
+// values, or the listed points' when they set it.
+std::int32_t Extreme(const ExperimentSettings& settings, const ParameterInfo& parameter, Extremity which)
+{
+    const auto k = static_cast<std::size_t>(&parameter - Parameters.data());
+    std::vector<std::int32_t> values = settings.values[k];
+    if (settings.points && settings.points->named[k]) {
+        values.clear();
+        for (const SimParams& point : settings.points->points) values.push_back(point.*parameter.field);
+    }
+    return which == Least ? *std::ranges::min_element(values) : *std::ranges::max_element(values);
+}
+
+std::string OutOfRange(const ParameterInfo& parameter, std::int32_t value, const SettingWords& words)
+{
+    return words.name(parameter.option) + " takes " + std::to_string(parameter.least) + ".." +
+           std::to_string(parameter.most) + ", got " + std::to_string(value);
+}
+
+}  // namespace
+
+std::string DrawnSizeProblem(const ExperimentSettings& settings, const SettingWords& words)
+{
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        const bool swept = settings.values[k].size() > 1 || (settings.points && settings.points->named[k]);
+        if (IsSide(Parameters[k]) && swept)
+            return "an ocean drawn by hand has one size, so " + words.name(Parameters[k].option) +
+                   " takes one value with " + words.name("load-state");
+    }
+    return {};
+}
+
+std::string SizeProblem(const ExperimentSettings& settings, const SettingWords& words)
+{
+    for (std::size_t k = 0; k < Parameters.size(); ++k) {
+        const ParameterInfo& parameter = Parameters[k];
+        if (parameter.TakesEveryValue()) continue;
+        for (const std::int32_t value : settings.values[k]) {
+            if (value < parameter.least || value > parameter.most) return OutOfRange(parameter, value, words);
+        }
+        if (!settings.points || !settings.points->named[k]) continue;
+        for (const SimParams& point : settings.points->points) {
+            const std::int32_t value = point.*parameter.field;
+            if (value < parameter.least || value > parameter.most) return OutOfRange(parameter, value, words);
+        }
+    }
+    const OceanSize largest{Extreme(settings, WidthParameter(), Most),
+                            Extreme(settings, HeightParameter(), Most)};
+    return OceanSizeProblem(largest).value_or("");
+}
+
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,
                               std::int32_t firstRun, const SettingWords& words)
 {
@@ -50,9 +114,10 @@ std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven
     return {};
 }
 
-std::string MeasuresProblem(const ExperimentSettings& settings, std::int32_t width, std::int32_t height,
-                            const SettingWords& words)
+std::string MeasuresProblem(const ExperimentSettings& settings, const SettingWords& words)
 {
+    const std::int32_t width = Extreme(settings, WidthParameter(), Least);
+    const std::int32_t height = Extreme(settings, HeightParameter(), Least);
     const Recording& recording = settings.recording;
     if (const auto transient = recording.transient) {
         if (*transient < 0)

@@ -32,15 +32,23 @@ std::string SweptBesidePoints(const ExperimentSettings& settings, const SettingW
 std::string GivenBesidePoints(const ExperimentSettings& settings, const PointList& list,
                               std::string_view points, const SettingWords& words);
 
+// An ocean drawn by hand has one size: the width and the height take one
+// value each beside it; "" when they do.
+std::string DrawnSizeProblem(const ExperimentSettings& settings, const SettingWords& words);
+
+// Sides outside what an ocean may have, or an ocean of the plan too large
+// for this machine (the largest of them, with the memory it needs beside
+// what there is); "" when every ocean can be made.
+std::string SizeProblem(const ExperimentSettings& settings, const SettingWords& words);
+
 // What a saved state, which brings its run's seed and parameters, cannot be
 // given with: a batch, a seed, points, a parameter; "" when it fits.
 std::string SavedStateProblem(const ExperimentSettings& settings, bool seedGiven, bool pointsGiven,
                               std::int32_t firstRun, const SettingWords& words);
 
 // A transient that leaves no generation of the run to measure, or a
-// distance bound of the pair correlation beyond half of a width x height
-// ocean; "" when both fit.
-std::string MeasuresProblem(const ExperimentSettings& settings, std::int32_t width, std::int32_t height,
-                            const SettingWords& words);
+// distance bound of the pair correlation beyond half of the plan's
+// smallest ocean; "" when both fit.
+std::string MeasuresProblem(const ExperimentSettings& settings, const SettingWords& words);
 
 }  // namespace pelik::experiment

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -12,6 +13,14 @@ namespace pelik::experiment {
 // is not missed.
 FileText ReadWholeFile(const std::string& path, std::size_t most, const std::function<bool()>& stopped)
 {
+    return ReadWholeFile(path, most, {}, stopped);
+}
+
+FileText ReadWholeFile(const std::string& path, std::size_t most,
+                       const std::function<std::size_t(std::string_view start)>& larger,
+                       const std::function<bool()>& stopped)
+{
+    bool grown = !larger;
     const auto stop = [&stopped] { return stopped && stopped(); };
     int descriptor = -1;
     do {
@@ -21,7 +30,12 @@ FileText ReadWholeFile(const std::string& path, std::size_t most, const std::fun
     if (descriptor < 0) return {{}, errno};
     FileText file;
     std::array<char, 1 << 16> chunk;
-    while (file.text.size() <= most) {
+    while (true) {
+        if (!grown && file.text.size() >= most) {
+            most = std::max(most, larger(file.text));
+            grown = true;
+        }
+        if (file.text.size() > most) break;
         if (stop()) {
             file.error = EINTR;
             break;

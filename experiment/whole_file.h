@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace pelik::experiment {
 
@@ -21,5 +22,12 @@ struct FileText {
 };
 
 FileText ReadWholeFile(const std::string& path, std::size_t most, const std::function<bool()>& stopped = {});
+
+// The same, where what a file may hold depends on how it begins (a state
+// says its ocean's size at its top): once the text reaches `most`, `larger`
+// is asked, given the text so far, for the limit of that file.
+FileText ReadWholeFile(const std::string& path, std::size_t most,
+                       const std::function<std::size_t(std::string_view start)>& larger,
+                       const std::function<bool()>& stopped = {});
 
 }  // namespace pelik::experiment

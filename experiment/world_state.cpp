@@ -1,6 +1,7 @@
 #include "experiment/world_state.h"
 
 #include "sim/mt19937_state.h"
+#include "sim/ocean_limits.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -173,10 +175,29 @@ std::optional<std::string> WholeText(std::istream& in)
     return text;
 }
 
-StateProblem TooLarge()
+StateProblem TooLarge(std::size_t most = LargestStateText)
 {
-    return {0, "the file holds more than " + std::to_string(LargestStateText >> 20) +
-                   " MiB, more than any state or list of cells"};
+    return {0, "the file holds more than " + std::to_string(most >> 20) +
+                   " MiB, more than any state or list of cells of its ocean"};
+}
+
+// A priority's five characters, and two cells' lines at their longest.
+constexpr std::size_t BytesPerCell = 6 + 2 * (2 * 6 + 2 + 2 * 12);
+
+// The ocean a state's top names (its width and height lines), if it names one.
+std::optional<OceanSize> NamedSize(std::string_view start)
+{
+    const auto number = [start](std::string_view keyword) -> std::optional<std::int32_t> {
+        const std::string line = "\n" + std::string(keyword) + " ";
+        const auto at = start.find(line);
+        if (at == std::string_view::npos) return std::nullopt;
+        const auto begin = at + line.size();
+        return ParseInt32(start.substr(begin, start.find('\n', begin) - begin));
+    };
+    const auto width = number("width");
+    const auto height = number("height");
+    if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
+    return OceanSize{*width, *height};
 }
 
 std::int32_t Int32(const LineReader& reader, std::string_view word, std::string_view what)
@@ -208,8 +229,8 @@ std::uint32_t Uint32(const LineReader& reader, std::string_view word, std::strin
 
 void AddCellLines(const OceanView& grid, TextBuffer& text)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             const Cell cell = grid.At(x, y);
             if (cell == Cell{}) continue;
             text.Numbers({x, y, cell.kind, cell.breedTimer, cell.stomach});
@@ -221,8 +242,8 @@ void AddCellLines(const OceanView& grid, TextBuffer& text)
 void AddCellSection(const OceanView& grid, std::string_view section, TextBuffer& text)
 {
     int count = 0;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) count += grid.At(x, y) != Cell{} ? 1 : 0;
     }
     text.Reserve(section.size() + 8 + static_cast<std::size_t>(count) * CellLineBytes);
     text.Text(section);
@@ -249,9 +270,9 @@ void ReadCell(const LineReader& reader, std::span<const std::string_view> words,
               std::vector<bool>& listed)
 {
     if (words.size() != 5) reader.Fail("expected a cell: 'x y kind breedTimer stomach'");
-    const int x = InRange(reader, words[0], "x", 0, OceanSize - 1);
-    const int y = InRange(reader, words[1], "y", 0, OceanSize - 1);
-    const auto seen = listed.begin() + x * OceanSize + y;
+    const int x = InRange(reader, words[0], "x", 0, grid.Width() - 1);
+    const int y = InRange(reader, words[1], "y", 0, grid.Height() - 1);
+    const auto seen = listed.begin() + std::int64_t{x} * grid.Height() + y;
     if (*seen) reader.Fail("cell " + std::to_string(x) + " " + std::to_string(y) + " is listed twice");
     *seen = true;
     grid[x][y] = Cell{InRange(reader, words[2], "kind", Empty, Shark), Int32(reader, words[3], "breedTimer"),
@@ -260,9 +281,10 @@ void ReadCell(const LineReader& reader, std::span<const std::string_view> words,
 
 void ReadCellSection(LineReader& reader, std::string_view section, OceanGrid& grid)
 {
-    const auto count =
-        InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0, OceanSize * OceanSize);
-    std::vector<bool> listed(OceanSize * OceanSize, false);
+    const std::int64_t cells = grid.Size().Cells();
+    const auto count = InRange(reader, reader.Keyword(section, 1)[0], "the number of cells", 0,
+                               static_cast<std::int32_t>(std::min<std::int64_t>(cells, INT32_MAX)));
+    std::vector<bool> listed(static_cast<std::size_t>(cells), false);
     for (int k = 0; k < count; ++k) ReadCell(reader, reader.Next("a cell"), grid, listed);
 }
 
@@ -297,11 +319,31 @@ void ReadChecksum(LineReader& reader)
     }
 }
 
-void ReadParameters(LineReader& reader, SimParams& params)
+// Files before the sized version are of 100 x 100 oceans, and name no size.
+bool HeldByVersion(const ParameterInfo& parameter, int version)
+{
+    const bool side = &parameter == &WidthParameter() || &parameter == &HeightParameter();
+    return !side || version >= FirstSizedStateVersion;
+}
+
+void ReadParameters(LineReader& reader, SimParams& params, int version)
 {
     for (const ParameterInfo& parameter : Parameters) {
+        if (!HeldByVersion(parameter, version)) continue;
         const auto value = reader.Keyword(parameter.option, 1)[0];
-        params.*parameter.field = Int32(reader, value, parameter.option);
+        params.*parameter.field = InRange(reader, value, parameter.option, parameter.least, parameter.most);
+    }
+}
+
+// The world the file's parameters ask for, or damage naming what stops it
+// being made here (the memory it needs beside what there is).
+std::unique_ptr<OceanWorld> WorldOfSize(const LineReader& reader, const SimParams& params)
+{
+    if (const auto problem = OceanSizeProblem(params.Size())) reader.Fail(*problem);
+    try {
+        return std::make_unique<OceanWorld>(params.Size());
+    } catch (const std::exception& failure) {
+        reader.Fail(failure.what());
     }
 }
 
@@ -319,30 +361,34 @@ void ReadEngine(LineReader& reader, std::mt19937& engine)
 void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
 {
     reader.Keyword("priorities", 0);
-    for (auto& column : priorities) {
+    const int height = priorities.Height();
+    for (const auto column : priorities) {
         const auto words = reader.Next("a column of priorities");
-        if (words.size() != OceanSize) reader.Fail("expected " + std::to_string(OceanSize) + " priorities");
-        for (int y = 0; y < OceanSize; ++y)
+        if (words.size() != static_cast<std::size_t>(height))
+            reader.Fail("expected " + std::to_string(height) + " priorities");
+        for (int y = 0; y < height; ++y)
             column[y] = InRange(reader, words[y], "a priority", 0, PriorityRange - 1);
     }
 }
 
 SavedRun ReadWholeState(LineReader& reader)
 {
-    SavedRun run{std::make_unique<OceanWorld>(), 0};
-    OceanWorld& world = *run.world;
     const int version = ReadHeader(reader);
-    run.seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
-    ReadParameters(reader, world.params);
+    const std::uint32_t seed = Uint32(reader, reader.Keyword("seed", 1)[0], "seed");
+    SimParams params;
+    ReadParameters(reader, params, version);
+    SavedRun run{WorldOfSize(reader, params), seed};
+    OceanWorld& world = *run.world;
+    world.params = params;
     world.Iterations = Int32(reader, reader.Keyword("iterations", 1)[0], "iterations");
     ReadEngine(reader, world.random);
     ReadPriorities(reader, world.priorities);
-    auto cells = std::make_unique<OceanGrid>();
+    auto cells = std::make_unique<OceanGrid>(world.Size());
     ReadCellSection(reader, "current", *cells);
     SetCurrentGrid(world.grids, *cells);
-    auto next = std::make_unique<OceanGrid>();
+    auto next = std::make_unique<OceanGrid>(world.Size());
     ReadCellSection(reader, "next", *next);
-    if (*next != OceanGrid{}) reader.Fail("the next grid must be empty between generations");
+    if (*next != OceanGrid(world.Size())) reader.Fail("the next grid must be empty between generations");
     reader.Keyword("end", 0);
     if (version >= 2) {
         ReadChecksum(reader);
@@ -354,6 +400,12 @@ SavedRun ReadWholeState(LineReader& reader)
 }
 
 }  // namespace
+
+std::size_t LargestOceanFileText(std::string_view start, OceanSize size)
+{
+    if (OpensState(start)) size = NamedSize(start.substr(0, 4096)).value_or(DefaultOceanSize);
+    return std::max(LargestStateText, static_cast<std::size_t>(size.Cells()) * BytesPerCell + (1 << 20));
+}
 
 void WriteCellLines(const OceanView& grid, std::ostream& out)
 {
@@ -384,7 +436,7 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     const std::string headText = head.str();
     TextBuffer text;
     // A priority has at most five digits and its space.
-    text.Reserve(headText.size() + OceanSize * OceanSize * 6);
+    text.Reserve(headText.size() + static_cast<std::size_t>(world.Size().Cells()) * 6);
     text.Text(headText);
     for (const auto& column : world.priorities) text.Numbers(column);
     AddCellSection(world.grids.CurrentView(), "current", text);
@@ -418,11 +470,11 @@ StateReading ReadSavedState(std::istream& in)
 
 bool OpensState(std::string_view firstLine) { return firstLine.starts_with(StateMagic); }
 
-CellsReading ReadCellsText(std::string_view text)
+CellsReading ReadCellsText(std::string_view text, OceanSize size)
 {
     LineReader reader(text);
-    auto grid = std::make_unique<OceanGrid>();
-    std::vector<bool> listed(OceanSize * OceanSize, false);
+    auto grid = std::make_unique<OceanGrid>(size);
+    std::vector<bool> listed(static_cast<std::size_t>(grid->Size().Cells()), false);
     try {
         while (!reader.AtEnd()) {
             const auto words = reader.Next("a cell");
@@ -434,16 +486,17 @@ CellsReading ReadCellsText(std::string_view text)
     }
 }
 
-OceanFileReading ReadOceanFileText(std::string_view text)
+OceanFileReading ReadOceanFileText(std::string_view text, OceanSize size)
 {
-    if (text.size() > LargestStateText) return {.problem = TooLarge()};
+    if (const std::size_t most = LargestOceanFileText(text, size); text.size() > most)
+        return {.problem = TooLarge(most)};
     if (text.empty()) return {.problem = StateProblem{0, "the file is empty"}};
     if (OpensState(text)) {
         StateReading state = ReadStateText(text);
         return {.run = std::move(state.run), .problem = std::move(state.problem)};
     }
-    CellsReading cells = ReadCellsText(text);
-    if (!cells.problem && *cells.grid == OceanGrid{})
+    CellsReading cells = ReadCellsText(text, size);
+    if (!cells.problem && *cells.grid == OceanGrid(size))
         return {.problem = StateProblem{0, "the file lists no cell, so the ocean would stay empty"}};
     return {.cells = std::move(cells.grid), .problem = std::move(cells.problem)};
 }

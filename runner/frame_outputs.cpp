@@ -20,10 +20,10 @@ std::string FrameName(std::int32_t generation, std::int64_t lastGeneration)
     return (generation < 0 ? "gen--" : "gen-") + number + ".png";
 }
 
-FrameOutputs::FrameOutputs(RunOutputs& outputs, int scale, std::int64_t lastGeneration)
-    : frames_(outputs.Frames()), scale_(scale), lastGeneration_(lastGeneration)
+FrameOutputs::FrameOutputs(RunOutputs& outputs, int scale, int cellPixels, std::int64_t lastGeneration)
+    : frames_(outputs.Frames()), scale_(scale), cellPixels_(cellPixels), lastGeneration_(lastGeneration)
 {
-    if (outputs::OutputTarget* gif = outputs.Gif()) gif_.emplace(gif->Stream(), scale);
+    if (outputs::OutputTarget* gif = outputs.Gif()) gif_.emplace(gif->Stream(), scale, cellPixels);
 }
 
 void FrameOutputs::Take(const OceanView& grid, std::int32_t generation)
@@ -31,7 +31,7 @@ void FrameOutputs::Take(const OceanView& grid, std::int32_t generation)
     if (gif_) gif_->AddFrame(grid);
     if (frames_ == nullptr) return;
     std::ostringstream png;
-    if (!experiment::WritePng(grid, png, scale_))
+    if (!experiment::WritePng(grid, png, scale_, cellPixels_))
         throw std::runtime_error("the picture of generation " + std::to_string(generation) +
                                  " could not be encoded");
     frames_->Add(FrameName(generation, lastGeneration_), png.str());

@@ -22,7 +22,7 @@ std::string FrameName(std::int32_t generation, std::int64_t lastGeneration);
 class FrameOutputs {
 public:
     // For a run that may go on to lastGeneration.
-    FrameOutputs(RunOutputs& outputs, int scale, std::int64_t lastGeneration);
+    FrameOutputs(RunOutputs& outputs, int scale, int cellPixels, std::int64_t lastGeneration);
 
     // A failure fails its output when the outputs are finished.
     void Take(const OceanView& grid, std::int32_t generation);
@@ -33,6 +33,7 @@ private:
     std::optional<experiment::OceanGif> gif_;
     outputs::OutputFolder* frames_;
     int scale_;
+    int cellPixels_;
     std::int64_t lastGeneration_;
 };
 

@@ -7,7 +7,13 @@ namespace pelik::runner {
 experiment::LoadedOcean LoadStateOption(const RunOptions& options, const std::function<bool()>& stopped)
 {
     if (!options.loadStatePath) return {};
-    experiment::LoadedOcean loaded = experiment::LoadOceanFile(*options.loadStatePath, stopped);
+    experiment::LoadedOcean loaded =
+        experiment::LoadOceanFile(*options.loadStatePath, stopped, options.Params().Size());
+    if (loaded.drawn) {
+        if (std::string conflict = experiment::DrawnSizeProblem(options, CommandLineWords());
+            !conflict.empty())
+            return {.problem = std::move(conflict)};
+    }
     if (loaded.saved.world) {
         if (std::string conflict = experiment::SavedStateProblem(options, options.seed.has_value(),
                                                                  options.pointsPath.has_value(),

@@ -131,6 +131,19 @@ std::string SetScale(RunOptions& options, std::string_view name, std::string_vie
     return {};
 }
 
+std::string SetCellPixels(RunOptions& options, std::string_view name, std::string_view value)
+{
+    using experiment::MaxCellPixels;
+    using experiment::MinCellPixels;
+    const auto number = ParseInt32(value);
+    if (!number) return NotInt32(name, value);
+    if (*number < MinCellPixels || *number > MaxCellPixels)
+        return std::string(name) + " must be " + std::to_string(MinCellPixels) + ".." +
+               std::to_string(MaxCellPixels) + ", got " + Quoted(value);
+    options.cellPixels = *number;
+    return {};
+}
+
 template <std::optional<std::string> RunOptions::*Field>
 std::string SetOptionalPath(RunOptions& options, std::string_view, std::string_view value)
 {
@@ -179,6 +192,7 @@ constexpr Setter Setters[] = {
     {"gif", SetOptionalPath<&RunOptions::gifPath>},
     {"frames", SetOptionalPath<&RunOptions::framesPath>},
     {"scale", SetScale},
+    {"cell-pixels", SetCellPixels},
     {"experiment", SetNothing},
     {"write-experiment", SetOptionalPath<&RunOptions::writeExperimentPath>},
 };
@@ -258,7 +272,7 @@ std::string PointsConflict(const RunOptions& options)
 // for now; a plan of oceans of several sizes would check the smallest.
 std::string MeasuresConflict(const RunOptions& options)
 {
-    return experiment::MeasuresProblem(options, OceanSize, OceanSize, CommandLineWords());
+    return experiment::MeasuresProblem(options, CommandLineWords());
 }
 
 }  // namespace
@@ -275,6 +289,8 @@ std::string OptionsConflict(const RunOptions& options)
     if (options.help || options.version) return {};
     if (std::string problem = experiment::PlanProblem(options, options.firstRun, CommandLineWords());
         !problem.empty())
+        return problem;
+    if (std::string problem = experiment::SizeProblem(options, CommandLineWords()); !problem.empty())
         return problem;
     if (options.IsSingleRun()) return {};
     for (const OptionRow& option : OptionTable()) {

@@ -37,6 +37,7 @@ struct RunOptions : experiment::ExperimentSettings {
     std::optional<std::string> gifPath{};
     std::optional<std::string> framesPath{};
     std::int32_t scale = 1;                   // of every picture file
+    std::int32_t cellPixels = 3;              // a cell's side in every picture file
     std::optional<std::string> pointsPath{};  // read into `points` by ReadPointsOption
     std::optional<std::string> pointSummaryPath{};
     std::optional<std::string> pointCurvesPath{};

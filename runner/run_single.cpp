@@ -124,7 +124,8 @@ void WriteEndOutputs(const OceanWorld& world, const PlannedRun& start, const Run
         experiment::WriteCellLines(world.grids.CurrentView(), dump->Stream());
     if (OutputTarget* png = outputs.Png()) {
         // An image that fails to encode fails its output like a full disk.
-        if (!experiment::WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale))
+        if (!experiment::WritePng(world.grids.CurrentView(), png->Stream(), command.options.scale,
+                                  command.options.cellPixels))
             png->Stream().setstate(std::ios::badbit);
     }
     if (OutputTarget* state = outputs.SavedState())
@@ -172,7 +173,7 @@ int RunSingle(Command& command, RunOutputs& outputs, const Console& console)
     std::vector<PlottedRun> plotted{{0, start.seed, 0, {}}};
     RunSummary summary;
     std::ostream& csv = outputs.Csv().Stream();
-    FrameOutputs frames(outputs, command.options.scale,
+    FrameOutputs frames(outputs, command.options.scale, command.options.cellPixels,
                         std::int64_t{world->Iterations} + command.experiment.recording.generations);
     // The plots and the point curves draw on the run's samples.
     const bool keepsSamples = outputs.WantsPlots() || outputs.PointCurves();

@@ -3,6 +3,7 @@
 #include "experiment/option_table.h"
 #include "experiment/sweep_plan.h"
 #include "experiment/sweep_values.h"
+#include "sim/parameter_table.h"
 #include "version/version.h"
 
 #include <sstream>
@@ -67,8 +68,10 @@ void OptionLines(std::ostream& text, const experiment::OptionRow& option)
 void LimitsLine(std::ostream& text)
 {
     text << "\nLimits: at most " << experiment::MaxSweepValues << " values per parameter option, "
-         << experiment::MaxPoints << " points in a points file,\nand " << experiment::MaxRunCount
-         << " runs in a batch.\n";
+         << experiment::MaxPoints << " points in a points file,\n"
+         << experiment::MaxRunCount << " runs in a batch, and oceans of " << SmallestSide << ".."
+         << LargestSide
+         << " cells a side that fit in the memory\nthe machine and the process (ulimit -v) have left.\n";
 }
 
 }  // namespace

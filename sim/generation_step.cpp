@@ -3,8 +3,10 @@
 #include "sim/random_source.h"
 #include "sim/wrapping_int.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace pelik {
 namespace {
@@ -27,13 +29,22 @@ bool IsWaterOrFish(std::int32_t kind) { return kind == Empty || kind == Fish; }
 // fish or put a newborn in its cell, which the fish's turn overwrites. Every
 // other fish only ages, which the age epoch does for free, and leaves its
 // next cell as its current one.
+//
+// On an ocean narrower or lower than three cells the columns or rows around
+// a cell repeat, and so do its neighbours: every neighbour is still visited
+// in its place in the order, as many times as it appears there.
 class GenerationScan {
 public:
     static void Step(OceanWorld& world, const PaintNext& paintNext)
     {
         GenerationScan scan(world);
-        world.grids.BeginScan(scan.mustTurn_);
-        for (int x = 0; x < OceanSize; ++x) scan.ScanColumn(x);
+        world.grids.BeginScan();
+        // Up to 128 rows a column's sets of rows fit in registers.
+        switch (scan.rowWords_) {
+            case 1: scan.ScanColumns<1>(); break;
+            case 2: scan.ScanColumns<2>(); break;
+            default: scan.ScanColumns<0>(); break;
+        }
         world.grids.EndScan();
         if (paintNext) {
             try {
@@ -50,15 +61,22 @@ private:
     // Columns x-1, x and x+1 of both grids.
     struct Around {
         int columns[3];
-        OceanColumn* current[3];
-        ColumnRows* currentRows[3];
-        OceanColumn* next[3];
-        ColumnRows* nextRows[3];
+        const OceanGrids::ColumnHandles* column[3];
+        const std::int32_t* priorities[3];
+
+        const OceanColumn& Current(int c) const { return column[c]->current; }
+        const OceanColumn& Next(int c) const { return column[c]->next; }
+        const ColumnRows& CurrentRows(int c) const { return column[c]->currentRows; }
+        const ColumnRows& NextRows(int c) const { return column[c]->nextRows; }
     };
 
     explicit GenerationScan(OceanWorld& world)
         : world_(world),
           grids_(world.grids),
+          state_(world.grids.state_.data()),
+          width_(world.grids.Width()),
+          height_(world.grids.Height()),
+          rowWords_(world.grids.rowWords_),
           epoch_(world.grids.epoch_),
           nextEpoch_(world.grids.epoch_ + 1),
           fishGestation_(world.params.FishGestation),
@@ -72,46 +90,95 @@ private:
         world.Iterations = WrappingAdd(world.Iterations, 1);
     }
 
-    // The cells of column x that take a turn. Open water and solid blocks of
-    // fish are passed over with a few word operations.
-    void ScanColumn(int x)
+    int Column(int x) const { return WrapCoordinate(x, width_); }
+    int Row(int y, int k) const { return WrapCoordinate(y - 1 + NeighbourRow[k], height_); }
+
+    template <int N>
+    void ScanColumns()
     {
-        const auto& rows = grids_.currentRows_;
-        const ColumnRows& self = rows[x];
-        RowSet turns = mustTurn_[x] | self.sharks;
-        if (!self.fish.Empty()) {
-            const RowSet fishAllAcross =
-                rows[WrapCoordinate(x - 1)].fish & self.fish & rows[WrapCoordinate(x + 1)].fish;
-            if (fishAllAcross != RowSet::All()) turns |= self.fish & (~fishAllAcross).Widened();
+        const int words = N > 0 ? N : rowWords_;
+        for (int x = 0; x < width_; ++x) {
+            const ColumnRows self = grids_.CurrentRows(x);
+            std::uint64_t occupied = 0;
+            for (int w = 0; w < words; ++w) occupied |= self.fish[w] | self.sharks[w];
+            if (occupied != 0 || state_[x].mustTurn) ScanColumn<N>(x, self);
         }
-        if (!turns.Empty()) WalkColumn(x, turns);
+    }
+
+    // The cells of column x that take a turn. Open water and solid blocks
+    // of fish are passed over with a few word operations.
+    template <int N>
+    void ScanColumn(int x, const ColumnRows& self)
+    {
+        const int words = N > 0 ? N : rowWords_;
+        // In registers for N > 0; otherwise the column's must-turn rows,
+        // zero unless flagged, which the walk leaves zero again.
+        std::uint64_t held[N > 0 ? N : 1];
+        std::uint64_t* turns = N > 0 ? held : grids_.MustTurn(x);
+        const bool mustTurn = state_[x].mustTurn;
+        std::uint64_t fish = 0;
+        for (int w = 0; w < words; ++w) {
+            const std::uint64_t must = N > 0 && mustTurn ? grids_.MustTurn(x)[w] : 0;
+            turns[w] = (N > 0 ? must : turns[w]) | self.sharks[w];
+            fish |= self.fish[w];
+        }
+        if (N > 0 && mustTurn) std::fill_n(grids_.MustTurn(x), words, 0);
+        state_[x].mustTurn = false;
+        if (fish != 0) AddActiveFish<N>(x, self, turns);
+        WalkColumn<N>(x, turns);
+    }
+
+    // Fish beside a row that is not fish in all three columns.
+    template <int N>
+    void AddActiveFish(int x, const ColumnRows& self, std::uint64_t* turns)
+    {
+        const int words = N > 0 ? N : rowWords_;
+        const std::uint64_t* left = grids_.CurrentRows(Column(x - 1)).fish;
+        const std::uint64_t* right = grids_.CurrentRows(Column(x + 1)).fish;
+        std::uint64_t heldNot[N > 0 ? N : 1];
+        std::uint64_t heldWide[N > 0 ? N : 1];
+        std::uint64_t* notAcross = N > 0 ? heldNot : grids_.scanRows_.data();
+        std::uint64_t* widened = N > 0 ? heldWide : grids_.scanRows_.data() + words;
+        std::uint64_t any = 0;
+        for (int w = 0; w < words; ++w) {
+            notAcross[w] = ~(left[w] & self.fish[w] & right[w]);
+            if (w == words - 1) notAcross[w] &= LastWordRows(height_);
+            any |= notAcross[w];
+        }
+        if (any == 0) return;
+        WidenRows(notAcross, height_, words, widened);
+        for (int w = 0; w < words; ++w) turns[w] |= self.fish[w] & widened[w];
     }
 
     Around ColumnsAround(int x)
     {
-        Around around{{WrapCoordinate(x - 1), x, WrapCoordinate(x + 1)}, {}, {}, {}, {}};
+        Around around{{Column(x - 1), x, Column(x + 1)}, {}, {}};
         for (int c = 0; c < 3; ++c) {
             const int column = around.columns[c];
-            around.current[c] = &grids_.CurrentColumn(column);
-            around.currentRows[c] = &grids_.currentRows_[column];
-            around.next[c] = &grids_.NextColumn(column);
-            around.nextRows[c] = &grids_.nextRows_[column];
+            around.column[c] = &grids_.columns_[static_cast<std::size_t>(column)];
+            around.priorities[c] = world_.priorities[column].data();
         }
         return around;
     }
 
-    void WalkColumn(int x, RowSet turns)
+    // Takes the turns in scan order, leaving the rows zero.
+    template <int N>
+    void WalkColumn(int x, std::uint64_t* turns)
     {
+        const int words = N > 0 ? N : rowWords_;
+        std::uint64_t any = 0;
+        for (int w = 0; w < words; ++w) any |= turns[w];
+        if (any == 0) return;
         const Around around = ColumnsAround(x);
-        while (!turns.Empty()) {
-            const int y = turns.TakeLowest();
-            const std::int32_t kind = around.current[1]->Kind(y);
-            if (kind == Fish) FishTurn(around, y);
-            if (kind == Shark) SharkTurn(around, y);
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t bits = std::exchange(turns[w], 0); bits != 0; bits &= bits - 1) {
+                const int y = 64 * w + std::countr_zero(bits);
+                const std::int32_t kind = around.Current(1).Kind(y);
+                if (kind == Fish) FishTurn(around, y);
+                if (kind == Shark) SharkTurn(around, y);
+            }
         }
     }
-
-    static int Row(int y, int k) { return WrapCoordinate(y - 1 + NeighbourRow[k]); }
 
     // Bit k set when neighbour k passes the test in the current grid as it
     // stands now: a shark that starved earlier in the scan left water.
@@ -121,7 +188,7 @@ private:
         unsigned mask = 0;
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
-            const std::int32_t kind = around.current[NeighbourColumn[k]]->kinds[y + NeighbourRow[k]];
+            const std::int32_t kind = around.Current(NeighbourColumn[k]).KindAt(y + NeighbourRow[k]);
             mask |= static_cast<unsigned>(isEligible(kind)) << k;
         }
         return mask;
@@ -135,9 +202,9 @@ private:
         static_assert(std::endian::native == std::endian::little);
         const std::uint32_t pattern = 0x010101u * kind;
         std::uint32_t found = 0;
-        for (const OceanColumn* column : around.current) {
+        for (const OceanGrids::ColumnHandles* column : around.column) {
             std::uint32_t word;
-            std::memcpy(&word, column->kinds + y, sizeof word);
+            std::memcpy(&word, column->current.kinds + y, sizeof word);
             const std::uint32_t v = word ^ pattern;
             found |= (v - 0x010101u) & ~v & 0x808080u;
         }
@@ -152,7 +219,7 @@ private:
         int chosen = NoBirthCell;
         for (; eligible != 0; eligible &= eligible - 1) {
             const int k = std::countr_zero(eligible);
-            const std::int32_t priority = world_.priorities[around.columns[NeighbourColumn[k]]][Row(y, k)];
+            const std::int32_t priority = around.priorities[NeighbourColumn[k]][Row(y, k)];
             if (priority > best) {  // strictly greater: the earlier neighbour keeps a tie
                 best = priority;
                 chosen = k;
@@ -163,17 +230,17 @@ private:
 
     void WriteFish(const Around& around, int c, int row, std::int32_t breedTimer)
     {
-        OceanColumn& next = *around.next[c];
-        SetKind(next, *around.nextRows[c], row, Fish);
+        const OceanColumn& next = around.Next(c);
+        SetKind(next, around.NextRows(c), height_, row, Fish);
         next.breedTimers[row] = OceanColumn::Relative(breedTimer, nextEpoch_);
         // A stomach left by a newborn shark stays, and must be committed.
-        if (next.stomachs[row] != 0) grids_.nextUnsettled_[around.columns[c]] = true;
+        if (next.stomachs[row] != 0) state_[around.columns[c]].nextUnsettled = true;
     }
 
     void FishTurn(const Around& around, int y)
     {
         const int x = around.columns[1];
-        std::int32_t timer = OceanColumn::Absolute(around.current[1]->breedTimers[y], epoch_);
+        std::int32_t timer = OceanColumn::Absolute(around.Current(1).breedTimers[y], epoch_);
         bool bred = false;
         if (timer >= fishGestation_ && AnyAround(around, y, Empty)) {
             const int k = ChooseBirthCell(around, y, EligibleMask(around, y, IsWater));
@@ -185,7 +252,7 @@ private:
             }
         }
         // Untouched and childless, the fish's next cell is its current one.
-        if (!bred && !grids_.nextHeld_[x]) return;
+        if (!bred && !state_[x].nextHeld) return;
         grids_.HoldNext(x);
         WriteFish(around, 1, y, WrappingAdd(timer, 1));
     }
@@ -200,11 +267,11 @@ private:
         for (int k = 0; k < 8; ++k) {
             const int c = NeighbourColumn[k];
             const int index = y + NeighbourRow[k];
-            if (around.current[c]->kinds[index] != Fish) continue;
+            if (around.Current(c).KindAt(index) != Fish) continue;
             const int column = around.columns[c];
-            if (grids_.nextHeld_[column] && around.next[c]->kinds[index] == Shark) continue;
+            if (state_[column].nextHeld && around.Next(c).KindAt(index) == Shark) continue;
             grids_.HoldNext(column);
-            WriteCell(*around.next[c], *around.nextRows[c], Row(y, k), Cell{}, nextEpoch_);
+            WriteCell(around.Next(c), around.NextRows(c), height_, Row(y, k), Cell{}, nextEpoch_);
             stomach = WrappingAdd(stomach, FoodPerFish);
         }
         return stomach;
@@ -216,9 +283,9 @@ private:
         if (k == NoBirthCell) return false;
         const int c = NeighbourColumn[k];
         grids_.HoldNext(around.columns[c]);
-        OceanColumn& newborn = *around.next[c];
+        const OceanColumn& newborn = around.Next(c);
         const int row = Row(y, k);
-        SetKind(newborn, *around.nextRows[c], row, Shark);
+        SetKind(newborn, around.NextRows(c), height_, row, Shark);
         newborn.breedTimers[row] = 0;
         newborn.stomachs[row] = RandomBelow(world_, NewbornStomachRange);
         return true;
@@ -227,33 +294,34 @@ private:
     void SharkTurn(const Around& around, int y)
     {
         grids_.HoldNext(around.columns[1]);
-        OceanColumn& self = *around.current[1];
-        OceanColumn& next = *around.next[1];
+        const OceanColumn& self = around.Current(1);
+        const OceanColumn& next = around.Next(1);
         std::int32_t timer = self.breedTimers[y];
         std::int32_t stomach = self.stomachs[y];
         if (stomach <= 0) {  // starved: gone before it could eat or breed
-            WriteCell(self, *around.currentRows[1], y, Cell{}, epoch_);
-            WriteCell(next, *around.nextRows[1], y, Cell{}, nextEpoch_);
+            WriteCell(self, around.CurrentRows(1), height_, y, Cell{}, epoch_);
+            WriteCell(next, around.NextRows(1), height_, y, Cell{}, nextEpoch_);
             return;
         }
         if (AnyAround(around, y, Fish)) stomach = Eat(around, y, stomach);
         if (timer >= sharksGestation_ && stomach > SharkBreedStomachMin && BreedShark(around, y)) timer = 0;
         // Nothing wrote into the shark's own next cell before its turn, so
         // unless the column was built the long way it holds a shark already.
-        if (next.Kind(y) != Shark) SetKind(next, *around.nextRows[1], y, Shark);
+        if (next.Kind(y) != Shark) SetKind(next, around.NextRows(1), height_, y, Shark);
         next.breedTimers[y] = WrappingAdd(timer, 1);
         next.stomachs[y] = WrappingAdd(stomach, -1);
     }
 
     OceanWorld& world_;
     OceanGrids& grids_;
+    OceanGrids::ColumnState* const state_;
+    const int width_;
+    const int height_;
+    const int rowWords_;
     const std::uint32_t epoch_;
     const std::uint32_t nextEpoch_;
     const std::int32_t fishGestation_;
     const std::int32_t sharksGestation_;
-    // Fish that must take their turn because of what already stood in the
-    // next grid when the scan began.
-    RowSet mustTurn_[OceanSize]{};
 };
 
 void StepGeneration(OceanWorld& world, const PaintNext& paintNext) { GenerationScan::Step(world, paintNext); }

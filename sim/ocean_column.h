@@ -2,26 +2,48 @@
 
 // One column of a grid as the step wants it: the kinds as bytes with the
 // wrapped rows repeated at both ends, so the three rows around any cell lie
-// side by side, and the 32-bit fields apart. Beside it, kept in a small
-// table of their own, the rows of fish and of sharks as bit sets.
+// side by side, and the 32-bit fields apart. Beside it, kept in a table of
+// their own, the rows of fish and of sharks as sets of rows (row_set.h).
+// The grids own the storage; a column is a handle into it.
 
 #include "sim/ocean_types.h"
 #include "sim/row_set.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace pelik {
 
-struct OceanColumn {
-    // kinds[y + 1] is row y; kinds[0] repeats row 99 and kinds[101] row 0.
-    // Two more bytes let the step read four kinds at once from any row.
-    static constexpr int KindBytes = OceanSize + 4;
+// A kind as the grids store it: a byte of a type of its own, not a char, so
+// that the compiler knows a kind written cannot change anything else.
+enum class KindByte : std::int8_t {};
 
-    std::int8_t kinds[KindBytes];
-    std::int32_t breedTimers[OceanSize];  // a fish's is kept relative to the grid's age epoch
-    std::int32_t stomachs[OceanSize];
+constexpr KindByte ToKindByte(std::int32_t kind)
+{
+    return static_cast<KindByte>(static_cast<std::int8_t>(kind));
+}
+constexpr std::int32_t FromKindByte(KindByte kind) { return static_cast<std::int8_t>(kind); }
 
-    std::int32_t Kind(int y) const { return kinds[y + 1]; }
+// kinds[y + 1] is row y; kinds[0] repeats the last row and kinds[height + 1]
+// row 0. Two more bytes let the step read four kinds at once from any row.
+constexpr std::size_t KindBytes(int height) { return static_cast<std::size_t>(height) + 4; }
+
+template <class Byte, class Field>
+struct BasicColumn {
+    Byte* kinds;
+    Field* breedTimers;  // a fish's is kept relative to the grid's age epoch
+    Field* stomachs;
+
+    // A column written through reads as a column viewed.
+    operator BasicColumn<const Byte, const Field>() const requires(!std::is_const_v<Byte>)
+    {
+        return {kinds, breedTimers, stomachs};
+    }
+
+    std::int32_t Kind(int y) const { return FromKindByte(kinds[y + 1]); }
+    // The kind at kinds[index], index = y + 1 for row y.
+    std::int32_t KindAt(int index) const { return FromKindByte(kinds[index]); }
 
     Cell Read(int y, std::uint32_t fishEpoch) const
     {
@@ -41,30 +63,35 @@ struct OceanColumn {
     }
 };
 
-// The rows of a column that hold fish and sharks.
+using OceanColumn = BasicColumn<KindByte, std::int32_t>;
+using ColumnView = BasicColumn<const KindByte, const std::int32_t>;
+
+// The rows of a column that hold fish and sharks, RowWords(height) words each.
 struct ColumnRows {
-    RowSet fish;
-    RowSet sharks;
+    std::uint64_t* fish;
+    std::uint64_t* sharks;
 };
 
 // Kinds are stored as bytes: every kind a world holds, and any value in
 // -128..127, reads back exactly.
-inline void SetKind(OceanColumn& column, ColumnRows& rows, int y, std::int32_t kind)
+inline void SetKind(const OceanColumn& column, const ColumnRows& rows, int height, int y, std::int32_t kind)
 {
-    const auto byte = static_cast<std::int8_t>(kind);
+    const KindByte byte = ToKindByte(kind);
     column.kinds[y + 1] = byte;
-    if (y == 0) column.kinds[OceanSize + 1] = byte;
-    if (y == OceanSize - 1) column.kinds[0] = byte;
-    rows.fish.Erase(y);
-    rows.sharks.Erase(y);
-    if (byte == Fish) rows.fish.Insert(y);
-    if (byte == Shark) rows.sharks.Insert(y);
+    if (y == 0) column.kinds[height + 1] = byte;
+    if (y == height - 1) column.kinds[0] = byte;
+    const std::uint64_t bit = RowBit(y);
+    std::uint64_t& fish = rows.fish[RowWord(y)];
+    std::uint64_t& sharks = rows.sharks[RowWord(y)];
+    fish = (fish & ~bit) | (byte == ToKindByte(Fish) ? bit : 0);
+    sharks = (sharks & ~bit) | (byte == ToKindByte(Shark) ? bit : 0);
 }
 
 // fishEpoch is what a fish's stored timer is relative to.
-inline void WriteCell(OceanColumn& column, ColumnRows& rows, int y, const Cell& cell, std::uint32_t fishEpoch)
+inline void WriteCell(const OceanColumn& column, const ColumnRows& rows, int height, int y, const Cell& cell,
+                      std::uint32_t fishEpoch)
 {
-    SetKind(column, rows, y, cell.kind);
+    SetKind(column, rows, height, y, cell.kind);
     column.breedTimers[y] =
         cell.kind == Fish ? OceanColumn::Relative(cell.breedTimer, fishEpoch) : cell.breedTimer;
     column.stomachs[y] = cell.stomach;

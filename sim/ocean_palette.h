@@ -35,8 +35,24 @@ constexpr std::optional<Rgb> ColorOfKind(std::int32_t kind)
     }
 }
 
+// A cell's square, in pixels a side, unless a picture asks for another.
 constexpr int CellPixels = 3;
-constexpr int PictureSide = OceanSize * CellPixels;
+
+// A picture of a whole ocean: width x 3 by height x 3 pixels as a rule.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+constexpr PictureSize PictureOf(OceanSize size, int cellPixels = CellPixels)
+{
+    return PictureSize{size.width * cellPixels, size.height * cellPixels};
+}
+
+// The window's picture area, which a 100 x 100 ocean fills.
+constexpr int PictureSide = PictureOf(DefaultOceanSize).width;
 // The top-left pixel of the picture in the window's client area.
 constexpr int PictureLeft = 10;
 constexpr int PictureTop = 10;

@@ -12,14 +12,16 @@
 
 namespace pelik {
 
-// Three bytes a pixel (red, green, blue), PictureSide pixels a row,
-// PictureSide rows from the top.
+// Three bytes a pixel (red, green, blue), the picture's width in pixels a
+// row, its height in rows from the top (PictureOf).
 inline constexpr int PixelBytes = 3;
 
 // The colour of a cell's whole square: its kind's, or open water for a kind
 // that has none.
 constexpr Rgb PaintedColor(std::int32_t kind) { return ColorOfKind(kind).value_or(WaterColor); }
 
-std::vector<std::uint8_t> OceanPixels(const OceanView& grid);
+// cellPixels pixels a side for each cell: 3 as the window draws them, 1 for
+// a large ocean drawn a pixel a cell.
+std::vector<std::uint8_t> OceanPixels(const OceanView& grid, int cellPixels = CellPixels);
 
 }  // namespace pelik

@@ -1,15 +1,16 @@
 #pragma once
 
 // The ocean's constants and the plain value types every part shares: a
-// cell, the parameters, and a whole grid of cells as an array (for copies,
-// files and tests; the world keeps its grids in a layout of its own).
+// cell, the parameters, the ocean's size, and a whole grid of cells as an
+// array (for copies, files and tests; the world keeps its grids in a layout
+// of its own).
 
-#include <array>
+#include "sim/column_grid.h"
+
 #include <cstdint>
 
 namespace pelik {
 
-constexpr int OceanSize = 100;
 constexpr std::int32_t PriorityRange = 1000;
 constexpr std::int32_t FoodPerFish = 8;
 constexpr std::int32_t SharkBreedStomachMin = 5;
@@ -26,8 +27,8 @@ struct Cell {
 };
 
 // Indexed [x][y]: x is the column (drawn to the right), y the row (downward).
-using OceanGrid = std::array<std::array<Cell, OceanSize>, OceanSize>;
-using PriorityGrid = std::array<std::array<std::int32_t, OceanSize>, OceanSize>;
+using OceanGrid = ColumnGrid<Cell>;
+using PriorityGrid = ColumnGrid<std::int32_t>;
 
 struct SimParams {
     std::int32_t FishBeginPop = 150;
@@ -35,15 +36,22 @@ struct SimParams {
     std::int32_t SharksBeginPop = 90;
     std::int32_t SharksGestation = 10;
     std::int32_t SharksStomachSize = 10;
+    // The ocean's size, which Initialize gives the world, as Put in Fish
+    // puts in FishBeginPop: a change takes effect at the next Initialize.
+    std::int32_t Width = DefaultOceanSize.width;
+    std::int32_t Height = DefaultOceanSize.height;
+
+    OceanSize Size() const { return {Width, Height}; }
 
     friend bool operator==(const SimParams&, const SimParams&) = default;
 };
 
-// Maps -1 to 99 and 100 to 0 so that the ocean is a torus.
-constexpr int WrapCoordinate(int value)
+// Maps -1 to size - 1 and size to 0 so that the ocean is a torus; size is
+// the ocean's width for columns and its height for rows.
+constexpr int WrapCoordinate(int value, int size)
 {
-    if (value < 0) return OceanSize - 1;
-    if (value >= OceanSize) return 0;
+    if (value < 0) return size - 1;
+    if (value >= size) return 0;
     return value;
 }
 

@@ -19,8 +19,8 @@ PlacementRule SharkPlacement(const SimParams& params)
 Placement DrawPlacement(OceanWorld& world, const PlacementRule& rule)
 {
     Placement placement;
-    placement.x = RandomBelow(world, OceanSize);
-    placement.y = RandomBelow(world, OceanSize);
+    placement.x = RandomBelow(world, world.Width());
+    placement.y = RandomBelow(world, world.Height());
     placement.breedTimer = RandomBelow(world, rule.timerRange);
     if (rule.kind == Shark) placement.stomach = RandomBelow(world, rule.stomachRange);
     return placement;

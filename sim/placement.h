@@ -26,7 +26,8 @@ struct Placement {
     std::int32_t stomach = 0;
 };
 
-// Draws x, then y, then the timer, then (sharks only) the stomach.
+// Draws x below the width, then y below the height, then the timer, then
+// (sharks only) the stomach.
 Placement DrawPlacement(OceanWorld& world, const PlacementRule& rule);
 
 // Whatever stood in the cell of the current grid is replaced, except that a

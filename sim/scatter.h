@@ -11,15 +11,24 @@
 
 namespace pelik {
 
-// Up to this many placements the plain loop is as quick as jumping (about
-// 4 ms on the benchmark machine); beyond it the jump stays near 5 ms while the
-// plain loop grows by some 30 ns a placement.
-constexpr std::int32_t PlainScatterLimit = 150000;
+// How many placements the jumping scatter replays at a time on an ocean of
+// that many cells: enough to hit every cell in about 15 scatters out of 16
+// whatever the ocean's size (the chance is exp(-cells * exp(-chunk / cells))),
+// 120,000 for 100 x 100. Larger chunks replay more than they save, smaller
+// ones jump more often.
+std::int64_t ScatterChunkPlacements(std::int64_t cells);
 
-// How many placements the jumping scatter replays at a time. 120,000 hit all
-// 10,000 cells in about 15 scatters out of 16; the others need one more chunk.
-// Larger chunks replay more than they save, smaller ones jump more often.
-constexpr std::int32_t ScatterChunkPlacements = 120000;
+// Up to this many placements the plain loop is as quick as jumping: a jump
+// replays a chunk and costs about as much again in jumps (on 100 x 100, the
+// plain loop takes about 4 ms for 150,000, and the jump stays near 5 ms
+// while the plain loop grows by some 30 ns a placement). On oceans of some
+// 8 x 10^7 cells and more it is above any count, and the scatter is always
+// the plain loop: no jump can skip what a cover of every cell must replay.
+std::int64_t PlainScatterLimit(std::int64_t cells);
+
+// The memory a jumping scatter works with on an ocean of that many cells;
+// 0 where it never jumps.
+std::uint64_t ScatterWorkingBytes(std::int64_t cells);
 
 // `count` placements by the rule, the plain or the jumping way by count;
 // nothing at all when count is 0 or negative.
@@ -31,7 +40,8 @@ void PlainScatter(OceanWorld& world, const PlacementRule& rule, std::int32_t cou
 // the last chunk of placements and replay it, then earlier chunks for cells
 // not yet hit, until every cell is hit or the first placement is reached.
 // The engine ends where the last placement leaves it.
+void JumpingScatter(OceanWorld& world, const PlacementRule& rule, std::int32_t count);
 void JumpingScatter(OceanWorld& world, const PlacementRule& rule, std::int32_t count,
-                    std::int32_t chunkPlacements = ScatterChunkPlacements);
+                    std::int64_t chunkPlacements);
 
 }  // namespace pelik

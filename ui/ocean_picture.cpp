@@ -35,8 +35,8 @@ inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int x, int y)
 
 void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) PaintSquare(canvas, grid.Kind(x, y), x, y);
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) PaintSquare(canvas, grid.Kind(x, y), x, y);
     }
 }
 

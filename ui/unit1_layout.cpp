@@ -35,7 +35,8 @@ constexpr ParameterPlace ParameterPlaces[] = {
     {"SharksStomachSize", 392, 64, 400, 40},
 };
 
-static_assert(std::size(ParameterPlaces) == Parameters.size());
+static_assert(std::size(ParameterPlaces) ==
+              static_cast<std::size_t>(std::ranges::count_if(Parameters, &ParameterInfo::HasSlider)));
 // Names are compared, not FindParameter's pointer with null: GCC 12 does not
 // count that comparison as constant under -fsanitize=undefined.
 static_assert(std::ranges::all_of(ParameterPlaces, [](const ParameterPlace& place) {

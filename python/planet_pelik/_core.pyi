@@ -59,6 +59,10 @@ class World:
     shark_pop: int
     shark_gestation: int
     stomach_size: int
+    width: int
+    """The ocean's width in cells, which the next initialize() gives it."""
+    height: int
+    """The ocean's height in cells, which the next initialize() gives it."""
     def __init__(self, seed: int | None = None, **parameters: int) -> None: ...
     @property
     def kinds(self) -> npt.NDArray[np.int32]: ...

@@ -38,7 +38,7 @@ void BindDrawing(py::class_<PythonWorld>& world)
            const OptionalInt& seed, const py::kwargs& parameters) {
             auto made = NewWorld(seed, parameters);
             SetGrid(*made, GridOfArrays(kinds.object, breedTimers.object, stomachs.object,
-                                        made->World().params.SharksStomachSize));
+                                        made->World().params.SharksStomachSize, made->World().Size()));
             return made;
         },
         py::arg("kinds"), py::arg("breed_timers") = py::none(), py::arg("stomachs") = py::none(),
@@ -50,7 +50,7 @@ void BindDrawing(py::class_<PythonWorld>& world)
         "from_cells",
         [](const Array& cells, const OptionalInt& seed, const py::kwargs& parameters) {
             auto made = NewWorld(seed, parameters);
-            SetGrid(*made, GridOfCells(cells.object));
+            SetGrid(*made, GridOfCells(cells.object, made->World().Size()));
             return made;
         },
         py::arg("cells"), py::kw_only(), py::arg("seed") = py::none(),
@@ -62,14 +62,17 @@ void BindDrawing(py::class_<PythonWorld>& world)
         [](PythonWorld& self, const Array& kinds, const OptionalArray& breedTimers,
            const OptionalArray& stomachs) {
             SetGrid(self, GridOfArrays(kinds.object, breedTimers.object, stomachs.object,
-                                       self.World().params.SharksStomachSize));
+                                       self.World().params.SharksStomachSize, self.World().Size()));
         },
         py::arg("kinds"), py::arg("breed_timers") = py::none(), py::arg("stomachs") = py::none(),
         (std::string("Replace every cell of the ocean; the generation, priorities and random source stay. ") +
          ArraysHelp)
             .c_str());
     world.def(
-        "set_cells", [](PythonWorld& self, const Array& cells) { SetGrid(self, GridOfCells(cells.object)); },
+        "set_cells",
+        [](PythonWorld& self, const Array& cells) {
+            SetGrid(self, GridOfCells(cells.object, self.World().Size()));
+        },
         py::arg("cells"),
         (std::string("Replace every cell of the ocean; the generation, priorities and random source stay. ") +
          CellsHelp)

@@ -49,15 +49,16 @@ py::array_t<std::int64_t> CheckedArray(py::handle value, const std::string& name
 
 std::string ShapeText(const py::array& array) { return Text(py::tuple(array.attr("shape"))); }
 
-// A field of the grid as a checked (100, 100) array, or nothing when not given.
+// A field of the grid as a checked (width, height) array, or nothing when not given.
 std::optional<py::array_t<std::int64_t>> GridArray(py::handle value, const std::string& name,
                                                    std::int64_t least, std::int64_t most,
-                                                   const std::string& allowed)
+                                                   const std::string& allowed, OceanSize size)
 {
     if (value.is_none()) return std::nullopt;
     py::array_t<std::int64_t> array = CheckedArray(value, name, least, most, allowed);
-    if (array.ndim() != 2 || array.shape(0) != OceanSize || array.shape(1) != OceanSize) {
-        throw py::value_error(name + " must be a (100, 100) array indexed [x, y], not of shape " +
+    if (array.ndim() != 2 || array.shape(0) != size.width || array.shape(1) != size.height) {
+        throw py::value_error(name + " must be a (" + std::to_string(size.width) + ", " +
+                              std::to_string(size.height) + ") array indexed [x, y], not of shape " +
                               ShapeText(array));
     }
     return array;
@@ -69,14 +70,14 @@ const std::string KindValues = "0 (water), 1 (fish) or 2 (shark)";
 }  // namespace
 
 OceanGrid GridOfArrays(py::handle kinds, py::handle breedTimers, py::handle stomachs,
-                       std::int32_t stomachSize)
+                       std::int32_t stomachSize, OceanSize size)
 {
-    const auto kind = GridArray(kinds, "kinds", Empty, Shark, KindValues);
-    const auto timer = GridArray(breedTimers, "breed_timers", Least32, Most32, Int32Values);
-    const auto stomach = GridArray(stomachs, "stomachs", Least32, Most32, Int32Values);
-    OceanGrid grid{};
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    const auto kind = GridArray(kinds, "kinds", Empty, Shark, KindValues, size);
+    const auto timer = GridArray(breedTimers, "breed_timers", Least32, Most32, Int32Values, size);
+    const auto stomach = GridArray(stomachs, "stomachs", Least32, Most32, Int32Values, size);
+    OceanGrid grid(size);
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             Cell& cell = grid[x][y];
             cell.kind = static_cast<std::int32_t>(kind->at(x, y));
             if (timer) cell.breedTimer = static_cast<std::int32_t>(timer->at(x, y));
@@ -89,22 +90,25 @@ OceanGrid GridOfArrays(py::handle kinds, py::handle breedTimers, py::handle stom
     return grid;
 }
 
-OceanGrid GridOfCells(py::handle cells)
+OceanGrid GridOfCells(py::handle cells, OceanSize size)
 {
     const py::array_t<std::int64_t> rows = CheckedArray(cells, "cells", Least32, Most32, Int32Values);
-    OceanGrid grid{};
+    OceanGrid grid(size);
     if (rows.size() == 0) return grid;
     if (rows.ndim() != 2 || rows.shape(1) != 5) {
         throw py::value_error("cells must be rows of (x, y, kind, breed_timer, stomach), not of shape " +
                               ShapeText(rows));
     }
-    std::vector<std::vector<py::ssize_t>> rowOf(OceanSize, std::vector<py::ssize_t>(OceanSize, -1));
+    std::vector<std::vector<py::ssize_t>> rowOf(
+        static_cast<std::size_t>(grid.Width()),
+        std::vector<py::ssize_t>(static_cast<std::size_t>(grid.Height()), -1));
     for (py::ssize_t row = 0; row < rows.shape(0); ++row) {
         const std::string where = "cells row " + std::to_string(row) + ": ";
         for (int k = 0; k < 2; ++k) {
-            if (rows.at(row, k) < 0 || rows.at(row, k) >= OceanSize)
-                throw py::value_error(where + (k == 0 ? "x" : "y") + " must lie in 0..99, not " +
-                                      std::to_string(rows.at(row, k)));
+            const int side = k == 0 ? grid.Width() : grid.Height();
+            if (rows.at(row, k) < 0 || rows.at(row, k) >= side)
+                throw py::value_error(where + (k == 0 ? "x" : "y") + " must lie in 0.." +
+                                      std::to_string(side - 1) + ", not " + std::to_string(rows.at(row, k)));
         }
         if (rows.at(row, 2) < Empty || rows.at(row, 2) > Shark)
             throw py::value_error(where + "kind must be " + KindValues + ", not " +
@@ -126,8 +130,8 @@ OceanGrid GridOfCells(py::handle cells)
 py::array_t<std::int32_t> CellRows(const OceanGrid& grid)
 {
     std::vector<std::int32_t> fields;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
             const Cell& cell = grid[x][y];
             if (cell != Cell{}) fields.insert(fields.end(), {x, y, cell.kind, cell.breedTimer, cell.stomach});
         }

@@ -15,16 +15,16 @@ namespace pelik::python {
 
 namespace py = pybind11;
 
-// (100, 100) integer arrays indexed [x, y], as World.kinds reads them:
+// (width, height) integer arrays indexed [x, y], as World.kinds reads them:
 // kinds 0, 1 or 2; breed timers and stomachs any 32-bit integer. Without
 // breed timers every creature is newborn (0); without stomachs a shark has
 // stomachSize, a fish and water 0.
 OceanGrid GridOfArrays(py::handle kinds, py::handle breedTimers, py::handle stomachs,
-                       std::int32_t stomachSize);
+                       std::int32_t stomachSize, OceanSize size);
 
-// Rows (x, y, kind, breed_timer, stomach), each cell once; the cells not
-// listed are empty water.
-OceanGrid GridOfCells(py::handle cells);
+// Rows (x, y, kind, breed_timer, stomach), each cell once and in an ocean
+// of that size; the cells not listed are empty water.
+OceanGrid GridOfCells(py::handle cells, OceanSize size);
 
 // The rows of every cell whose fields are not all zero, x outer and y
 // inner: an (N, 5) int32 array, the lines --dump writes.

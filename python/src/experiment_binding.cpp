@@ -28,17 +28,6 @@ constexpr const char* ArgumentNames[] = {"seed",      "runs",      "generations"
                                          "stop_when", "transient", "max_distance", "points",
                                          "first_run", "start",     "start_state"};
 
-// The start given as an ocean or a path, or as a saved state's text, which a
-// pickled experiment carries in place of the path it was read from.
-StartOcean StartOrState(py::handle start, py::handle startState)
-{
-    if (startState.is_none()) return StartOf(start);
-    if (!start.is_none()) throw py::type_error("start and start_state cannot both be given");
-    if (!py::isinstance<py::str>(startState))
-        throw py::type_error("start_state must be a state's text, a str");
-    return StartOfStateText(startState.cast<std::string>());
-}
-
 // Rebuilt on a Dask worker from the arguments it was made with.
 std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
 {
@@ -47,7 +36,7 @@ std::unique_ptr<PythonExperiment> FromArguments(const py::dict& arguments)
     for (std::size_t k = 0; k < std::size(ArgumentNames); ++k)
         given[k] = parameters.attr("pop")(ArgumentNames[k], py::none());
     return std::make_unique<PythonExperiment>(given[0], given[1], given[2], given[3], given[4], given[5],
-                                              given[6], given[7], given[8], StartOrState(given[9], given[10]),
+                                              given[6], given[7], given[8], given[9], given[10],
                                               py::kwargs(std::move(parameters)));
 }
 
@@ -70,10 +59,10 @@ void BindConstruction(py::class_<PythonExperiment>& experiment)
            const Int& firstRun, const Typed<StartType>& start, const Typed<OptionalStrType>& startState,
            const py::kwargs& parameters) {
             Install<PythonExperiment>(self.object, "__init__", [&] {
-                return std::make_unique<PythonExperiment>(
-                    seed.object, runs.object, generations.object, every.object, stopWhen.object,
-                    transient.object, maxDistance.object, points.object, firstRun.object,
-                    StartOrState(start.object, startState.object), parameters);
+                return std::make_unique<PythonExperiment>(seed.object, runs.object, generations.object,
+                                                          every.object, stopWhen.object, transient.object,
+                                                          maxDistance.object, points.object, firstRun.object,
+                                                          start.object, startState.object, parameters);
             });
         },
         py::kw_only(), py::arg("seed") = py::none(), py::arg("runs") = experiment::SweepPlan{}.repetitions,

@@ -38,8 +38,14 @@ bool InterruptedWithoutGil()
 
 std::string ReadFileText(const std::filesystem::path& path, std::size_t most)
 {
+    return ReadFileText(path, most, {});
+}
+
+std::string ReadFileText(const std::filesystem::path& path, std::size_t most,
+                         const std::function<std::size_t(std::string_view start)>& larger)
+{
     experiment::FileText file;
-    WithoutGil([&] { file = experiment::ReadWholeFile(path.string(), most, InterruptedWithoutGil); });
+    WithoutGil([&] { file = experiment::ReadWholeFile(path.string(), most, larger, InterruptedWithoutGil); });
     if (PyErr_Occurred() != nullptr) throw py::error_already_set();
     if (file.error != 0) {
         errno = file.error;

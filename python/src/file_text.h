@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace pelik::python {
 
@@ -27,6 +29,10 @@ bool IsPath(py::handle value);
 // reads its files, by descriptor and without the GIL: Ctrl-C ends the wait
 // for a FIFO or a silent pipe with KeyboardInterrupt.
 std::string ReadFileText(const std::filesystem::path& path, std::size_t most);
+// The same where what a file may hold depends on how it begins (see
+// experiment::ReadWholeFile).
+std::string ReadFileText(const std::filesystem::path& path, std::size_t most,
+                         const std::function<std::size_t(std::string_view start)>& larger);
 
 // What the core's readers ask before every wait: whether Ctrl-C came (its
 // KeyboardInterrupt is then pending), or the interpreter is exiting. Called

@@ -2,6 +2,7 @@
 
 #include "experiment/csv_rows.h"
 #include "experiment/experiment.h"
+#include "experiment/option_table.h"
 #include "experiment/sweep_values.h"
 
 #include <algorithm>
@@ -73,7 +74,15 @@ void CheckLength(py::handle value, std::string_view name)
 
 const experiment::SettingWords& KeywordWords()
 {
-    static const experiment::SettingWords words{[](std::string_view option) { return ModuleWord(option); },
+    // An option's keyword where sweep() has one (load-state is start), its
+    // module spelling otherwise.
+    static const experiment::SettingWords words{[](std::string_view option) {
+                                                    const experiment::OptionRow* row =
+                                                        experiment::FindOption(option);
+                                                    if (row != nullptr && !row->keyword.empty())
+                                                        return std::string(row->keyword);
+                                                    return ModuleWord(option);
+                                                },
                                                 "sweep"};
     return words;
 }
@@ -110,6 +119,11 @@ std::int32_t Int32Of(py::handle value, std::string_view name)
     constexpr auto Least = std::numeric_limits<std::int32_t>::min();
     constexpr auto Most = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(InRange(value, name, Least, Most));
+}
+
+std::int32_t InRangeOf(py::handle value, std::string_view name, std::int32_t least, std::int32_t most)
+{
+    return static_cast<std::int32_t>(InRange(value, name, least, most));
 }
 
 std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least)

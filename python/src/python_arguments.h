@@ -38,6 +38,9 @@ const ParameterInfo& ParameterNamed(std::string_view name);
 std::int32_t Int32Of(py::handle value, std::string_view name);
 
 // A count such as generations (least 0) or runs (least 1).
+// An integer in least..most; TypeError or ValueError naming `name` otherwise.
+std::int32_t InRangeOf(py::handle value, std::string_view name, std::int32_t least, std::int32_t most);
+
 std::int32_t CountOf(py::handle value, std::string_view name, std::int32_t least);
 
 // One integer, or the integers of a list, tuple, range or array, in order.

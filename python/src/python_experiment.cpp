@@ -88,9 +88,8 @@ experiment::BatchPlan BatchOf(std::int32_t first, py::handle end, py::handle job
 
 PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
                                    py::handle stopWhen, py::handle transient, py::handle maxDistance,
-                                   py::handle points, py::handle firstRun, StartOcean start,
-                                   const py::kwargs& parameters)
-    : start_(std::move(start))
+                                   py::handle points, py::handle firstRun, py::handle start,
+                                   py::handle startState, const py::kwargs& parameters)
 {
     options_.recording.generations = CountOf(generations, "generations", 0);
     options_.runs = CountOf(runs, "runs", 1);
@@ -108,10 +107,15 @@ PythonExperiment::PythonExperiment(py::handle seed, py::handle runs, py::handle 
     if (!points.is_none()) options_.points = PointsOf(points, options_);
     if (std::string problem = experiment::PlanProblem(options_, firstRun_, KeywordWords()); !problem.empty())
         throw py::value_error(problem);
-    // Every run's ocean is OceanSize square for now, as the runner checks it.
-    if (std::string problem = experiment::MeasuresProblem(options_, OceanSize, OceanSize, KeywordWords());
-        !problem.empty())
+    if (std::string problem = experiment::SizeProblem(options_, KeywordWords()); !problem.empty())
         throw py::value_error(problem);
+    if (std::string problem = experiment::MeasuresProblem(options_, KeywordWords()); !problem.empty())
+        throw py::value_error(problem);
+    start_ = StartOrState(start, startState, options_.Params().Size());
+    if (start_.drawn) {
+        if (std::string problem = experiment::DrawnSizeProblem(options_, KeywordWords()); !problem.empty())
+            throw py::value_error(problem);
+    }
     if (start_.saved) CheckSavedStart(seed);
     seed_ = start_.saved ? start_.seed : SeedOf(seed);
     const experiment::SweepPlan plan =

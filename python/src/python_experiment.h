@@ -27,10 +27,13 @@ public:
     // and seeded as in the whole batch, as --first-run; a saved state as
     // start brings its seed and parameters and is one run, as with
     // --load-state.
-    // transient and maxDistance: None for the defaults.
+    // transient and maxDistance: None for the defaults. start, or startState
+    // (a saved state's text, as a pickled experiment carries it), is what
+    // the runs start from (start_ocean.h).
     PythonExperiment(py::handle seed, py::handle runs, py::handle generations, py::handle every,
                      py::handle stopWhen, py::handle transient, py::handle maxDistance, py::handle points,
-                     py::handle firstRun, StartOcean start, const py::kwargs& parameters);
+                     py::handle firstRun, py::handle start, py::handle startState,
+                     const py::kwargs& parameters);
 
     std::uint32_t Seed() const { return seed_; }
     std::int32_t RunCount() const { return static_cast<std::int32_t>(experiment_.plan.RunCount()); }

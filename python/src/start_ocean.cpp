@@ -25,12 +25,15 @@ StartOcean Drawn(const OceanGrid& grid, std::string name)
     return {nullptr, 0, std::make_shared<const OceanGrid>(grid), std::move(name)};
 }
 
-StartOcean FromFile(const py::handle path)
+StartOcean FromFile(const py::handle path, OceanSize size)
 {
     const std::filesystem::path file = PathOf(path);
     const std::string name = Repr(file.string());
+    const auto larger = [size](std::string_view start) {
+        return experiment::LargestOceanFileText(start, size);
+    };
     experiment::OceanFileReading reading =
-        experiment::ReadOceanFileText(ReadFileText(file, experiment::LargestStateText));
+        experiment::ReadOceanFileText(ReadFileText(file, experiment::LargestStateText, larger), size);
     if (reading.problem) throw py::value_error("cannot load " + name + ": " + reading.problem->Describe());
     if (reading.run.world) return Saved(std::move(reading.run), name);
     return {nullptr, 0, std::move(reading.cells), name};
@@ -38,14 +41,21 @@ StartOcean FromFile(const py::handle path)
 
 }  // namespace
 
-StartOcean StartOf(py::handle start)
+StartOcean StartOf(py::handle start, OceanSize size)
 {
     if (start.is_none()) return {};
-    if (IsPath(start)) return FromFile(start);
-    if (py::isinstance<PythonWorld>(start))
-        return Drawn(ToGrid(start.cast<PythonWorld&>().World().grids.CurrentView()), "the World");
+    if (IsPath(start)) return FromFile(start, size);
+    if (py::isinstance<PythonWorld>(start)) {
+        const OceanView view = start.cast<PythonWorld&>().World().grids.CurrentView();
+        if (view.Size() != size)
+            throw py::value_error("start: the World's ocean is " + std::to_string(view.Width()) + " x " +
+                                  std::to_string(view.Height()) + ", the runs' " +
+                                  std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                  "; give width= and height= alike");
+        return Drawn(ToGrid(view), "the World");
+    }
     try {
-        return Drawn(GridOfCells(start), "the cells");
+        return Drawn(GridOfCells(start, size), "the cells");
     } catch (const py::type_error&) {
         throw py::type_error(
             "start takes a path, a World or rows of cells (x, y, kind, breed_timer, stomach), "
@@ -59,6 +69,15 @@ StartOcean StartOfStateText(const std::string& text)
     experiment::StateReading reading = experiment::ReadStateText(text);
     if (reading.problem) throw py::value_error("cannot load the start state: " + reading.problem->Describe());
     return Saved(std::move(reading.run), "the start state");
+}
+
+StartOcean StartOrState(py::handle start, py::handle startState, OceanSize size)
+{
+    if (startState.is_none()) return StartOf(start, size);
+    if (!start.is_none()) throw py::type_error("start and start_state cannot both be given");
+    if (!py::isinstance<py::str>(startState))
+        throw py::type_error("start_state must be a state's text, a str");
+    return StartOfStateText(startState.cast<std::string>());
 }
 
 }  // namespace pelik::python

@@ -26,11 +26,16 @@ struct StartOcean {
 
 // None; a path to a state or a file of cells, told apart by its first line
 // as the runner tells them; a World, whose cells are the drawn ocean; or
-// rows of cells (x, y, kind, breed_timer, stomach). A drawn ocean of empty
-// water is refused, as the runner refuses an empty file.
-StartOcean StartOf(py::handle start);
+// rows of cells (x, y, kind, breed_timer, stomach), placed in an ocean of
+// `size`, the runs' own. A drawn ocean of empty water is refused, as the
+// runner refuses an empty file, and so is a World of another size.
+StartOcean StartOf(py::handle start, OceanSize size = DefaultOceanSize);
 
 // A saved state given as its text, as a pickled experiment carries it.
 StartOcean StartOfStateText(const std::string& text);
+
+// The start given as an ocean or a path, or as a saved state's text, which a
+// pickled experiment carries in place of the path it was read from.
+StartOcean StartOrState(py::handle start, py::handle startState, OceanSize size);
 
 }  // namespace pelik::python

@@ -20,11 +20,12 @@ namespace pelik::python {
 namespace {
 
 // The picture the window paints and the runner's --png writes, as
-// (300, 300, 3) uint8 RGB rows: y down, x across.
+// (3 height, 3 width, 3) uint8 RGB rows: y down, x across.
 py::array_t<std::uint8_t> Picture(const OceanWorld& world)
 {
     const std::vector<std::uint8_t> bytes = OceanPixels(CurrentView(world));
-    py::array_t<std::uint8_t> pixels({PictureSide, PictureSide, PixelBytes});
+    const PictureSize size = PictureOf(world.Size());
+    py::array_t<std::uint8_t> pixels({size.height, size.width, PixelBytes});
     std::copy(bytes.begin(), bytes.end(), pixels.mutable_data());
     pixels.attr("flags").attr("writeable") = false;
     return pixels;
@@ -55,8 +56,11 @@ void BindParameters(py::class_<PythonWorld>& world)
         const auto field = parameter.field;
         world.def_property(
             name.c_str(), [field](PythonWorld& self) { return self.World().params.*field; },
-            [field, name](PythonWorld& self, const Int& value) {
-                const std::int32_t checked = Int32Of(value.object, name);
+            [field, name, &parameter](PythonWorld& self, const Int& value) {
+                const std::int32_t checked =
+                    parameter.TakesEveryValue()
+                        ? Int32Of(value.object, name)
+                        : InRangeOf(value.object, name, parameter.least, parameter.most);
                 self.World().params.*field = checked;
             },
             std::string(parameter.help).c_str());
@@ -72,7 +76,7 @@ void BindGrids(py::class_<PythonWorld>& world)
     for (const auto& [name, field] : Grids) {
         world.def_property_readonly(
             name, [field = field](PythonWorld& self) { return GridArray(self.World(), field); },
-            "A read-only copy, (100, 100) int32 indexed [x, y], of the world at this moment.");
+            "A read-only copy, (width, height) int32 indexed [x, y], of the world at this moment.");
     }
 }
 

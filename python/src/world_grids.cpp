@@ -21,10 +21,10 @@ std::int32_t FieldAt(const OceanWorld& world, GridField field, int x, int y)
 
 py::array_t<std::int32_t> GridArray(const OceanWorld& world, GridField field)
 {
-    py::array_t<std::int32_t> array({OceanSize, OceanSize});
+    py::array_t<std::int32_t> array({world.Width(), world.Height()});
     auto cells = array.mutable_unchecked<2>();
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) cells(x, y) = FieldAt(world, field, x, y);
+    for (int x = 0; x < world.Width(); ++x) {
+        for (int y = 0; y < world.Height(); ++y) cells(x, y) = FieldAt(world, field, x, y);
     }
     array.attr("flags").attr("writeable") = false;
     return array;

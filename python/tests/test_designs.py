@@ -14,7 +14,7 @@ import pytest
 import planet_pelik
 from planet_pelik import _core, designs
 
-TABLE_ORDER = ["fish_pop", "fish_gestation", "shark_pop", "shark_gestation", "stomach_size"]
+TABLE_ORDER = ["fish_pop", "fish_gestation", "shark_pop", "shark_gestation", "stomach_size", "width", "height"]
 SAMPLERS = [designs.latin_hypercube, designs.sobol]
 
 
@@ -55,9 +55,9 @@ def test_a_grid_run_point_by_point_gives_the_sweeps_runs():
 
 BAD_GRIDS = [
     ({}, ValueError, "a design names at least one parameter of fish_pop, fish_gestation, shark_pop, "
-                     "shark_gestation, stomach_size"),
+                     "shark_gestation, stomach_size, width, height"),
     ({"fish_gestaton": [3]}, TypeError, "unknown parameter 'fish_gestaton'; the parameters are fish_pop, "
-                                        "fish_gestation, shark_pop, shark_gestation, stomach_size"),
+                                        "fish_gestation, shark_pop, shark_gestation, stomach_size, width, height"),
     ({"fish_pop": []}, ValueError, "fish_pop holds no values"),
     ({"fish_pop": "3,6"}, TypeError, "fish_pop takes an integer, or a list or range of integers, not str"),
     ({"fish_pop": 2.0}, TypeError, "fish_pop takes an integer, or a list or range of integers, not float"),
@@ -99,7 +99,7 @@ def test_a_latin_hypercube_puts_one_point_in_each_stratum(n, seed):
     bounds = {"stomach_size": (-2**31, 2**31 - 1), "fish_pop": (0, 500), "fish_gestation": (-60, -60 + n - 1),
               "shark_pop": (3, 3), "shark_gestation": (10, 14)}
     frame = designs.latin_hypercube(n, bounds, seed)
-    assert list(frame.columns) == TABLE_ORDER
+    assert list(frame.columns) == [name for name in TABLE_ORDER if name in bounds]
     assert len(frame) == n and (frame.dtypes == np.int64).all()
     for name, (low, high) in bounds.items():
         column = frame[name]
@@ -121,7 +121,7 @@ def test_a_sobol_design_of_a_power_of_two_is_balanced(seed):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         frame = designs.sobol(n, bounds, seed)
-    assert list(frame.columns) == TABLE_ORDER
+    assert list(frame.columns) == [name for name in TABLE_ORDER if name in bounds]
     assert len(frame) == n and (frame.dtypes == np.int64).all()
     for name, (low, high) in bounds.items():
         column = frame[name]
@@ -166,12 +166,12 @@ BAD_SAMPLES = [
     ((4.0, GOOD_BOUNDS, 1), TypeError, "n must be an integer, not float"),
     ((True, GOOD_BOUNDS, 1), TypeError, "n must be an integer, not bool"),
     ((4, {}, 1), ValueError, "a design names at least one parameter of fish_pop, fish_gestation, shark_pop, "
-                             "shark_gestation, stomach_size"),
+                             "shark_gestation, stomach_size, width, height"),
     ((4, [("fish_pop", (0, 1))], 1), TypeError, "bounds must be a mapping of parameter names to (low, high), "
                                                 "not list"),
     ((4, {"shark_gestaton": (1, 2)}, 1), TypeError, "unknown parameter 'shark_gestaton'; the parameters are "
                                                     "fish_pop, fish_gestation, shark_pop, shark_gestation, "
-                                                    "stomach_size"),
+                                                    "stomach_size, width, height"),
     ((4, {"fish_pop": (10, 5)}, 1), ValueError, "fish_pop bounds (10, 5) have low above high"),
     ((4, {"shark_pop": (0, 2**31)}, 1), ValueError, "the high bound of shark_pop must lie in "
                                                     "-2147483648..2147483647, got 2147483648"),

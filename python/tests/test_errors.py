@@ -15,7 +15,7 @@ import planet_pelik
 from planet_pelik import _core
 from conftest import raises_exactly, with_cells
 
-PARAMETER_NAMES = "fish_pop, fish_gestation, shark_pop, shark_gestation, stomach_size"
+PARAMETER_NAMES = "fish_pop, fish_gestation, shark_pop, shark_gestation, stomach_size, width, height"
 
 BAD_PARAMETERS: list[tuple[dict[str, Any], type[Exception], str]] = [
     ({"fish_gestaton": 3}, TypeError, f"unknown parameter 'fish_gestaton'; the parameters are {PARAMETER_NAMES}"),
@@ -145,13 +145,13 @@ def damaged(text):
     lines = text.split("\n")
     return {
         "truncated": ("\n".join(lines[:200]), "line 201: the file ends where"),
-        "other version": (text.replace("planet-pelik-state 2", "planet-pelik-state 3", 1), "line 1:"),
+        "other version": (text.replace("planet-pelik-state 3", "planet-pelik-state 4", 1), "line 1:"),
         "changed after saving": (text.replace("\niterations 5\n", "\niterations 6\n", 1),
                                  "the contents do not match the checksum"),
-        "short random line": ("\n".join(lines[:8] + ["random 5"] + lines[9:]),
-                              "line 9: expected 'random' and 625 numbers"),
-        "unknown kind": (with_cells(text, [(1, 1, 7, 0, 0)]), "line 112: kind must lie in 0..2, got 7"),
-        "cell off the ocean": (with_cells(text, [(100, 1, 1, 0, 0)]), "line 112: x must lie in 0..99, got 100"),
+        "short random line": ("\n".join(lines[:10] + ["random 5"] + lines[11:]),
+                              "line 11: expected 'random' and 625 numbers"),
+        "unknown kind": (with_cells(text, [(1, 1, 7, 0, 0)]), "line 114: kind must lie in 0..2, got 7"),
+        "cell off the ocean": (with_cells(text, [(100, 1, 1, 0, 0)]), "line 114: x must lie in 0..99, got 100"),
         "not a state": ("50 50 2 0 20\n", "line 1:"),
     }
 

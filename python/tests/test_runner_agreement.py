@@ -11,6 +11,7 @@ import pytest
 
 import planet_pelik
 from planet_pelik import _core, designs
+from conftest import raises_exactly
 
 # (keyword arguments, the runner's options for the same runs)
 SWEEPS = [
@@ -220,3 +221,39 @@ def test_a_points_file_gets_the_runners_verdict(runner_program, tmp_path, case):
     with pytest.raises(ValueError) as refused:
         planet_pelik.sweep(seed=2, generations=3, points=path)
     assert said == f"planet-pelik-sim: {refused.value}\n"
+
+
+def test_oceans_of_other_sizes_give_the_runners_bytes(run_runner):
+    frame = planet_pelik.sweep(seed=4, runs=2, generations=5, width=[10, 20], height=8)
+    rows = run_runner("--seed", 4, "--runs", 2, "--generations", 5, "--width", "10,20", "--height", 8)
+    assert frame.to_csv(index=False).encode() == rows
+    assert frame["width"].tolist()[:6] == [10] * 6
+
+
+def test_a_world_of_another_size_is_shaped_width_by_height(run_runner, tmp_path):
+    world = planet_pelik.World(seed=3, width=7, height=13)
+    assert world.kinds.shape == (7, 13) and world.priorities.shape == (7, 13)
+    world.put_in_fish()
+    world.put_in_sharks()
+    world.step(40)
+    assert world.picture().shape == (39, 21, 3)
+    rows = run_runner("--seed", 3, "--generations", 40, "--width", 7, "--height", 13)
+    assert rows.decode().splitlines()[-1].endswith(f",{world.count().fish},{world.count().sharks}")
+    with raises_exactly(ValueError, "width must lie in 1..65535, got 0"):
+        world.width = 0
+    world.save_state(tmp_path / "w.state")
+    loaded = planet_pelik.World(seed=1)
+    loaded.load_state(tmp_path / "w.state")
+    assert loaded.kinds.shape == (7, 13) and loaded.state_text() == world.state_text()
+
+
+def test_a_drawn_start_has_the_runs_size(tmp_path):
+    world = planet_pelik.World(seed=1, width=20, height=10)
+    world.put_in_fish()
+    with raises_exactly(ValueError, "start: the World's ocean is 20 x 10, the runs' 100 x 100; "
+                                    "give width= and height= alike"):
+        planet_pelik.sweep(seed=2, generations=3, start=world)
+    frame = planet_pelik.sweep(seed=2, generations=3, start=world, width=20, height=10)
+    assert set(frame["width"]) == {20} and frame["fish"].iloc[0] == world.count().fish
+    with raises_exactly(ValueError, "an ocean drawn by hand has one size, so width takes one value with start"):
+        planet_pelik.sweep(seed=2, generations=3, start=world, width=[20, 30], height=10)

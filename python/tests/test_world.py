@@ -94,7 +94,7 @@ def test_count_agrees_with_the_kinds(stepped_world):
 
 def test_parameters_are_attributes_named_like_the_runners_columns():
     world = planet_pelik.World(seed=1, shark_pop=0)
-    assert [getattr(world, name) for name in planet_pelik.parameter_names()] == [150, 5, 0, 10, 10]
+    assert [getattr(world, name) for name in planet_pelik.parameter_names()] == [150, 5, 0, 10, 10, 100, 100]
     world.fish_pop = np.int64(12)  # type: ignore[assignment]  # numpy's integers are taken too
     world.put_in_fish()
     world.put_in_sharks()
@@ -160,9 +160,9 @@ def test_repr_names_the_seed_generation_counts_and_parameters(stepped_world):
     fish, sharks = stepped_world.count()
     assert repr(stepped_world) == (
         f"<planet_pelik.World seed=3 iterations=5 fish={fish} sharks={sharks} "
-        "fish_pop=150 fish_gestation=5 shark_pop=90 shark_gestation=10 stomach_size=10>")
+        "fish_pop=150 fish_gestation=5 shark_pop=90 shark_gestation=10 stomach_size=10 width=100 height=100>")
     stepped_world.stomach_size = 4
-    assert repr(stepped_world).endswith(" stomach_size=4>")
+    assert repr(stepped_world).endswith(" stomach_size=4 width=100 height=100>")
 
 
 # (old spelling, the new one it stands for, whether the old one is

@@ -277,14 +277,17 @@ TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
                           .FishGestation = 2,
                           .SharksBeginPop = 3,
                           .SharksGestation = 4,
-                          .SharksStomachSize = 2147483647}};
+                          .SharksStomachSize = 2147483647,
+                          .Width = 7,
+                          .Height = 65535}};
     std::ostringstream rows;
     WriteRowsHeader(rows);
     WriteRow(rows, run, {12, {7000, 0}});
-    EXPECT_EQ(
-        rows.str(),
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks\n"
-        "5,4294967295,-1,2,3,4,2147483647,12,7000,0\n");
+    EXPECT_EQ(rows.str(),
+              "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,"
+              "generation,fish,"
+              "sharks\n"
+              "5,4294967295,-1,2,3,4,2147483647,7,65535,12,7000,0\n");
     std::ostringstream summaries;
     WriteSummaryHeader(summaries);
     WriteSummaryRow(summaries, run,
@@ -301,11 +304,13 @@ TEST(CsvRows, RowsAndSummariesNameTheirRunSeedAndParameters)
     // the sharks did not swing, so they have no period and no lag.
     EXPECT_EQ(
         summaries.str(),
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generations,fish_extinct,"
-        "sharks_extinct,fish_min,fish_max,fish_mean,sharks_min,sharks_max,sharks_mean,fish_late_mean,"
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,generations,"
+        "fish_extinct,sharks_extinct,fish_min,fish_max,fish_mean,sharks_min,sharks_max,sharks_mean,fish_late_"
+        "mean,"
         "fish_late_sd,fish_cv,fish_period,fish_power,sharks_late_mean,sharks_late_sd,sharks_cv,sharks_period,"
         "sharks_power,sharks_lag,lag_correlation\n"
-        "5,4294967295,-1,2,3,4,2147483647,12,,12,6000,7000,6667.000000,0,9,3.000000,6500.250000,12.500000,"
+        "5,4294967295,-1,2,3,4,2147483647,7,65535,12,,12,6000,7000,6667.000000,0,9,3.000000,6500.250000,12."
+        "500000,"
         "0.001923,40.000000,1000000.000000,3.000000,0.000000,0.000000,,,,\n");
     std::ostringstream lagged;
     WriteSummaryRow(lagged, run, {.time = {.sharksLag = -3, .lagCorrelation = 0.5}});
@@ -320,11 +325,11 @@ TEST(CsvRows, RunsFromADrawnOceanLeaveTheFillCountsEmpty)
     run.drawn = true;
     std::ostringstream rows;
     WriteRow(rows, run, {0, {2, 1}});
-    EXPECT_EQ(rows.str(), "2,9,,3,,10,10,0,2,1\n");
+    EXPECT_EQ(rows.str(), "2,9,,3,,10,10,100,100,0,2,1\n");
     std::ostringstream summaries;
     WriteSummaryRow(summaries, run,
                     {.least = {2, 1}, .most = {2, 1}, .fishSum = 2, .sharksSum = 1, .generationsCounted = 1});
-    EXPECT_EQ(summaries.str(), "2,9,,3,,10,10,0,,,2,2,2.000000,1,1,1.000000,,,,,,,,,,,,\n");
+    EXPECT_EQ(summaries.str(), "2,9,,3,,10,10,100,100,0,,,2,2,2.000000,1,1,1.000000,,,,,,,,,,,,\n");
     const Experiment drawn{SweepPlan::Single(SimParams{}, 8, 3), {}, std::make_shared<OceanGrid>()};
     EXPECT_TRUE(StartOfRun(drawn, 1).drawn);
     EXPECT_FALSE(StartOfRun({SweepPlan::Single(SimParams{}, 8, 3), {}, nullptr}, 1).drawn);

@@ -33,10 +33,14 @@ TEST(MeasuredRuns, TheTransientIsAQuarterOfTheRunUnlessGivenAndShorterThanIt)
 TEST(MeasuredRuns, ATransientOrADistanceThatLeavesNothingToMeasureIsNamed)
 {
     const SettingWords words{[](std::string_view option) { return "--" + std::string(option); }, "batch"};
+    // The smallest ocean of the plan bounds the distance: 100 x 80 of a
+    // sweep over the height.
     const auto problem = [&](Recording recording) {
         ExperimentSettings settings;
         settings.recording = recording;
-        return MeasuresProblem(settings, 100, 80, words);
+        settings.values[5] = {100};
+        settings.values[6] = {80, 200};
+        return MeasuresProblem(settings, words);
     };
     EXPECT_EQ(problem({.generations = 1000}), "");
     EXPECT_EQ(problem({.generations = 1000, .transient = 999, .maxDistance = 40}), "");

@@ -111,15 +111,18 @@ TEST(PointCurves, RowsNameThePointItsParametersAndTheStatistics)
     first.params.FishGestation = 3;
     const std::vector<PlottedRun> runs{RunOf(4, 2, {{10, 4}, {11, 0}}), RunOf(5, 2, {{20, 6}})};
     WritePointCurveRows(csv, first, CurveOf(runs, 1));
-    EXPECT_EQ(
-        csv.str(),
-        "point,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,runs,going,fish_"
-        "mean,"
-        "fish_sd,fish_q1,fish_median,fish_q3,sharks_mean,sharks_sd,sharks_q1,sharks_median,sharks_q3\n"
-        "2,150,3,90,10,10,0,2,2,15.000000,7.071068,12.500000,15.000000,17.500000,5.000000,1.414214,4.500000,"
-        "5.000000,5.500000\n"
-        "2,150,3,90,10,10,1,2,1,11.000000,,11.000000,11.000000,11.000000,0.000000,,0.000000,0.000000,0."
-        "000000\n");
+    EXPECT_EQ(csv.str(),
+              "point,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,generation,"
+              "runs,going,"
+              "fish_"
+              "mean,"
+              "fish_sd,fish_q1,fish_median,fish_q3,sharks_mean,sharks_sd,sharks_q1,sharks_median,sharks_q3\n"
+              "2,150,3,90,10,10,100,100,0,2,2,15.000000,7.071068,12.500000,15.000000,17.500000,5.000000,1."
+              "414214,4.500000,"
+              "5.000000,5.500000\n"
+              "2,150,3,90,10,10,100,100,1,2,1,11.000000,,11.000000,11.000000,11.000000,0.000000,,0.000000,0."
+              "000000,0."
+              "000000\n");
     // A run from a drawn ocean leaves the fill counts empty, as its rows do.
     PlannedRun drawn = first;
     drawn.drawn = true;

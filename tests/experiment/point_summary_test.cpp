@@ -106,13 +106,14 @@ TEST(PointSummary, RowsHoldEachKindsMeansSharesAndQuartiles)
     gatherer.Finish();
     EXPECT_EQ(
         csv.str(),
-        "point,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,runs,fish_mean,fish_sd,"
+        "point,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,runs,fish_mean,"
+        "fish_sd,"
         "fish_extinct_share,fish_extinct_low,fish_extinct_high,fish_extinct_q1,fish_extinct_median,"
         "fish_extinct_q3,sharks_mean,sharks_sd,sharks_extinct_share,sharks_extinct_low,sharks_extinct_high,"
         "sharks_extinct_q1,sharks_extinct_median,sharks_extinct_q3\n"
-        "0,150,5,90,10,2,4,25.000000,12.909944,0.500000,0.150039,0.849961,4.000000,5.000000,6.000000,"
+        "0,150,5,90,10,2,100,100,4,25.000000,12.909944,0.500000,0.150039,0.849961,4.000000,5.000000,6.000000,"
         "1.833333,1.178511,0.000000,0.000000,0.489891,,,\n"
-        "1,,5,,10,3,1,7.000000,,0.000000,0.000000,0.793451,,,,0.000000,,1.000000,0.206549,1.000000,"
+        "1,,5,,10,3,100,100,1,7.000000,,0.000000,0.000000,0.793451,,,,0.000000,,1.000000,0.206549,1.000000,"
         "0.000000,0.000000,0.000000\n");
 }
 

@@ -23,7 +23,8 @@ TEST(PointsFile, HeaderNamesParametersByOptionOrColumnAndRowsArePointsInOrder)
         ReadPointsText("stomach-size,fish_pop\r\n7,-2147483648\n0,2147483647\r\n3,5");
     ASSERT_FALSE(reading.problem) << reading.problem->Describe();
     const PointList& list = *reading.points;
-    EXPECT_EQ(list.named, (std::array<bool, 5>{true, false, false, false, true}));
+    EXPECT_EQ(list.named,
+              (std::array<bool, Parameters.size()>{true, false, false, false, true, false, false}));
     ASSERT_EQ(list.points.size(), 3u);
     const std::pair<std::int32_t, std::int32_t> expected[] = {{7, -2147483648}, {0, 2147483647}, {3, 5}};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -41,13 +42,13 @@ TEST(PointsFile, FaultsNameTheirLineAndColumn)
         {"fish_pop\r\n", "line 2: no points after the header"},
         {"fish_pop,sharks\n1,2\n",
          "line 1, column 2: unknown column 'sharks'; the columns are fish_pop, fish_gestation, shark_pop, "
-         "shark_gestation or stomach_size"},
+         "shark_gestation, stomach_size, width or height"},
         {"fish_pop, shark_pop\n1,2\n",
          "line 1, column 2: unknown column ' shark_pop'; the columns are fish_pop, "
-         "fish_gestation, shark_pop, shark_gestation or stomach_size"},
+         "fish_gestation, shark_pop, shark_gestation, stomach_size, width or height"},
         {"\n1\n",
          "line 1, column 1: unknown column ''; the columns are fish_pop, fish_gestation, shark_pop, "
-         "shark_gestation or stomach_size"},
+         "shark_gestation, stomach_size, width or height"},
         {"shark-pop,fish_pop,shark_pop\n1,2,3\n",
          "line 1, column 3: 'shark_pop' names shark_pop a second time"},
         {"fish_pop,fish_pop\n1,2\n", "line 1, column 2: 'fish_pop' names fish_pop a second time"},
@@ -108,7 +109,7 @@ TEST(PointsFile, ReadsCsvAsItsStandardHasIt)
             EXPECT_EQ(
                 reading.problem->Describe(),
                 "line 1, column 1: unknown column 'fish\"pop'; the columns are fish_pop, fish_gestation, "
-                "shark_pop, shark_gestation or stomach_size");
+                "shark_pop, shark_gestation, stomach_size, width or height");
             continue;
         }
         ASSERT_TRUE(reading.points) << reading.problem->Describe();

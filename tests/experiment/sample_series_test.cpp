@@ -65,7 +65,7 @@ TEST(SampleSeries, SamplesPastTheirShareAreSpilledAndComeBackInOrder)
         {"no budget", 0, 10000, 0, true},
         {"a budget of 1 MB", 1 << 20, 1000000, 1 << 20, true},
         {"the run's own share", std::int64_t{64} << 20, 1000000, SpillFile::RunBytes, true},
-        {"within the share", std::int64_t{64} << 20, 1000, 16 * 1024, false},
+        {"within the share", std::int64_t{64} << 20, 1000, 1024 * std::int64_t{sizeof(Sample)}, false},
         {"an empty run", 0, 0, 0, false},
     };
     for (const auto& [name, budget, count, mostHeld, spilled] : cases) {

@@ -244,12 +244,12 @@ TEST(SpaceMeasures, ARowNamesTheRunAndItsMeasures)
     WriteSpatialHeader(csv, 2);
     WriteSpatialRow(csv, run, {40, measures}, 2);
     const std::string header =
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,"
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,"
         "generation,fish_patches,fish_patch_mean,fish_patch_max,shark_clusters,"
         "shark_cluster_mean,shark_cluster_max,fish_beside_sharks,fish_corr_length,"
         "sharks_corr_length,fish_corr_1,fish_corr_2,sharks_corr_1,sharks_corr_2\n";
     std::ostringstream values;
-    values << "3,17,150,5,90,10,10,40,2,2.000000,3,2,1.000000,1,0.500000,";
+    values << "3,17,150,5,90,10,10,100,100,40,2,2.000000,3,2,1.000000,1,0.500000,";
     for (const std::optional<std::int32_t>& length :
          {measures.fish.correlation.length, measures.sharks.correlation.length})
         values << (length ? std::to_string(*length) : "") << ',';

@@ -95,24 +95,28 @@ struct Damage {
 std::string PriorityRow(const std::string& first)
 {
     std::string row = first;
-    for (int y = 1; y < OceanSize; ++y) row += " 0";
+    for (int y = 1; y < DefaultOceanSize.height; ++y) row += " 0";
     return row;
 }
 
-// Line numbers of a state: 1 header, 2 seed, 3-7 parameters, 8 iterations,
-// 9 random, 10 "priorities", 11-110 priorities, 111 "current N", cells...
+// Line numbers of a state: 1 header, 2 seed, 3-9 parameters (the five of
+// the model, then width and height), 10 iterations, 11 random,
+// 12 "priorities", 13-112 priorities, 113 "current N", cells...
 const Damage Damages[] = {
     {"foreign", 1, "<?xml version=\"1.0\"?>", 1, "not a state file"},
-    {"later version", 1, "planet-pelik-state 3", 1, "version 3"},
+    {"later version", 1, "planet-pelik-state 4", 1, "version 4"},
     {"negative seed", 2, "seed -1", 2, "seed"},
     {"parameter misnamed", 4, "fish-gestatio 5", 4, "'fish-gestation'"},
     {"parameter too big", 5, "shark-pop 2147483648", 5, "32-bit"},
     {"parameter missing", 7, "", 7, "'stomach-size'"},
-    {"iterations not a number", 8, "iterations 1e3", 8, "iterations"},
-    {"engine short", 9, "random 1 2 3", 9, "625 numbers"},
-    {"priority row missing", 11, "", 110, "100 priorities"},
-    {"priority out of range", 12, PriorityRow("1000"), 12, "priority"},
-    {"priorities end early", 110, "priorities", 110, "100 priorities"},
+    {"no width", 8, "", 8, "'width'"},
+    {"width of none", 8, "width 0", 8, "width must lie in 1..65535, got 0"},
+    {"height past the largest", 9, "height 65536", 9, "height must lie in 1..65535, got 65536"},
+    {"iterations not a number", 10, "iterations 1e3", 10, "iterations"},
+    {"engine short", 11, "random 1 2 3", 11, "625 numbers"},
+    {"priority row missing", 13, "", 112, "100 priorities"},
+    {"priority out of range", 14, PriorityRow("1000"), 14, "priority"},
+    {"priorities end early", 112, "priorities", 112, "100 priorities"},
 };
 
 TEST(WorldState, DamagedFileNamesItsLineAndLoadsNothing)
@@ -143,9 +147,12 @@ TEST(WorldState, DamagedCellsAndEndingsNameTheirLine)
 {
     const auto world = std::make_unique<OceanWorld>();
     const std::vector<std::string> lines = Lines(StateOf(*world, 0));
-    ASSERT_EQ(lines.size(), 114u);  // empty grids: "current 0", "next 0", "end", the checksum
+    ASSERT_EQ(lines.size(), 116u);  // empty grids: "current 0", "next 0", "end", the checksum
+    // Version 1 names no size: its head is the current one's without it.
     std::string head = "planet-pelik-state 1\n";
-    for (int k = 1; k < 110; ++k) head += lines[k] + "\n";
+    for (int k = 1; k < 112; ++k) {
+        if (!lines[k].starts_with("width ") && !lines[k].starts_with("height ")) head += lines[k] + "\n";
+    }
     const struct {
         const char* tail;
         int line;
@@ -179,12 +186,17 @@ std::string Joined(const std::vector<std::string>& lines)
 }
 
 // A saved state ends in its checksum; a version 1 state has none and still
-// loads, and each version refuses the other's ending.
+// loads, and each version refuses the other's ending. Versions before 3
+// name no size: they are of 100 x 100 oceans.
 TEST(WorldState, OnlyVersion2EndsInAChecksumAndVersion1StillLoads)
 {
     const auto world = RunFor({}, 9, 4);
     std::vector<std::string> lines = Lines(StateOf(*world, 9));
-    ASSERT_EQ(lines.front(), "planet-pelik-state 2");
+    ASSERT_EQ(lines.front(), "planet-pelik-state 3");
+    ASSERT_EQ(lines[7], "width 100");
+    ASSERT_EQ(lines[8], "height 100");
+    lines.erase(lines.begin() + 7, lines.begin() + 9);
+    lines.front() = "planet-pelik-state 2";
     ASSERT_EQ(lines[lines.size() - 2], "end");
     ASSERT_EQ(lines.back().rfind("crc32 ", 0), 0u);
     const std::string checksum = lines.back();
@@ -209,7 +221,7 @@ TEST(WorldState, OnlyVersion2EndsInAChecksumAndVersion1StillLoads)
         {"keyword in capitals", Joined(unsealed) + "CRC32 0000000A\n", last + 1, "'crc32'"},
         {"checksum in capitals", Joined(unsealed) + "crc32 " + std::string(8, 'A') + "\n", last + 1,
          "lowercase"},
-        {"more after it", StateOf(*world, 9) + "\n", last + 1, "follow the checksum"},
+        {"more after it", StateOf(*world, 9) + "\n", last + 3, "follow the checksum"},
     };
     for (const auto& damage : cases) {
         SCOPED_TRACE(damage.name);
@@ -302,18 +314,18 @@ TEST(WorldState, EngineWordsAndPositionMustBeTheEnginesOwn)
 {
     const auto world = std::make_unique<OceanWorld>();
     std::vector<std::string> lines = Lines(StateOf(*world, 0));
-    const std::string random = lines[8];
+    const std::string random = lines[10];
     for (const auto& [from, to, named] :
          {std::tuple{std::string(" 624"), std::string(" 625"), "position"},
           std::tuple{std::string("random 5489 "), std::string("random 4294967296 "), "engine word"}}) {
         ASSERT_NE(random.find(from), std::string::npos);
-        lines[8] = random;
-        lines[8].replace(lines[8].rfind(from), from.size(), to);
+        lines[10] = random;
+        lines[10].replace(lines[10].rfind(from), from.size(), to);
         std::string text;
         for (const auto& line : lines) text += line + "\n";
         const StateReading loaded = Read(text);
         ASSERT_TRUE(loaded.problem) << to;
-        EXPECT_EQ(loaded.problem->line, 9);
+        EXPECT_EQ(loaded.problem->line, 11);
         EXPECT_NE(loaded.problem->what.find(named), std::string::npos) << loaded.problem->what;
     }
 }

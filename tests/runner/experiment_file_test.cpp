@@ -33,7 +33,7 @@ ParsedOptions Parse(const std::vector<std::string>& args)
 struct FileCase {
     std::string text;
     std::vector<std::string> args;  // besides --experiment FILE, which comes first
-    std::array<std::vector<std::int32_t>, 5> values;
+    experiment::ParameterValues values;
     std::int32_t runs = 1;
     std::int32_t generations = Recording{}.generations;
     StopWhen stop = StopWhen::Never;
@@ -50,13 +50,13 @@ TEST(ExperimentFile, KeysGiveTheOptionsAndTheCommandLineOverridesThem)
         {"runs = 3\n", {"--runs", "2"}, defaults, 2},
         {"fish-pop = 40\nshark-gestation = [1, 2]\nstomach-size = { from = 2, to = 8, step = 3 }\n",
          {},
-         {{{40}, defaults[1], defaults[2], {1, 2}, {2, 5, 8}}}},
+         {{{40}, defaults[1], defaults[2], {1, 2}, {2, 5, 8}, defaults[5], defaults[6]}}},
         {"fish-gestation = { from = 4, to = 6 }\nshark-pop = [1, { from = 10, to = 0, step = -5 }, 3]\n",
          {"--fish-pop", "9,8"},
-         {{{9, 8}, {4, 5, 6}, {1, 10, 5, 0, 3}, defaults[3], defaults[4]}}},
+         {{{9, 8}, {4, 5, 6}, {1, 10, 5, 0, 3}, defaults[3], defaults[4], defaults[5], defaults[6]}}},
         {"[fish-pop]\nfrom = 1\nto = 2\n",
          {},
-         {{{1, 2}, defaults[1], defaults[2], defaults[3], defaults[4]}}},
+         {{{1, 2}, defaults[1], defaults[2], defaults[3], defaults[4], defaults[5], defaults[6]}}},
         {"stop-when = \"fish-extinct\"\ngenerations = 0\n",
          {"--stop-when", "either-extinct"},
          defaults,

@@ -38,7 +38,7 @@ OceanGrid GridFromDump(const std::string& dump)
         int y = -1;
         Cell cell;
         fields >> x >> y >> cell.kind >> cell.breedTimer >> cell.stomach;
-        EXPECT_TRUE(fields && x >= 0 && x < OceanSize && y >= 0 && y < OceanSize) << line;
+        EXPECT_TRUE(fields && x >= 0 && x < grid.Width() && y >= 0 && y < grid.Height()) << line;
         if (fields) grid[x][y] = cell;
     }
     return grid;

@@ -35,10 +35,11 @@ using testing::ScratchFolder;
 using testing::WriteFile;
 
 // Where the counts stand in a row: after the run, its seed and parameters.
+// The row columns' places, run first and the counts last.
 constexpr std::size_t RunColumn = 0;
-constexpr std::size_t GenerationColumn = 7;
-constexpr std::size_t FishColumn = 8;
-constexpr std::size_t SharksColumn = 9;
+constexpr std::size_t GenerationColumn = 2 + Parameters.size();
+constexpr std::size_t FishColumn = GenerationColumn + 1;
+constexpr std::size_t SharksColumn = GenerationColumn + 2;
 
 std::vector<double> Fields(const std::string& row)
 {

@@ -111,7 +111,7 @@ TEST(PointsProgram, RefusalsNameTheLineAndWriteNothing)
          "points file " + name +
              ": line 1, column 2: unknown column 'sharks'; the columns are fish_pop, fish_gestation, "
              "shark_pop, "
-             "shark_gestation or stomach_size"},
+             "shark_gestation, stomach_size, width or height"},
         {"fish_pop,fish-pop\n1,2\n",
          {},
          "points file " + name + ": line 1, column 2: 'fish-pop' names fish_pop a second time"},
@@ -165,7 +165,8 @@ TEST(PointsProgram, SingleRunHasAPointSummaryOfOneRun)
     const auto rows = Lines(ReadFile(folder / "ps.csv"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(
-        rows[1].rfind("0,0,5,90,10,10,1,0.000000,,1.000000,0.206549,1.000000,0.000000,0.000000,0.000000,", 0),
+        rows[1].rfind(
+            "0,0,5,90,10,10,100,100,1,0.000000,,1.000000,0.206549,1.000000,0.000000,0.000000,0.000000,", 0),
         0u)
         << rows[1];
 }
@@ -182,9 +183,9 @@ TEST(PointsProgram, DrawnOceanRowsLeaveTheFillCountsEmpty)
     ASSERT_EQ(outcome.status, ExitDone) << outcome.err;
     const auto rows = Lines(outcome.out);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[1].rfind("0,3,,5,,10,10,0,2,1", 0), 0u) << rows[1];
-    EXPECT_EQ(Lines(ReadFile(folder / "s.csv"))[2].rfind("1,4,,5,,10,10,1,", 0), 0u);
-    EXPECT_EQ(Lines(ReadFile(folder / "ps.csv"))[1].rfind("0,,5,,10,10,2,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("0,3,,5,,10,10,100,100,0,2,1", 0), 0u) << rows[1];
+    EXPECT_EQ(Lines(ReadFile(folder / "s.csv"))[2].rfind("1,4,,5,,10,10,100,100,1,", 0), 0u);
+    EXPECT_EQ(Lines(ReadFile(folder / "ps.csv"))[1].rfind("0,,5,,10,10,100,100,2,", 0), 0u);
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST(RunOptions, SweepsAndRecordingOptionsGiveTheirPlan)
     EXPECT_EQ(options.values[4], (std::vector<std::int32_t>{5, 10, 15}));
     EXPECT_EQ(options.values[2], (std::vector<std::int32_t>{80}));
     EXPECT_EQ(options.values[0], (std::vector<std::int32_t>{150}));
-    EXPECT_EQ(options.given, (std::array<bool, 5>{false, true, true, false, true}));
+    EXPECT_EQ(options.given,
+              (std::array<bool, Parameters.size()>{false, true, true, false, true, false, false}));
     EXPECT_EQ(options.Plan(0).RunCount(), 24);
     EXPECT_FALSE(options.IsSingleRun());
     EXPECT_EQ(options.recording.every, 10);

@@ -45,10 +45,10 @@ TEST(RunnerProgram, RunsWithADumpFileAndRepeatsItsBytes)
     }
     const auto rows = Lines(ReadFile(folder / "a.csv"));
     ASSERT_EQ(rows.size(), 52u);
-    EXPECT_EQ(
-        rows.front(),
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks");
-    EXPECT_EQ(rows.back().rfind("0,7,150,5,90,10,10,50,", 0), 0u) << rows.back();
+    EXPECT_EQ(rows.front(),
+              "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,"
+              "generation,fish,sharks");
+    EXPECT_EQ(rows.back().rfind("0,7,150,5,90,10,10,100,100,50,", 0), 0u) << rows.back();
     EXPECT_EQ(ReadFile(folder / "a.csv"), ReadFile(folder / "b.csv"));
     EXPECT_FALSE(ReadFile(folder / "a.txt").empty());
     EXPECT_EQ(ReadFile(folder / "a.txt"), ReadFile(folder / "b.txt"));
@@ -151,9 +151,9 @@ TEST(RunnerProgram, ClockSeedWithStandardErrorClosedStaysOutOfTheRows)
     ASSERT_EQ(RunProgram("--generations 5 --csv '" + csv + "' 2>&-"), 0);
     const auto rows = Lines(ReadFile(csv));
     ASSERT_EQ(rows.size(), 7u) << ReadFile(csv);
-    EXPECT_EQ(
-        rows[0],
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks");
+    EXPECT_EQ(rows[0],
+              "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,"
+              "generation,fish,sharks");
     for (std::size_t k = 1; k < rows.size(); ++k)
         EXPECT_EQ(rows[k].find("seed"), std::string::npos) << rows[k];
 }

@@ -62,8 +62,8 @@ std::string Row(const RunCase& run, std::int32_t generation, const OceanWorld& w
     const SimParams& p = run.params;
     const PopulationCount count = CountPopulation(world);
     std::string row = "0," + std::to_string(run.seed);
-    for (const std::int32_t value :
-         {p.FishBeginPop, p.FishGestation, p.SharksBeginPop, p.SharksGestation, p.SharksStomachSize}) {
+    for (const std::int32_t value : {p.FishBeginPop, p.FishGestation, p.SharksBeginPop, p.SharksGestation,
+                                     p.SharksStomachSize, p.Width, p.Height}) {
         row += "," + std::to_string(value);
     }
     return row + "," + std::to_string(generation) + "," + std::to_string(count.fish) + "," +
@@ -74,8 +74,8 @@ std::string Row(const RunCase& run, std::int32_t generation, const OceanWorld& w
 std::vector<std::string> CellsOf(const OceanWorld& world)
 {
     std::vector<std::string> cells;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < world.Width(); ++x) {
+        for (int y = 0; y < world.Height(); ++y) {
             const Cell c = world.grids.Current(x, y);
             if (c.kind == 0 && c.breedTimer == 0 && c.stomach == 0) continue;
             std::ostringstream line;
@@ -110,7 +110,9 @@ TEST_P(RunMatchesTheSimulation, RowsAndDump)
     PutInFish(*world);
     PutInSharks(*world);
     std::vector<std::string> rows{
-        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,generation,fish,sharks",
+        "run,seed,fish_pop,fish_gestation,shark_pop,shark_gestation,stomach_size,width,height,generation,"
+        "fish,"
+        "sharks",
         Row(run, 0, *world)};
     for (std::int32_t generation = 1; generation <= run.generations; ++generation) {
         StepGeneration(*world);

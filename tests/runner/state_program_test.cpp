@@ -100,7 +100,7 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
     const ScratchFolder folder;
     ASSERT_NO_FATAL_FAILURE(SaveShortRun(folder / "s.state"));
     auto lines = Lines(ReadFile(folder / "s.state"));
-    lines[7] = "iterations many";
+    lines[9] = "iterations many";
     std::string damaged;
     for (const auto& line : lines) damaged += line + "\n";
     WriteFile(folder / "damaged.state", damaged);
@@ -110,7 +110,7 @@ TEST(StateProgram, DamagedOrMissingStartFileNamesItsLineAndTouchesNoOutput)
     WriteFile(folder / "sealed.state", changed);
     WriteFile(folder / "rows.csv", "earlier rows\n");
     const std::pair<std::string, std::string> cases[] = {
-        {folder / "damaged.state", "cannot load '" + folder / "damaged.state" + "': line 8: iterations"},
+        {folder / "damaged.state", "cannot load '" + folder / "damaged.state" + "': line 10: iterations"},
         {folder / "missing.state",
          "cannot read '" + folder / "missing.state" + "': No such file or directory"},
         // An endless file is refused once it holds more than any state could.
@@ -163,7 +163,7 @@ TEST(StateProgram, HandDrawnOceanStartsEveryRun)
     // --fish-pop still makes two points.
     for (std::size_t k = 1; k < rows.size(); ++k) {
         EXPECT_EQ(rows[k].substr(rows[k].size() - 6), ",0,2,1") << rows[k];
-        EXPECT_EQ(rows[k].substr(rows[k].find(',', 2)), ",,5,,10,10,0,2,1") << rows[k];
+        EXPECT_EQ(rows[k].substr(rows[k].find(',', 2)), ",,5,,10,10,100,100,0,2,1") << rows[k];
     }
     const auto single = RunWith({"--seed", "3", "--generations", "0", "--load-state", folder / "drawn.txt",
                                  "--csv", "/dev/null", "--dump", folder / "dump.txt"});

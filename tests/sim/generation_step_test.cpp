@@ -27,10 +27,7 @@ using testing::Put;
 // Sharks and fish that never reach breeding age unless a test says so.
 constexpr SimParams NoBreeding{0, 1000, 0, 1000, 0};
 
-void FillPriorities(OceanWorld& world, std::int32_t value)
-{
-    for (auto& column : world.priorities) column.fill(value);
-}
+void FillPriorities(OceanWorld& world, std::int32_t value) { world.priorities.Fill(value); }
 
 TEST(StepGeneration, EmptyOceanStaysEmptyButStillPaintsAndCounts)
 {

@@ -57,8 +57,8 @@ TEST(InitializeOcean, ClearsSeedsDrawsPrioritiesAndKeepsParameters)
     InitializeOcean(*world, 31337);
 
     std::mt19937 expected(31337);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < world->Width(); ++x) {
+        for (int y = 0; y < world->Height(); ++y) {
             ASSERT_EQ(world->priorities[x][y], ExpectedDraw(expected, PriorityRange)) << x << "," << y;
         }
     }

@@ -44,8 +44,8 @@ TEST_P(GridsAtAnyAge, EveryValueReadsBackExactly)
     for (int i = 0; i < GetParam(); ++i) StepGeneration(*world);
     int n = 0;
     for (const Cell& cell : EdgeCells) {
-        const int x = (n * 37) % OceanSize;
-        const int y = (n * 11 + 99) % OceanSize;
+        const int x = (n * 37) % world->Width();
+        const int y = (n * 11 + 99) % world->Height();
         ++n;
         world->grids.SetCurrent(x, y, cell);
         world->grids.SetNext(y, x, cell);
@@ -67,8 +67,8 @@ TEST(OceanGrids, WholeGridsRoundTripAndStayApart)
     auto world = MakeWorld();
     StepGeneration(*world);
     auto cells = std::make_unique<OceanGrid>();
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < cells->Width(); ++x) {
+        for (int y = 0; y < cells->Height(); ++y) {
             (*cells)[x][y] = Cell{(x * y) % 3, x * 1000 + y - 50000, y - x};
         }
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 // A deliberately plain model of the generation step: one cell at a time,
-// neighbours by modular arithmetic, whole grids of plain cells, no
-// shortcuts. It shares no code with the simulation, so the tests can hold
-// the real step to it after every generation and the benchmarks can time
-// the real step against it.
+// neighbours by modular arithmetic, whole grids of plain cells of any size,
+// no shortcuts. On an ocean narrower or lower than three cells a neighbour
+// may come round more than once, and is visited each time. It shares no code with the simulation, so the
+// tests can hold the real step to it after every generation and the benchmarks can time the real step against
+// it.
 
 #include "sim/ocean_world.h"
 
@@ -15,9 +16,11 @@ namespace pelik::testing {
 
 // Everything a generation reads or writes, laid out as the rules describe it.
 struct ModelWorld {
-    OceanGrid current{};
-    OceanGrid next{};
-    PriorityGrid priorities{};
+    explicit ModelWorld(OceanSize size = DefaultOceanSize) : current(size), next(size), priorities(size) {}
+
+    OceanGrid current;
+    OceanGrid next;
+    PriorityGrid priorities;
     SimParams params{};
     std::int32_t Iterations = 0;
     std::mt19937 random{};
@@ -30,7 +33,13 @@ inline std::int32_t Plus(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-inline int Wrapped(int v) { return (v + OceanSize) % OceanSize; }
+// v taken modulo size, for v in -1..size.
+inline int Wrapped(int v, int size)
+{
+    if (v < 0) return v + size;
+    if (v >= size) return v - size;
+    return v;
+}
 
 // The newborn shark's stomach: engine output without its lowest bit, modulo 5.
 inline std::int32_t NewbornStomach(std::mt19937& engine)
@@ -46,8 +55,8 @@ inline bool BirthCell(const ModelWorld& w, int x, int y, bool fishEligible, int&
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx);
-            const int wy = Wrapped(y + dy);
+            const int wx = Wrapped(x + dx, w.current.Width());
+            const int wy = Wrapped(y + dy, w.current.Height());
             const std::int32_t kind = w.current[wx][wy].kind;
             const bool eligible = kind == Empty || (fishEligible && kind == Fish);
             if (eligible && w.priorities[wx][wy] > best) {
@@ -78,15 +87,16 @@ inline void FishTurn(ModelWorld& w, int x, int y)
 inline void SharkTurn(ModelWorld& w, int x, int y)
 {
     Cell& me = w.current[x][y];
-    if (me.stomach <= 0) {
+    if (me.stomach <= 0) {  // starves at once; the emptied cell is still copied to the next grid
         me = Cell{0, 0, 0};
+        w.next[x][y] = me;
         return;
     }
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx);
-            const int wy = Wrapped(y + dy);
+            const int wx = Wrapped(x + dx, w.current.Width());
+            const int wy = Wrapped(y + dy, w.current.Height());
             if (w.current[wx][wy].kind == Fish && w.next[wx][wy].kind != Shark) {
                 w.next[wx][wy] = Cell{0, 0, 0};
                 me.stomach = Plus(me.stomach, FoodPerFish);
@@ -112,8 +122,8 @@ inline void SharkTurn(ModelWorld& w, int x, int y)
 // The scan, cell by cell.
 inline void ModelScan(ModelWorld& w)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < w.current.Width(); ++x) {
+        for (int y = 0; y < w.current.Height(); ++y) {
             if (w.current[x][y].kind == Fish) model::FishTurn(w, x, y);
             if (w.current[x][y].kind == Shark) model::SharkTurn(w, x, y);
         }
@@ -123,8 +133,8 @@ inline void ModelScan(ModelWorld& w)
 // The commit, cell by cell, and the generation counter.
 inline void ModelCommit(ModelWorld& w)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < w.current.Width(); ++x) {
+        for (int y = 0; y < w.current.Height(); ++y) {
             w.current[x][y] = w.next[x][y];
             w.next[x][y] = Cell{0, 0, 0};
         }

@@ -3,7 +3,9 @@
 // and Iterations must be identical. The worlds are chosen to reach every
 // shortcut of the real step: fish that only age, fish beside sharks that
 // starve, fish eaten or overwritten before their turn, leftovers that a
-// commit must clear, and parameters changed between generations.
+// commit must clear, and parameters changed between generations; first on
+// 100 x 100, then on oceans of many shapes, from 1 x 1, where every
+// neighbour of a cell is the cell itself, to 1000 x 1000.
 
 #include "tests/sim/reference_model.h"
 #include "sim/generation_step.h"
@@ -14,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace pelik {
 namespace {
@@ -31,8 +35,9 @@ using testing::NextGrid;
 
 std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
 {
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    if (actual.Size() != expected.Size()) return "the grids differ in size";
+    for (int x = 0; x < actual.Width(); ++x) {
+        for (int y = 0; y < actual.Height(); ++y) {
             const Cell& a = actual[x][y];
             const Cell& e = expected[x][y];
             if (a == e) continue;
@@ -67,8 +72,8 @@ void FillChaos(OceanWorld& w, std::uint32_t seed, std::int32_t priorityRange)
     std::uniform_int_distribution<std::int32_t> smallValue(-3, 30);
     std::uniform_int_distribution<std::int32_t> kind(0, 2);
     std::uniform_int_distribution<std::int32_t> priority(0, priorityRange - 1);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < w.Width(); ++x) {
+        for (int y = 0; y < w.Height(); ++y) {
             const bool extreme = chaos() % 8 == 0;
             auto field = [&] { return extreme ? anyValue(chaos) : smallValue(chaos); };
             const std::int32_t k = chaos() % 500 == 0 ? 7 : kind(chaos);
@@ -85,8 +90,8 @@ void FillChaos(OceanWorld& w, std::uint32_t seed, std::int32_t priorityRange)
 void FillDense(OceanWorld& w, std::uint32_t seed)
 {
     std::mt19937 dense(seed);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < w.Width(); ++x) {
+        for (int y = 0; y < w.Height(); ++y) {
             const bool shark = dense() % 8 == 0;
             const auto value = static_cast<std::int32_t>(dense() % 4);
             w.grids.SetCurrent(x, y, shark ? Cell{Shark, value, value - 1} : Cell{Fish, 20 + value, 0});
@@ -100,9 +105,9 @@ void FillNextNotZero(OceanWorld& w)
 {
     PutInFish(w);
     PutInSharks(w);
-    for (int i = 0; i < OceanSize; ++i) {
-        w.grids.SetNext(i, (i * 37) % OceanSize, Cell{i % 3, i - 50, 2 * i - 90});
-        w.grids.SetNext(i, (i * 11) % OceanSize, Cell{Fish, i, 0});
+    for (int i = 0; i < w.Width(); ++i) {
+        w.grids.SetNext(i, (i * 37) % w.Height(), Cell{i % 3, i - 50, 2 * i - 90});
+        w.grids.SetNext(i, (i * 11) % w.Height(), Cell{Fish, i, 0});
     }
 }
 
@@ -152,6 +157,28 @@ void ExpectSameAsModel(const OceanWorld& world, const ModelWorld& model, int gen
     ASSERT_EQ(world.Iterations, model.Iterations) << "generation " << generation;
 }
 
+// Steps the world and the model side by side, painting the first
+// `painted` generations, then `unpainted` more without a painter.
+void StepBesideModel(OceanWorld& world, ModelWorld& model, const ModelCase& c, int painted, int unpainted)
+{
+    auto picture = std::make_unique<OceanGrid>(world.Size());
+    auto modelPicture = std::make_unique<OceanGrid>(world.Size());
+    for (int generation = 1; generation <= painted; ++generation) {
+        StepGeneration(world, [&](const OceanView& next) { *picture = ToGrid(next); });
+        testing::ModelStep(model, *modelPicture);
+        ASSERT_EQ(*picture, *modelPicture)
+            << "painted grid, generation " << generation << ", " << FirstDifference(*picture, *modelPicture);
+        ExpectSameAsModel(world, model, generation);
+        if (c.between != nullptr) c.between(generation, world, model);
+    }
+    for (int generation = painted + 1; generation <= painted + unpainted; ++generation) {
+        StepGeneration(world);
+        testing::ModelStep(model);
+        ExpectSameAsModel(world, model, generation);
+        if (c.between != nullptr) c.between(generation, world, model);
+    }
+}
+
 class ReferenceModelTest : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(ReferenceModelTest, MatchesAfterEveryGeneration)
@@ -163,24 +190,7 @@ TEST_P(ReferenceModelTest, MatchesAfterEveryGeneration)
     InitializeOcean(*world, seed);
     Fill(*world, c, seed);
     auto model = ModelOf(*world);
-    auto painted = std::make_unique<OceanGrid>();
-    auto modelPainted = std::make_unique<OceanGrid>();
-
-    for (int generation = 1; generation <= 300; ++generation) {
-        StepGeneration(*world, [&](const OceanView& next) { *painted = ToGrid(next); });
-        testing::ModelStep(*model, *modelPainted);
-        ASSERT_EQ(*painted, *modelPainted)
-            << "painted grid, generation " << generation << ", " << FirstDifference(*painted, *modelPainted);
-        ExpectSameAsModel(*world, *model, generation);
-        if (c.between != nullptr) c.between(generation, *world, *model);
-    }
-    // Also without a painter.
-    for (int generation = 301; generation <= 350; ++generation) {
-        StepGeneration(*world);
-        testing::ModelStep(*model);
-        ExpectSameAsModel(*world, *model, generation);
-        if (c.between != nullptr) c.between(generation, *world, *model);
-    }
+    StepBesideModel(*world, *model, c, 300, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,6 +217,86 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"PutInDuringRun", SimParams{700, 3, 150, 8, 6}, Fill::Commands, PriorityRange, PutInMore}),
     [](const ::testing::TestParamInfo<ModelCase>& test) { return test.param.name; });
 
+// The same rules on oceans of other shapes. Below three cells a side the
+// columns or rows around a cell repeat: with width 1 a cell's left and
+// right neighbours are its own column, and on 1 x 1 every neighbour is the
+// cell itself. At 63, 64 and 65 rows a column's rows fill one word of the
+// step's row sets and spill into another; wide, tall and large oceans wrap
+// far from 100. The populations are given per 10,000 cells.
+struct Shape {
+    OceanSize size;
+    int painted;  // generations with a painter, then 50 without
+};
+
+SimParams AtDensity(SimParams params, OceanSize size)
+{
+    const auto scaled = [&](std::int32_t perTenThousand) {
+        const std::int64_t count = std::int64_t{perTenThousand} * size.Cells() / 10000;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, perTenThousand > 0, INT32_MAX));
+    };
+    params.FishBeginPop = scaled(params.FishBeginPop);
+    params.SharksBeginPop = scaled(params.SharksBeginPop);
+    return params;
+}
+
+const ModelCase ShapedWorlds[] = {
+    {"Defaults", SimParams{}, Fill::Commands},
+    {"Crowded", SimParams{6000, 3, 1500, 4, 12}, Fill::Commands},
+    {"FullOfFish", SimParams{200000, 2, 0, 10, 10}, Fill::Commands},
+    {"StarvingSharks", SimParams{10000, 50, 10000, 25, 0}, Fill::Commands},
+    {"DenseManyTies", SimParams{0, 0, 0, 0, 0}, Fill::Dense, 2},
+    {"ChaosExtremes", SimParams{0, INT32_MIN, 0, INT32_MAX, 0}, Fill::Chaos, 4},
+    {"ChaosGestationsChangedMidRun", SimParams{0, 2, 0, 3, 0}, Fill::Chaos, 3, ChangeGestations},
+    {"NextGridNotZero", SimParams{3000, 4, 500, 6, 8}, Fill::NextNotZero},
+    {"PutInDuringRun", SimParams{700, 3, 150, 8, 6}, Fill::Commands, PriorityRange, PutInMore},
+};
+
+const Shape SmallShapes[] = {
+    {{1, 1}, 300},  {{1, 50}, 300},   {{50, 1}, 300},   {{2, 2}, 300},    {{2, 9}, 300},    {{9, 2}, 300},
+    {{3, 3}, 300},  {{3, 64}, 300},   {{7, 13}, 300},   {{13, 7}, 300},   {{64, 64}, 300},  {{5, 63}, 300},
+    {{5, 65}, 300}, {{65, 129}, 300}, {{101, 99}, 300}, {{250, 40}, 300}, {{40, 250}, 300}, {{2, 1000}, 300},
+};
+
+// A million cells, with fewer generations: the model takes a while.
+const Shape LargeShapes[] = {{{1000, 1000}, 30}};
+
+using ShapedCase = std::tuple<ModelCase, Shape>;
+
+class ReferenceModelAtSize : public ::testing::TestWithParam<ShapedCase> {};
+
+TEST_P(ReferenceModelAtSize, MatchesAfterEveryGeneration)
+{
+    const auto& [shapeless, shape] = GetParam();
+    ModelCase c = shapeless;
+    c.params = AtDensity(c.params, shape.size);
+    constexpr std::uint32_t seed = 11;
+    auto world = std::make_unique<OceanWorld>();  // 100 x 100 until Initialize gives it its size
+    world->params = c.params;
+    InitializeOcean(*world, seed, shape.size);
+    ASSERT_EQ(world->Size(), shape.size);
+    Fill(*world, c, seed);
+    auto model = ModelOf(*world);
+    StepBesideModel(*world, *model, c, shape.painted, 50);
+}
+
+std::string ShapedName(const ::testing::TestParamInfo<ShapedCase>& test)
+{
+    const auto& [c, shape] = test.param;
+    return std::string(c.name) + "_" + std::to_string(shape.size.width) + "x" +
+           std::to_string(shape.size.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Small, ReferenceModelAtSize,
+                         ::testing::Combine(::testing::ValuesIn(ShapedWorlds),
+                                            ::testing::ValuesIn(SmallShapes)),
+                         ShapedName);
+INSTANTIATE_TEST_SUITE_P(Large, ReferenceModelAtSize,
+                         ::testing::Combine(::testing::Values(ShapedWorlds[0], ShapedWorlds[1],
+                                                              ShapedWorlds[5], ShapedWorlds[7],
+                                                              ShapedWorlds[8]),
+                                            ::testing::ValuesIn(LargeShapes)),
+                         ShapedName);
+
 // The commit on its own takes every cell of the next grid, leftovers and
 // all, and zeroes the next grid.
 TEST(CommitGenerationAgainstModel, TakesEveryCellOfTheNextGrid)
@@ -214,9 +304,9 @@ TEST(CommitGenerationAgainstModel, TakesEveryCellOfTheNextGrid)
     auto world = std::make_unique<OceanWorld>();
     InitializeOcean(*world, 5);
     FillChaos(*world, 5, PriorityRange);
-    for (int i = 0; i < OceanSize; ++i) {
+    for (int i = 0; i < world->Width(); ++i) {
         world->grids.SetNext(i, i, Cell{i % 3, INT32_MAX - i, -i});
-        world->grids.SetNext((i * 7) % OceanSize, i, Cell{0, i, 1});
+        world->grids.SetNext((i * 7) % world->Width(), i, Cell{0, i, 1});
     }
     auto model = ModelOf(*world);
     CommitGeneration(*world);

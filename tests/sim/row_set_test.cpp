@@ -2,28 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace pelik {
 namespace {
 
-RowSet RowsOf(const std::vector<int>& rows)
+using Words = std::vector<std::uint64_t>;
+
+Words RowsOf(int height, const std::vector<int>& rows)
 {
-    RowSet set;
-    for (const int y : rows) set.Insert(y);
+    Words set(static_cast<std::size_t>(RowWords(height)), 0);
+    for (const int y : rows) InsertRow(set.data(), y);
     return set;
 }
 
-std::vector<int> Listed(RowSet set)
+std::vector<int> Listed(const Words& set)
 {
     std::vector<int> rows;
-    while (!set.Empty()) rows.push_back(set.TakeLowest());
+    ForEachRow(set.data(), static_cast<int>(set.size()), [&](int y) { rows.push_back(y); });
     return rows;
 }
 
-// Widening is where the two words meet and where the ocean wraps: the rows
-// a fish is active for must come out exactly, with no row lost or invented.
+// Widening is where the words meet and where the ocean wraps: the rows a
+// fish is active for must come out exactly, with no row lost or invented,
+// whether the last word is full, nearly empty or the only one.
 struct WidenCase {
+    int height;
     std::vector<int> rows;
     std::vector<int> widened;
 };
@@ -32,33 +37,56 @@ class RowSetWiden : public ::testing::TestWithParam<WidenCase> {};
 
 TEST_P(RowSetWiden, AddsTheRowsAboveAndBelowWrapping)
 {
-    EXPECT_EQ(Listed(RowsOf(GetParam().rows).Widened()), GetParam().widened);
+    const WidenCase& c = GetParam();
+    const Words set = RowsOf(c.height, c.rows);
+    Words widened(set.size(), ~std::uint64_t{0});
+    WidenRows(set.data(), c.height, RowWords(c.height), widened.data());
+    EXPECT_EQ(Listed(widened), c.widened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, RowSetWiden,
-                         ::testing::Values(WidenCase{{}, {}}, WidenCase{{0}, {0, 1, 99}},
-                                           WidenCase{{99}, {0, 98, 99}}, WidenCase{{63}, {62, 63, 64}},
-                                           WidenCase{{64}, {63, 64, 65}}, WidenCase{{50}, {49, 50, 51}},
-                                           WidenCase{{1, 98}, {0, 1, 2, 97, 98, 99}}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, RowSetWiden,
+    ::testing::Values(
+        WidenCase{100, {}, {}}, WidenCase{100, {0}, {0, 1, 99}}, WidenCase{100, {99}, {0, 98, 99}},
+        WidenCase{100, {63}, {62, 63, 64}}, WidenCase{100, {64}, {63, 64, 65}},
+        WidenCase{100, {50}, {49, 50, 51}}, WidenCase{100, {1, 98}, {0, 1, 2, 97, 98, 99}},
+        WidenCase{1, {0}, {0}}, WidenCase{1, {}, {}}, WidenCase{2, {0}, {0, 1}}, WidenCase{2, {1}, {0, 1}},
+        WidenCase{3, {0}, {0, 1, 2}}, WidenCase{3, {1}, {0, 1, 2}}, WidenCase{64, {0}, {0, 1, 63}},
+        WidenCase{64, {63}, {0, 62, 63}}, WidenCase{65, {64}, {0, 63, 64}}, WidenCase{65, {0}, {0, 1, 64}},
+        WidenCase{65, {63}, {62, 63, 64}}, WidenCase{128, {127}, {0, 126, 127}},
+        WidenCase{128, {64}, {63, 64, 65}}, WidenCase{129, {128}, {0, 127, 128}},
+        WidenCase{1000, {999}, {0, 998, 999}}, WidenCase{1000, {511, 512}, {510, 511, 512, 513}},
+        WidenCase{1000, {0, 640}, {0, 1, 639, 640, 641, 999}}));
 
-TEST(RowSet, ComplementStaysWithinTheOcean)
+// A set of every row has nothing past the last row, in any height.
+class RowSetAllRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(RowSetAllRows, StaysWithinTheColumn)
 {
-    const RowSet all = ~RowSet{};
-    EXPECT_EQ(all, RowSet::All());
-    EXPECT_EQ(all.Count(), OceanSize);
-    EXPECT_EQ(Listed(~RowsOf({0, 63, 64, 99})).size(), 96u);
-    EXPECT_EQ(all.Widened(), all);
+    const int height = GetParam();
+    std::vector<int> every;
+    for (int y = 0; y < height; ++y) every.push_back(y);
+    const Words all = RowsOf(height, every);
+    EXPECT_EQ(all.back(), LastWordRows(height));
+    EXPECT_EQ(CountRows(all.data(), RowWords(height)), height);
+    Words widened(all.size());
+    WidenRows(all.data(), height, RowWords(height), widened.data());
+    EXPECT_EQ(widened, all);
 }
 
-TEST(RowSet, TakesRowsInScanOrderAcrossBothWords)
+INSTANTIATE_TEST_SUITE_P(Heights, RowSetAllRows,
+                         ::testing::Values(1, 2, 3, 63, 64, 65, 100, 127, 128, 129, 4000));
+
+TEST(RowSet, TakesRowsInScanOrderAcrossWords)
 {
-    const std::vector<int> rows{0, 5, 63, 64, 70, 99};
-    RowSet set = RowsOf(rows);
-    EXPECT_EQ(set.Count(), 6);
-    EXPECT_TRUE(set.Contains(64));
-    set.Erase(64);
-    EXPECT_FALSE(set.Contains(64));
-    EXPECT_EQ(Listed(set), (std::vector<int>{0, 5, 63, 70, 99}));
+    const std::vector<int> rows{0, 5, 63, 64, 70, 99, 128, 300};
+    Words set = RowsOf(301, rows);
+    EXPECT_EQ(CountRows(set.data(), RowWords(301)), 8);
+    EXPECT_TRUE(HasRow(set.data(), 64));
+    EraseRow(set.data(), 64);
+    EXPECT_FALSE(HasRow(set.data(), 64));
+    EXPECT_TRUE(HasRow(set.data(), 300));
+    EXPECT_EQ(Listed(set), (std::vector<int>{0, 5, 63, 70, 99, 128, 300}));
 }
 
 }  // namespace

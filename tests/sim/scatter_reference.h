@@ -1,8 +1,8 @@
 #pragma once
 
 // The scatter as a plain loop on a separate engine, written from the rules
-// (x, y, timer, then a shark's stomach; a range of 0 draws nothing; fish keep
-// the old stomach) and sharing no code with the simulation.
+// (x below the width, y below the height, timer, then a shark's stomach; a range of 0 draws nothing; fish
+// keep the old stomach) and sharing no code with the simulation.
 
 #include "sim/ocean_world.h"
 #include "tests/sim/sim_test_support.h"
@@ -39,8 +39,8 @@ inline ScatterRule SharkRule(const SimParams& params)
 // cell it landed on.
 inline Coordinates ReferencePlacement(std::mt19937& engine, OceanGrid& grid, const ScatterRule& rule)
 {
-    const std::int32_t x = ExpectedDraw(engine, OceanSize);
-    const std::int32_t y = ExpectedDraw(engine, OceanSize);
+    const std::int32_t x = ExpectedDraw(engine, grid.Width());
+    const std::int32_t y = ExpectedDraw(engine, grid.Height());
     Cell& cell = grid[x][y];
     cell.kind = rule.kind;
     cell.breedTimer = ExpectedDraw(engine, rule.timerRange);

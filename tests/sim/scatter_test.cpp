@@ -35,10 +35,10 @@ using testing::SharkRule;
 std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
 {
     auto world = MakeWorld(params);
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
-            world->grids.SetCurrent(x, y,
-                                    Cell{(x + y) % 3, x * OceanSize + y + 1, 70000 + x * OceanSize + y});
+    const int height = world->Height();
+    for (int x = 0; x < world->Width(); ++x) {
+        for (int y = 0; y < height; ++y) {
+            world->grids.SetCurrent(x, y, Cell{(x + y) % 3, x * height + y + 1, 70000 + x * height + y});
         }
     }
     SeedRandom(*world, 2024);
@@ -50,8 +50,8 @@ std::string FirstDifference(const OceanGrid& actual, const OceanGrid& expected)
 {
     int differing = 0;
     std::ostringstream text;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < actual.Width(); ++x) {
+        for (int y = 0; y < actual.Height(); ++y) {
             const Cell& a = actual[x][y];
             const Cell& e = expected[x][y];
             if (a == e) continue;
@@ -88,13 +88,16 @@ struct ScatterCase {
 // Failures name the case rather than dump its bytes.
 void PrintTo(const ScatterCase& test, std::ostream* out) { *out << test.name; }
 
+// The plain loop's limit on 100 x 100, about 150,000.
+const auto PlainScatterLimit100 = static_cast<std::int32_t>(PlainScatterLimit(DefaultOceanSize.Cells()));
+
 // Fish 3 draws (defaults) or 2 (gestation 0, or doubled to 0 by wrapping);
 // sharks 4, 3 or 2. Counts span the plain loop, its limit and the jump.
 const ScatterCase Cases[] = {
     {"Fish1", SimParams{1, 5, 0, 0, 0}, false},
     {"Fish1000", SimParams{1000, 5, 0, 0, 0}, false},
-    {"FishAtTheLimit", SimParams{PlainScatterLimit, 5, 0, 0, 0}, false},
-    {"FishPastTheLimit", SimParams{PlainScatterLimit + 1, 5, 0, 0, 0}, false},
+    {"FishAtTheLimit", SimParams{PlainScatterLimit100, 5, 0, 0, 0}, false},
+    {"FishPastTheLimit", SimParams{PlainScatterLimit100 + 1, 5, 0, 0, 0}, false},
     {"Fish100000", SimParams{100000, 5, 0, 0, 0}, false},
     {"Fish1000000", SimParams{1000000, 5, 0, 0, 0}, false},
     {"FishGestation0", SimParams{1000000, 0, 0, 0, 0}, false},
@@ -103,7 +106,7 @@ const ScatterCase Cases[] = {
     {"Fish10Million", SimParams{10000000, 5, 0, 0, 0}, false},
     {"Sharks1", SimParams{0, 0, 1, 10, 10}, true},
     {"Sharks1000", SimParams{0, 0, 1000, 10, 10}, true},
-    {"SharksPastTheLimit", SimParams{0, 0, PlainScatterLimit + 1, 10, 10}, true},
+    {"SharksPastTheLimit", SimParams{0, 0, PlainScatterLimit100 + 1, 10, 10}, true},
     {"Sharks1000000", SimParams{0, 0, 1000000, 10, 10}, true},
     {"SharksStomachDoublesToMinus2", SimParams{0, 0, 1000000, 0, INT32_MAX}, true},
     {"SharksNegativeAndStomach0", SimParams{0, 0, 600000, -3, 0}, true},
@@ -214,12 +217,13 @@ TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
     auto expected = ModelOf(*world);
     const std::uint64_t draws = DrawsOfOnePlacement(world->random, test.Rule());
     JumpAhead(expected->random, static_cast<std::uint64_t>(test.Count() - Tail) * draws);
-    std::vector<bool> hit(OceanSize * OceanSize, false);
+    const int height = world->Height();
+    std::vector<bool> hit(static_cast<std::size_t>(world->Size().Cells()), false);
     for (std::int64_t i = 0; i < Tail; ++i) {
         const auto [x, y] = ReferencePlacement(expected->random, expected->current, test.Rule());
-        hit[x * OceanSize + y] = true;
+        hit[static_cast<std::size_t>(x * height + y)] = true;
     }
-    ASSERT_EQ(std::count(hit.begin(), hit.end(), true), OceanSize * OceanSize);
+    ASSERT_EQ(std::count(hit.begin(), hit.end(), true), world->Size().Cells());
 
     if (test.sharks) {
         PutInSharks(*world);

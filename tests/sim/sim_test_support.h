@@ -16,10 +16,11 @@
 
 namespace pelik::testing {
 
-// A world of about 290 KB: always on the heap. Priorities start all zero.
-inline std::unique_ptr<OceanWorld> MakeWorld(const SimParams& params = {})
+// A world of about 230 KB at 100 x 100: always on the heap. Priorities
+// start all zero.
+inline std::unique_ptr<OceanWorld> MakeWorld(const SimParams& params = {}, OceanSize size = DefaultOceanSize)
 {
-    auto world = std::make_unique<OceanWorld>();
+    auto world = std::make_unique<OceanWorld>(size);
     world->params = params;
     return world;
 }
@@ -36,7 +37,7 @@ inline OceanGrid NextGrid(const OceanWorld& world) { return ToGrid(world.grids.N
 // The same world as plain arrays, for the reference model.
 inline std::unique_ptr<ModelWorld> ModelOf(const OceanWorld& world)
 {
-    auto model = std::make_unique<ModelWorld>();
+    auto model = std::make_unique<ModelWorld>(world.Size());
     model->current = CurrentGrid(world);
     model->next = NextGrid(world);
     model->priorities = world.priorities;
@@ -59,14 +60,14 @@ using Coordinates = std::pair<int, int>;
 
 // Neighbours of (x, y) in visiting order: column x-1, x, x+1, each with rows
 // y-1, y, y+1, the centre left out; coordinates taken modulo the ocean size.
-inline std::array<Coordinates, 8> NeighbourCells(int x, int y)
+inline std::array<Coordinates, 8> NeighbourCells(int x, int y, OceanSize size = DefaultOceanSize)
 {
     std::array<Coordinates, 8> cells{};
     int k = 0;
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            cells[k++] = {(x + dx + OceanSize) % OceanSize, (y + dy + OceanSize) % OceanSize};
+            cells[k++] = {(x + dx + size.width) % size.width, (y + dy + size.height) % size.height};
         }
     }
     return cells;
@@ -75,18 +76,14 @@ inline std::array<Coordinates, 8> NeighbourCells(int x, int y)
 inline int CountKind(const OceanGrid& grid, std::int32_t kind)
 {
     int count = 0;
-    for (const auto& column : grid) {
-        for (const Cell& cell : column) count += cell.kind == kind ? 1 : 0;
-    }
+    for (const Cell& cell : grid.Values()) count += cell.kind == kind ? 1 : 0;
     return count;
 }
 
 inline bool IsAllZero(const OceanGrid& grid)
 {
-    for (const auto& column : grid) {
-        for (const Cell& cell : column) {
-            if (cell != Cell{}) return false;
-        }
+    for (const Cell& cell : grid.Values()) {
+        if (cell != Cell{}) return false;
     }
     return true;
 }

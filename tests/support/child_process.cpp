@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -85,9 +86,11 @@ std::vector<char*> Pointers(std::vector<std::string>& words)
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signal : setup.ignoredSignals) ::signal(signal, SIG_IGN);
-    if (setup.fileSizeLimit) {
-        const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail();
+    for (const auto& [resource, bound] :
+         {std::pair{RLIMIT_FSIZE, setup.fileSizeLimit}, std::pair{RLIMIT_AS, setup.addressSpaceLimit}}) {
+        if (!bound) continue;
+        const rlimit limit{*bound, *bound};
+        if (::setrlimit(resource, &limit) != 0) fail();
     }
     ::execve(argv[0], argv, envp);
     fail();

@@ -25,8 +25,10 @@ struct ChildSetup {
     std::string standardError = "/dev/null";
     // Signals it starts with ignored, as nohup and a shell's background jobs leave them.
     std::vector<int> ignoredSignals;
-    // A limit on the size of the files it writes, as `ulimit -f` sets.
+    // A limit on the size of the files it writes, as `ulimit -f` sets, and
+    // on its address space, as `ulimit -v` does.
     std::optional<rlim_t> fileSizeLimit;
+    std::optional<rlim_t> addressSpaceLimit;
     // Variables taken out of its environment, then variables set in it.
     std::vector<std::string> unset;
     std::vector<std::pair<std::string, std::string>> set;

@@ -70,8 +70,8 @@ std::array<ParameterRow, 5> ParameterRows(TForm1& form)
 QStringList Inconsistencies(TForm1& form)
 {
     QStringList problems;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < form.World().Width(); ++x) {
+        for (int y = 0; y < form.World().Height(); ++y) {
             const Cell cell = form.World().grids.Current(x, y);
             if (cell.kind != Empty && cell.kind != Fish && cell.kind != Shark)
                 problems << QStringLiteral("cell (%1, %2) holds kind %3").arg(x).arg(y).arg(cell.kind);
@@ -301,8 +301,8 @@ QStringList PictureDifferences(TForm1& form)
     const QImage picture = form.grab(QRect(10, 10, 300, 300)).toImage();
     const std::array<QRgb, 3> colours{Aqua, Blue, Red};
     QStringList problems;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < form.World().Width(); ++x) {
+        for (int y = 0; y < form.World().Height(); ++y) {
             const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
             const std::int32_t kind = form.World().grids.Current(x, y).kind;
             if (kind < Empty || kind > Shark) continue;  // reported with the grid

@@ -20,8 +20,8 @@ namespace {
 std::vector<CellPlace> CreatureCells(const OceanWorld& world)
 {
     std::vector<CellPlace> cells;
-    for (int x = 0; x < OceanSize; ++x) {
-        for (int y = 0; y < OceanSize; ++y) {
+    for (int x = 0; x < DefaultOceanSize.width; ++x) {
+        for (int y = 0; y < DefaultOceanSize.height; ++y) {
             if (world.grids.CurrentKind(x, y) != Empty) cells.push_back({x, y});
         }
     }
@@ -216,7 +216,7 @@ private slots:
                           },
                           [] {}, [] {}});
         QVERIFY(twin != nullptr);
-        for (int x = 0; x < OceanSize; ++x) QCOMPARE(twin->grids.CurrentKind(x, 0), int{Shark});
+        for (int x = 0; x < DefaultOceanSize.width; ++x) QCOMPARE(twin->grids.CurrentKind(x, 0), int{Shark});
         QVERIFY(form->World().Iterations > drawnAt);
         while (twin->Iterations < form->World().Iterations) StepGeneration(*twin);
         QVERIFY(ToGrid(form->World().grids.CurrentView()) == ToGrid(twin->grids.CurrentView()));

@@ -45,8 +45,8 @@ private slots:
         QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
         const QImage picture = form->grab(QRect(10, 10, 300, 300)).toImage();
         const QRgb colours[] = {Aqua, Blue, Red};
-        for (int x = 0; x < OceanSize; ++x) {
-            for (int y = 0; y < OceanSize; ++y) {
+        for (int x = 0; x < form->World().Width(); ++x) {
+            for (int y = 0; y < form->World().Height(); ++y) {
                 const QRgb shown = picture.pixel(3 * x + 1, 3 * y + 1) | 0xFF000000u;
                 QCOMPARE(shown, colours[form->World().grids.Current(x, y).kind]);
             }

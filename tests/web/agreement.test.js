@@ -40,9 +40,9 @@ function runRunner(args, files, dir = scratch()) {
   return read;
 }
 
-const Parameters = ['fish-pop', 'fish-gestation', 'shark-pop', 'shark-gestation', 'stomach-size'];
+const Parameters = ['fish-pop', 'fish-gestation', 'shark-pop', 'shark-gestation', 'stomach-size', 'width', 'height'];
 const Defaults = { 'fish-pop': '150', 'fish-gestation': '5', 'shark-pop': '90', 'shark-gestation': '10',
-                   'stomach-size': '10' };
+                   'stomach-size': '10', width: '100', height: '100' };
 
 // The page's form for these runner options.
 function formOf(options, start = null) {
@@ -126,6 +126,8 @@ const SingleRuns = [
                                                                   'shark-gestation': '0', 'stomach-size': '2147483647',
                                                                   generations: '30' } },
   { name: 'no generations', options: { seed: '3', generations: '0' } },
+  { name: 'an ocean of 37 by 23', options: { seed: '8', width: '37', height: '23', 'fish-pop': '60',
+                                             'shark-pop': '20', generations: '150' } },
 ];
 
 for (const { name, options } of SingleRuns) {
@@ -137,6 +139,14 @@ for (const { name, options } of SingleRuns) {
     assertSameFiles(page, rerunExperimentFile(page));
   });
 }
+
+test('a sweep of the ocean\'s width, two runs of each', () => {
+  const options = { seed: '4', runs: '2', width: '20,64,130', height: '50', generations: '40' };
+  const theirs = runRunner([...optionsOf(options), ...Outputs], ['rows.csv', 'summary.csv', 'plot.svg']);
+  const page = pageFiles(formOf(options));
+  assertSameFiles(page, theirs);
+  assertSameFiles(page, rerunExperimentFile(page));
+});
 
 test('a sweep over two parameters, three runs of each point, every third generation', () => {
   const options = { seed: '1', runs: '3', 'fish-gestation': '3,6', 'shark-pop': '50:50:150', generations: '60',

@@ -229,3 +229,23 @@ def test_the_page_opens_from_a_folder(browser, web_build):
     assert page.text("generation") == "2"
     assert FISH in set(page.ocean_pixels().getdata())
     assert page.console_errors() == []
+
+
+def test_another_size_is_taken_at_initialize_and_drawn_whole(page, run_runner):
+    page.paste("value-width", "50")
+    page.paste("value-height", "30")
+    assert not page.element("slider-width").is_displayed()  # a side has no slider
+    page.click("initialize")
+    page.click("put-in-fish")
+    page.click("put-in-sharks")
+    step(page, 2)
+    shown = page.element("ocean")
+    assert (shown.size["width"], shown.size["height"]) == (300, 180)  # 150 x 90 pixels, twice as large
+    state = page.world_state()
+    assert b"\nwidth 50\nheight 30\n" in state
+    assert state == runner_state(run_runner, "--seed", 8, "--width", 50, "--height", 30, "--generations", 2)
+    assert page.download("save-picture", "ocean-seed-8-generation-2.png") == run_runner(
+        "--seed", 8, "--width", 50, "--height", 30, "--generations", 2, "--csv", "rows.csv", "--png", "ocean.png",
+        files=["ocean.png"])["ocean.png"]
+    page.paste("value-width", "0")
+    assert page.message() == "width takes 1..65535, got 0"

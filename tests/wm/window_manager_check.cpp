@@ -174,7 +174,7 @@ private slots:
         const auto redCells = [&] {
             const QImage ocean = window.Ocean();
             int red = 0;
-            for (int x = 0; x < pelik::OceanSize; ++x)
+            for (int x = 0; x < pelik::DefaultOceanSize.width; ++x)
                 red += (ocean.pixel(pelik::CellPixels * x + 1, pelik::CellPixels * 50 + 1) | 0xFF000000u) ==
                        qRgb(255, 0, 0);
             return red;

@@ -32,6 +32,9 @@ val ParameterTable()
         row.set("sliderMax", parameter.sliderMax);
         row.set("tickStep", parameter.sliderTickStep);
         row.set("default", parameter.Default());
+        row.set("hasSlider", parameter.HasSlider());
+        row.set("least", parameter.least);
+        row.set("most", parameter.most);
         table.call<void>("push", row);
     }
     return table;

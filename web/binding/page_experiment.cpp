@@ -30,20 +30,25 @@ std::vector<std::pair<std::string_view, std::string_view>> PageDownloads(bool si
 
 val SamplesArray(const std::vector<Sample>& samples)
 {
-    std::vector<std::int32_t> fields;
+    // Doubles hold every generation and count exactly.
+    std::vector<double> fields;
     fields.reserve(samples.size() * SampleFields);
     for (const Sample& sample : samples)
-        fields.insert(fields.end(), {sample.generation, sample.count.fish, sample.count.sharks});
+        fields.insert(fields.end(),
+                      {static_cast<double>(sample.generation), static_cast<double>(sample.count.fish),
+                       static_cast<double>(sample.count.sharks)});
     // A copy the page owns: the worker hands it over to the page.
-    return val::global("Int32Array").new_(val(emscripten::typed_memory_view(fields.size(), fields.data())));
+    return val::global("Float64Array").new_(val(emscripten::typed_memory_view(fields.size(), fields.data())));
 }
 
 std::vector<Sample> SamplesOf(const val& array)
 {
-    const auto fields = emscripten::convertJSArrayToNumberVector<std::int32_t>(array);
+    const auto fields = emscripten::convertJSArrayToNumberVector<double>(array);
     std::vector<Sample> samples;
     for (std::size_t k = 0; k + SampleFields <= fields.size(); k += SampleFields)
-        samples.push_back({fields[k], {fields[k + 1], fields[k + 2]}});
+        samples.push_back(
+            {static_cast<std::int32_t>(fields[k]),
+             {static_cast<std::int64_t>(fields[k + 1]), static_cast<std::int64_t>(fields[k + 2])}});
     return samples;
 }
 

@@ -4,6 +4,7 @@
 #include "experiment/ocean_file.h"
 #include "experiment/settings_check.h"
 #include "experiment/sweep_values.h"
+#include "experiment/world_state.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
 #include "text/seed_text.h"
@@ -43,11 +44,15 @@ std::string ReadRecording(const val& form, experiment::Recording& recording)
     return {};
 }
 
+const experiment::SettingWords Words{[](std::string_view option) { return std::string(option); },
+                                     "experiment"};
+
 // The parameters' values and the runs as the runner's options take them,
-// checked as a whole by the core's one check of a plan.
-std::string ReadPlan(const val& form, experiment::SweepPlan& plan)
+// checked as a whole by the core's checks of a plan; an ocean drawn by hand
+// has one size.
+std::string ReadPlan(const val& form, bool drawn, experiment::ExperimentSettings& settings,
+                     experiment::SweepPlan& plan)
 {
-    experiment::ExperimentSettings settings;
     for (std::size_t k = 0; k < Parameters.size(); ++k) {
         const std::string name(Parameters[k].option);
         experiment::SweepValues parsed = experiment::ParseSweepValues(Field(form, name));
@@ -56,9 +61,10 @@ std::string ReadPlan(const val& form, experiment::SweepPlan& plan)
         settings.given[k] = true;
     }
     if (std::string problem = ReadCount(form, "runs", 1, settings.runs); !problem.empty()) return problem;
-    const experiment::SettingWords words{[](std::string_view option) { return std::string(option); },
-                                         "experiment"};
-    if (std::string problem = experiment::PlanProblem(settings, 0, words); !problem.empty()) return problem;
+    std::string problem = experiment::PlanProblem(settings, 0, Words);
+    if (problem.empty()) problem = experiment::SizeProblem(settings, Words);
+    if (problem.empty() && drawn) problem = experiment::DrawnSizeProblem(settings, Words);
+    if (!problem.empty()) return problem;
     const std::string seed = Field(form, "seed");
     const auto first = ParseSeed(seed);
     if (!first) return SeedProblem("seed", seed);
@@ -82,13 +88,16 @@ std::string TooMany(const experiment::Experiment& experiment)
            std::to_string(MostPageRows) + "); planet-pelik-sim runs it with the experiment file";
 }
 
+std::string StartText(const val& start) { return start["text"].as<std::string>(); }
+
 // The start file read as the runner reads --load-state: a state brings its
-// parameters and seed, and continues in one run.
-std::string ReadStart(const val& start, PageSettings& settings)
+// parameters and seed, and continues in one run; the cells of a drawn ocean
+// are placed in an ocean of the plan's size.
+std::string ReadStart(const val& start, OceanSize size, PageSettings& settings)
 {
     if (start.isNull()) return {};
     experiment::LoadedOcean ocean =
-        experiment::OceanOfText(start["text"].as<std::string>(), start["name"].as<std::string>());
+        experiment::OceanOfText(StartText(start), start["name"].as<std::string>(), size);
     if (!ocean.problem.empty()) return ocean.problem;
     if (ocean.saved.world) {
         settings.experiment.plan = experiment::SweepPlan::Single(ocean.saved.world->params, ocean.saved.seed);
@@ -105,9 +114,12 @@ PageSettings ReadPageSettings(const val& form)
     PageSettings settings;
     std::string& problem = settings.problem;
     problem = ReadRecording(form, settings.experiment.recording);
-    if (problem.empty()) problem = ReadStart(form["start"], settings);
+    const val start = form["start"];
     // A saved state brings its parameters and seed, whatever the form says.
-    if (problem.empty() && !settings.saved) problem = ReadPlan(form, settings.experiment.plan);
+    const bool saved = !start.isNull() && experiment::OpensState(StartText(start));
+    experiment::ExperimentSettings plan;
+    if (problem.empty() && !saved) problem = ReadPlan(form, !start.isNull(), plan, settings.experiment.plan);
+    if (problem.empty()) problem = ReadStart(start, plan.Params().Size(), settings);
     if (problem.empty()) problem = TooMany(settings.experiment);
     return settings;
 }

@@ -32,10 +32,15 @@ emscripten::val View(const std::vector<Number>& numbers)
 // About 285 kB: kept off the stack.
 PageWorld::PageWorld() : world_(std::make_unique<OceanWorld>()) { InitializeOcean(*world_, seed_); }
 
-void PageWorld::Initialize(std::uint32_t seed)
+std::string PageWorld::Initialize(std::uint32_t seed)
 {
+    try {
+        InitializeOcean(*world_, seed);
+    } catch (const std::exception& refusal) {
+        return refusal.what();
+    }
     seed_ = seed;
-    InitializeOcean(*world_, seed);
+    return {};
 }
 
 void PageWorld::Empty() { ClearOcean(*world_); }
@@ -55,15 +60,15 @@ void PageWorld::StepCounted(std::int32_t generations)
     for (std::int32_t k = 0; k < generations; ++k) {
         StepGeneration(*world_);
         const PopulationCount count = CountPopulation(*world_);
-        counts_.insert(counts_.end(), {count.fish, count.sharks});
+        counts_.insert(counts_.end(), {static_cast<double>(count.fish), static_cast<double>(count.sharks)});
     }
 }
 
 emscripten::val PageWorld::Counts() const { return View(counts_); }
 
-std::int32_t PageWorld::Fish() const { return CountPopulation(*world_).fish; }
+double PageWorld::Fish() const { return static_cast<double>(CountPopulation(*world_).fish); }
 
-std::int32_t PageWorld::Sharks() const { return CountPopulation(*world_).sharks; }
+double PageWorld::Sharks() const { return static_cast<double>(CountPopulation(*world_).sharks); }
 
 std::int32_t PageWorld::Parameter(const std::string& name) const
 {

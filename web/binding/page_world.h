@@ -19,9 +19,11 @@ class PageWorld {
 public:
     PageWorld();
 
-    // Empties the ocean, draws new priorities from the seed and sets the
-    // generation to 0; the parameters are kept.
-    void Initialize(std::uint32_t seed);
+    // Empties the ocean, gives it the size the parameters set, draws new
+    // priorities from the seed and sets the generation to 0; the parameters
+    // are kept. "" when done, or why the ocean cannot be made (the world is
+    // then left as it was).
+    std::string Initialize(std::uint32_t seed);
     std::uint32_t Seed() const { return seed_; }
 
     void Empty();
@@ -35,10 +37,11 @@ public:
     emscripten::val Counts() const;
 
     std::int32_t Iterations() const { return world_->Iterations; }
-    std::int32_t Fish() const;
-    std::int32_t Sharks() const;
-    int Width() const { return OceanSize; }
-    int Height() const { return OceanSize; }
+    // Counts as doubles, which hold every count of an ocean exactly.
+    double Fish() const;
+    double Sharks() const;
+    int Width() const { return world_->Width(); }
+    int Height() const { return world_->Height(); }
 
     // Parameters by their names in the parameter table ("FishBeginPop").
     std::int32_t Parameter(const std::string& name) const;
@@ -66,7 +69,7 @@ public:
 private:
     std::unique_ptr<OceanWorld> world_;
     std::uint32_t seed_ = 0;
-    std::vector<std::int32_t> counts_;
+    std::vector<double> counts_;
     std::vector<std::uint8_t> pixels_;
 };
 

@@ -125,8 +125,29 @@ struct sort_fn {
     }
 };
 
+// min_element and max_element: the first element whose projection no
+// other's comes before (after).
+template <bool Most>
+struct extreme_fn {
+    template <forward_range R, class Comp = std::ranges::less, class Proj = std::identity>
+    constexpr borrowed_iterator_t<R> operator()(R&& r, Comp comp = {}, Proj proj = {}) const
+    {
+        auto best = ranges::begin(r);
+        const auto end = ranges::end(r);
+        if (best == end) return best;
+        for (auto it = std::next(best); it != end; ++it) {
+            const bool better = Most ? std::invoke(comp, std::invoke(proj, *best), std::invoke(proj, *it))
+                                     : std::invoke(comp, std::invoke(proj, *it), std::invoke(proj, *best));
+            if (better) best = it;
+        }
+        return best;
+    }
+};
+
 }  // namespace pelik_compat
 
+inline constexpr pelik_compat::extreme_fn<false> min_element{};
+inline constexpr pelik_compat::extreme_fn<true> max_element{};
 inline constexpr pelik_compat::find_if_fn find_if{};
 inline constexpr pelik_compat::find_fn find{};
 inline constexpr pelik_compat::test_fn<true, false> any_of{};

@@ -67,8 +67,14 @@
       };
     }
 
+    // An ocean too large to be made here is refused and the world stays.
     initialize(seed) {
-      this.world.initialize(seed);
+      const problem = this.world.initialize(seed);
+      if (problem !== '') {
+        this.post({ type: 'refused', problem });
+        this.sendStatus();
+        return;
+      }
       this.points = [];
       this.post({ type: 'chartReset' });
       this.changed(() => {});
@@ -201,7 +207,7 @@
 
     sendStatus() {
       this.lastStatus = performance.now();
-      const points = Int32Array.from(this.points);
+      const points = Float64Array.from(this.points); // counts of a large ocean pass 2^31
       this.points = [];
       this.post({ type: 'status', generation: this.world.iterations(), seed: this.world.seed(),
                   running: this.running, params: this.parameters(), points: points.buffer }, [points.buffer]);

@@ -4,6 +4,8 @@
 (function (Pelik) {
   'use strict';
 
+  const PictureSide = 300;
+
   class OceanCanvas {
     // palette: {colors: [[r, g, b] for water, fish, shark], cellPixels}.
     constructor(canvas, palette, onDraw) {
@@ -21,10 +23,7 @@
     // A picture from the worker: three bytes a pixel.
     paint(frame) {
       const rgb = new Uint8Array(frame.pixels);
-      if (this.canvas.width !== frame.width || this.canvas.height !== frame.height) {
-        this.canvas.width = frame.width;
-        this.canvas.height = frame.height;
-      }
+      if (this.canvas.width !== frame.width || this.canvas.height !== frame.height) this.resize(frame);
       const image = this.context.createImageData(frame.width, frame.height);
       const rgba = image.data;
       for (let p = 0, q = 0; p < rgb.length; p += 3, q += 4) {
@@ -34,6 +33,18 @@
         rgba[q + 3] = 255;
       }
       this.context.putImageData(image, 0, 0);
+    }
+
+    // The whole ocean in the picture's 300 x 300 pixels: whole pixels per
+    // pixel of the picture where they fit, the browser's sampling where the
+    // ocean is larger.
+    resize(frame) {
+      this.canvas.width = frame.width;
+      this.canvas.height = frame.height;
+      const fit = Math.min(PictureSide / frame.width, PictureSide / frame.height);
+      const scale = fit >= 1 ? Math.floor(fit) : fit;
+      this.canvas.style.width = `${frame.width * scale}px`;
+      this.canvas.style.height = `${frame.height * scale}px`;
     }
 
     cellAt(event) {

@@ -20,6 +20,8 @@
       for (const parameter of engine.parameters()) container.append(this.makeRow(parameter));
     }
 
+    // The ocean's sides have no slider: they take effect at the next
+    // Initialize, as in the window.
     makeRow(parameter) {
       const row = document.createElement('label');
       row.className = 'parameter';
@@ -28,6 +30,7 @@
       const slider = document.createElement('input');
       Object.assign(slider, { type: 'range', min: parameter.sliderMin, max: parameter.sliderMax, step: 1 });
       slider.id = 'slider-' + parameter.option;
+      slider.hidden = !parameter.hasSlider;
       const number = document.createElement('input');
       Object.assign(number, { type: 'text', inputMode: 'numeric', autocomplete: 'off' });
       number.id = 'value-' + parameter.option;
@@ -53,6 +56,8 @@
       const text = number.value;
       if (text === '') return; // on the way to a new number: nothing changes yet
       const reading = this.engine.readInt32(parameter.option, text);
+      if (reading.problem === undefined && (reading.value < parameter.least || reading.value > parameter.most))
+        reading.problem = `${parameter.option} takes ${parameter.least}..${parameter.most}, got ${reading.value}`;
       if (reading.problem !== undefined) {
         number.setAttribute('aria-invalid', 'true');
         this.onProblem(reading.problem);

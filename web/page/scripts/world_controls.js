@@ -127,6 +127,7 @@
           break;
         case 'chartReset': this.chart.reset(); break;
         case 'opened': this.onProblem(message.problem); break;
+        case 'refused': this.onProblem(message.problem); break;
         case 'state':
         case 'cells':
         case 'png':
@@ -159,7 +160,7 @@
         this.running = status.running;
         byId('go').textContent = status.running ? 'Stop' : 'Go';
       }
-      this.chart.add(new Int32Array(status.points));
+      this.chart.add(new Float64Array(status.points));
       this.onStatus(status);
       document.body.dataset.worldStatus = String(Number(document.body.dataset.worldStatus || 0) + 1);
     }
