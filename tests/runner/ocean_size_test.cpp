@@ -115,6 +115,9 @@ TEST(OceanSize, SidesOutOfRangeAndOceansTooLargeAreRefusedWritingNothing)
 // refusal says so, instead of the allocation failing part way.
 TEST(OceanSize, OceanBeyondTheProcesssAddressSpaceIsRefused)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, which a ulimit -v would refuse";
+#endif
     const ScratchFolder folder;
     const auto runner = pelik::testing::RunProgram(
         {PELIK_RUNNER_PATH, "--width", "20000", "--height", "20000", "--csv", folder / "rows.csv"},
