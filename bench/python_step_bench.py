@@ -40,7 +40,8 @@ def python_median():
 
 
 def cpp_median(program):
-    output = subprocess.run([program, f"--benchmark_repetitions={REPEATS}", "--benchmark_format=json"],
+    output = subprocess.run([program, "--benchmark_filter=^BM_Step1000FromStart/",
+                             f"--benchmark_repetitions={REPEATS}", "--benchmark_format=json"],
                             check=True, capture_output=True, text=True).stdout
     for entry in json.loads(output)["benchmarks"]:
         if entry.get("aggregate_name") == "median":

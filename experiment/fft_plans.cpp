@@ -39,6 +39,11 @@ struct PlanDeleter {
 
 using SharedPlan = std::shared_ptr<fftw_plan_s>;
 
+// Chosen by the size alone, never by timing; and without the SIMD codelets,
+// which FFTW picks by what the processor offers (SSE2, AVX, AVX2): another
+// machine would add in another order and round the last bits otherwise.
+constexpr unsigned PlanFlags = FFTW_ESTIMATE | FFTW_NO_SIMD;
+
 // Planned on arrays of its own, which the new-array execute functions then
 // replace: any arrays from fftw_malloc have the alignment planned for.
 // Called with the planner's lock held.
@@ -48,8 +53,8 @@ SharedPlan MakePlan(Direction direction, int n)
     ComplexBuffer complex(static_cast<std::size_t>(n / 2 + 1));
     auto* const coefficients = reinterpret_cast<fftw_complex*>(complex.data());
     fftw_plan plan = direction == Direction::Forward
-                         ? fftw_plan_dft_r2c_1d(n, real.data(), coefficients, FFTW_ESTIMATE)
-                         : fftw_plan_dft_c2r_1d(n, coefficients, real.data(), FFTW_ESTIMATE);
+                         ? fftw_plan_dft_r2c_1d(n, real.data(), coefficients, PlanFlags)
+                         : fftw_plan_dft_c2r_1d(n, coefficients, real.data(), PlanFlags);
     if (plan == nullptr) throw std::bad_alloc();
     return SharedPlan(plan, PlanDeleter{});
 }

@@ -2,9 +2,10 @@
 
 // FFTW's real transforms, planned once per size and shared by every thread.
 // Plans are made with FFTW_ESTIMATE, which chooses by the size alone and
-// never times anything, so a transform gives the same bits on every run of
-// the program; its arrays come from fftw_malloc, so that every transform of
-// a size takes the same aligned code. FFTW's planner is not thread-safe:
+// never times anything, and FFTW_NO_SIMD, so that the code chosen does not
+// hang on the processor either: a transform gives the same bits on every
+// run and every machine; its arrays come from fftw_malloc, so that every
+// transform of a size takes the same aligned code. FFTW's planner is not thread-safe:
 // plans are made and destroyed here under one lock, and only executed
 // outside it.
 

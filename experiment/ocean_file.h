@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pelik::experiment {
 
@@ -25,5 +26,9 @@ struct LoadedOcean {
 // the wait, with a problem that the caller reports as the stop.
 LoadedOcean LoadOceanFile(const std::string& path, const std::function<bool()>& stopped = {},
                           OceanSize size = DefaultOceanSize);
+
+// The same for a file's whole text already read, as a page reads an opened
+// file: "cannot load 'x': line 3: ..." names the file by `name`.
+LoadedOcean OceanOfText(std::string_view text, const std::string& name, OceanSize size = DefaultOceanSize);
 
 }  // namespace pelik::experiment

@@ -1,5 +1,6 @@
 #include "experiment/world_state.h"
 
+#include "sim/mt19937_state.h"
 #include "sim/ocean_limits.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
@@ -67,6 +68,13 @@ std::uint32_t AddToChecksum(std::uint32_t checksum, std::string_view bytes)
         crc32_z(checksum, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
+// The bytes from `from` up to `to`. (Emscripten's libc++ has no
+// string_view constructor from two pointers.)
+std::string_view Between(const char* from, const char* to)
+{
+    return {from, static_cast<std::size_t>(to - from)};
+}
+
 constexpr std::string_view ChecksumKeyword = "crc32";
 
 // Eight lowercase hexadecimal digits.
@@ -101,7 +109,7 @@ public:
             // The checksum takes the line as if it ended in LF alone, so
             // that a file whose line ends were made CRLF on the way still
             // matches it.
-            checksum_ = AddToChecksum(checksum_, {unsummed_, line.data() + line.size()});
+            checksum_ = AddToChecksum(checksum_, Between(unsummed_, line.data() + line.size()));
             checksum_ = AddToChecksum(checksum_, "\n");
             unsummed_ = rest_.data();
         }
@@ -125,7 +133,7 @@ public:
     int LineNumber() const { return line_; }
 
     // The checksum of the lines read so far, each ending in a newline.
-    std::uint32_t Checksum() const { return AddToChecksum(checksum_, {unsummed_, rest_.data()}); }
+    std::uint32_t Checksum() const { return AddToChecksum(checksum_, Between(unsummed_, rest_.data())); }
 
     [[noreturn]] void Fail(std::string what) const { throw Damaged{{line_, std::move(what)}}; }
 
@@ -339,15 +347,15 @@ std::unique_ptr<OceanWorld> WorldOfSize(const LineReader& reader, const SimParam
     }
 }
 
-// The engine's own text: its 624 words, then its place among them.
+// The engine's block of 624 words, then its place in it.
 void ReadEngine(LineReader& reader, std::mt19937& engine)
 {
     const auto words = reader.Keyword("random", EngineWords + 1);
-    std::ostringstream text;
-    for (int k = 0; k < EngineWords; ++k) text << Uint32(reader, words[k], "an engine word") << ' ';
-    text << InRange(reader, words[EngineWords], "the engine's position", 0, EngineWords);
-    std::istringstream parsed(text.str());
-    parsed >> engine;
+    Mt19937State state;
+    for (int k = 0; k < EngineWords; ++k) state.words[k] = Uint32(reader, words[k], "an engine word");
+    state.position = static_cast<std::size_t>(
+        InRange(reader, words[EngineWords], "the engine's position", 0, EngineWords));
+    WriteState(engine, state);
 }
 
 void ReadPriorities(LineReader& reader, PriorityGrid& priorities)
@@ -419,11 +427,17 @@ std::string StateText(const OceanWorld& world, std::uint32_t seed)
     for (const ParameterInfo& parameter : Parameters) {
         head << parameter.option << ' ' << world.params.*parameter.field << '\n';
     }
-    head << "iterations " << world.Iterations << '\n' << "random " << world.random << '\n' << "priorities\n";
+    head << "iterations " << world.Iterations << '\n' << "random";
+    // The block and its index as libstdc++ writes its engine, whatever the library.
+    const Mt19937State engine = ReadState(world.random);
+    for (const std::uint32_t word : engine.words) head << ' ' << word;
+    head << ' ' << engine.position << '\n' << "priorities\n";
+    // str() rather than view(), which Emscripten's libc++ lacks; the head is short.
+    const std::string headText = head.str();
     TextBuffer text;
     // A priority has at most five digits and its space.
-    text.Reserve(head.view().size() + static_cast<std::size_t>(world.Size().Cells()) * 6);
-    text.Text(head.view());
+    text.Reserve(headText.size() + static_cast<std::size_t>(world.Size().Cells()) * 6);
+    text.Text(headText);
     for (const auto& column : world.priorities) text.Numbers(column);
     AddCellSection(world.grids.CurrentView(), "current", text);
     AddCellSection(world.grids.NextView(), "next", text);

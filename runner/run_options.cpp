@@ -25,10 +25,7 @@ using experiment::OptionTable;
 // with the value, or "" when it fits.
 using ValueSetter = std::string (*)(RunOptions&, std::string_view name, std::string_view value);
 
-std::string NotInt32(std::string_view name, std::string_view value)
-{
-    return std::string(name) + " needs a 32-bit integer (-2147483648..2147483647), got " + Quoted(value);
-}
+std::string NotInt32(std::string_view name, std::string_view value) { return Int32Problem(name, value); }
 
 std::string SetSeed(RunOptions& options, std::string_view name, std::string_view value)
 {

@@ -5,8 +5,8 @@
 # bottom; the experiment core on them; the outputs beside it; the command
 # line in runner on all of these; forms beside sim; ui on forms, sim, the
 # experiment core and the outputs, never on the command line; the entries in
-# app on one front end each; the Python module on the experiment core, never
-# on Qt or the command line).
+# app on one front end each; the Python module and the page on the
+# experiment core, never on Qt or the command line).
 # tests/ and bench/ may include anything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +30,7 @@ declare -A allowed=(
   [runner]="runner experiment outputs sim text version"
   [app]="ui forms runner"
   [python]="python experiment outputs sim text version"
+  [web]="web experiment sim text"
 )
 for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do
@@ -46,7 +47,7 @@ done
 while IFS= read -r line; do
   echo "layers: ${line%%:*} includes Qt, which its folder may not use" >&2
   failed=1
-done < <(git grep -n -E '#include <Q' -- sim text experiment outputs runner python || true)
+done < <(git grep -n -E '#include <Q' -- sim text experiment outputs runner python web || true)
 # giflib stays in the animation's own library (pelik_experiment_gif), so the
 # rest of the experiment core builds without it.
 while IFS= read -r file; do

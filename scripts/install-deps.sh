@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Only missing packages are installed; nothing is downloaded by the build.
+# Installs the Debian 12 packages that building, running and testing need:
+# scripts/install-deps.sh [web], where web names only what building the
+# page needs. Only missing packages are installed; nothing is downloaded by
+# the build.
 set -euo pipefail
 
-packages=(
+# The page: Emscripten, whose JavaScript optimiser needs acorn, Node, pako
+# (its deflate is the page's zlib) and toml++'s headers.
+web_packages=(cmake ninja-build pkg-config python3 emscripten node-acorn nodejs node-pako libtomlplusplus-dev)
+if [ "${1:-}" = web ]; then
+  packages=("${web_packages[@]}")
+else
+  packages=("${web_packages[@]}"
+  # The page's tests in headless Chromium.
+  chromium chromium-driver python3-selenium
   build-essential cmake ninja-build pkg-config help2man dpkg-dev lintian
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   qt6-base-dev libgl-dev zlib1g-dev fonts-liberation
@@ -15,7 +25,8 @@ packages=(
   python3-nbclient python3-ipykernel jupyter-notebook flake8
   python3-venv python3-pip python3-setuptools python3-wheel
   libtomlplusplus-dev libgif-dev librsvg2-bin libfftw3-dev
-)
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

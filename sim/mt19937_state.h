@@ -1,8 +1,9 @@
 #pragma once
 
-// The full state of a std::mt19937, taken out and put back through the
-// engine's own stream operators, which are the standard's way to round-trip
-// it exactly.
+// The full state of a std::mt19937 as libstdc++ keeps it, taken out and put
+// back exactly with any C++ library: this is the state that saved worlds
+// hold and that the jump ahead works on, so that a world saved by one build
+// goes on identically in another.
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "text/strict_decimal.h"
 
+#include "text/quoted.h"
+
 #include <charconv>
 #include <system_error>
 
@@ -21,5 +23,10 @@ std::optional<Integer> ParseWhole(std::string_view text)
 std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseWhole<std::int32_t>(text); }
 
 std::optional<std::uint32_t> ParseUint32(std::string_view text) { return ParseWhole<std::uint32_t>(text); }
+
+std::string Int32Problem(std::string_view name, std::string_view text)
+{
+    return std::string(name) + " needs a 32-bit integer (-2147483648..2147483647), got " + Quoted(text);
+}
 
 }  // namespace pelik

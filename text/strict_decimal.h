@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pelik {
 
 std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+// "NAME needs a 32-bit integer (-2147483648..2147483647), got 'TEXT'".
+std::string Int32Problem(std::string_view name, std::string_view text);
 std::optional<std::uint32_t> ParseUint32(std::string_view text);
 
 }  // namespace pelik

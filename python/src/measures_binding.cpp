@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace pelik::python {
@@ -93,13 +94,19 @@ void BindWorldMeasures(py::module_& module, py::class_<PythonWorld>& world)
         "fish_beside_sharks), the sizes as int64 arrays, largest first, as --spatial counts them.");
     world.def(
         "correlation",
-        [correlation](PythonWorld& self, const Int& maxDistance) {
-            const std::int32_t bound = CountOf(maxDistance.object, "max_distance", 1);
+        [correlation](PythonWorld& self, const OptionalInt& maxDistance) {
             const experiment::KindGrid grid = experiment::KindsOf(CurrentView(self.World()));
-            if (std::string problem =
-                    experiment::MaxDistanceProblem("max_distance", bound, grid.width, grid.height);
-                !problem.empty())
-                throw py::value_error(problem);
+            // A bound asked for must fit the ocean; the default stops at half its shorter side, as a
+            // sweep's rows do.
+            std::optional<std::int32_t> asked;
+            if (!maxDistance.object.is_none()) {
+                asked = CountOf(maxDistance.object, "max_distance", 1);
+                if (std::string problem =
+                        experiment::MaxDistanceProblem("max_distance", *asked, grid.width, grid.height);
+                    !problem.empty())
+                    throw py::value_error(problem);
+            }
+            const std::int32_t bound = experiment::MaxDistanceFor(asked, grid.width, grid.height);
             const experiment::SpaceMeasures measures = experiment::MeasureSpace(grid, bound);
             std::vector<std::int64_t> distances(static_cast<std::size_t>(bound));
             for (std::int32_t r = 1; r <= bound; ++r) distances[static_cast<std::size_t>(r - 1)] = r;
@@ -108,10 +115,10 @@ void BindWorldMeasures(py::module_& module, py::class_<PythonWorld>& world)
                 ValuesOf(measures.sharks.correlation, bound), LengthOf(measures.fish.correlation.length),
                 LengthOf(measures.sharks.correlation.length))};
         },
-        py::arg("max_distance") = experiment::DefaultMaxDistance,
-        "Each kind's pair correlation C(r) over r = 1..max_distance (at most half the ocean's shorter side) "
-        "and its correlation length, as --spatial measures them: Correlation(distance, fish, sharks, "
-        "fish_length, sharks_length).");
+        py::arg("max_distance") = py::none(),
+        "Each kind's pair correlation C(r) over r = 1..max_distance (at most half the ocean's shorter side; "
+        "by default 10, or that half on a smaller ocean) and its correlation length, as --spatial measures "
+        "them: Correlation(distance, fish, sharks, fish_length, sharks_length).");
 }
 
 void BindMeasures(py::module_& module)

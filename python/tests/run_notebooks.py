@@ -29,12 +29,11 @@ CELL_TIMEOUT = 120  # seconds; the slowest cell takes a few
 KERNEL = "planet-pelik-notebooks"
 
 
-def points_spread_over(share: float) -> Callable[[np.ndarray], str]:
-    """A check that the markers drawn in matplotlib's first colour lie over at least `share` of the
-    picture's height: a plot whose points all sit on one line shows nothing."""
+def points_spread_over(share: float, colour: str = "#1f77b4") -> Callable[[np.ndarray], str]:
+    """A check that the markers drawn in a colour (matplotlib's first by default) lie over at least `share`
+    of the picture's height: a plot whose points all sit on one line shows nothing."""
     def check(rgb: np.ndarray) -> str:
-        first_colour = np.array([0x1F, 0x77, 0xB4])
-        drawn = np.all(np.abs(rgb.astype(int) - first_colour) < 40, axis=2)
+        drawn = np.all(np.abs(rgb.astype(int) - np.array(list(bytes.fromhex(colour[1:])))) < 40, axis=2)
         # A 5 x 5 square fits inside a marker, not inside an error bar's line or cap.
         markers = np.lib.stride_tricks.sliding_window_view(drawn, (5, 5)).all(axis=(2, 3))
         rows = np.flatnonzero(markers.any(axis=1))
@@ -43,7 +42,10 @@ def points_spread_over(share: float) -> Callable[[np.ndarray], str]:
     return check
 
 
-FIGURES = {"designs_and_points.ipynb": points_spread_over(0.3)}
+# The finite-size study's shares of extinction, drawn by plotting.plot_outcomes in the plots' first colour,
+# fall from most runs on the smallest ocean to none on the larger ones.
+FIGURES = {"designs_and_points.ipynb": points_spread_over(0.3),
+           "finite_size_study.ipynb": points_spread_over(0.3, "#332288")}
 
 
 def figures(notebook) -> list[np.ndarray]:

@@ -136,6 +136,30 @@ def test_a_worlds_patches_and_correlation_are_the_runners_spatial_row(run_runner
     assert correlation.fish_length == row.fish_corr_length
 
 
+@pytest.mark.parametrize("width, height, bound", [
+    (100, 100, 10),  # the default bound
+    (10, 10, 5),     # oceans too small for it: half the shorter side, as the sweep's rows stop there
+    (7, 13, 3),
+    (40, 3, 1),
+    (1, 50, 0),      # no ring fits: nothing measured, nothing refused
+])
+def test_a_worlds_correlation_without_a_bound_stops_where_a_sweeps_does(width, height, bound):
+    parameters = dict(width=width, height=height, fish_pop=width * height // 4, shark_pop=width * height // 20 + 1)
+    _, spatial = planet_pelik.sweep(seed=5, generations=12, every=12, spatial=True, **parameters)
+    row = spatial.iloc[-1]
+    world = planet_pelik.World(seed=5, **parameters)
+    world.put_in_fish()
+    world.put_in_sharks()
+    world.step(12)
+    correlation = world.correlation()
+    assert list(correlation.distance) == list(range(1, bound + 1))
+    for kind in ("fish", "sharks"):
+        np.testing.assert_allclose(getattr(correlation, kind), [row[f"{kind}_corr_{r}"] for r in range(1, bound + 1)],
+                                   atol=5e-7)
+        length = row[f"{kind}_corr_length"]
+        assert getattr(correlation, f"{kind}_length") == (None if pd.isna(length) else length)
+
+
 def test_an_empty_worlds_patches_and_correlation_say_so():
     world = planet_pelik.World(seed=1)
     assert world.patches().fish_beside_sharks is None
@@ -158,6 +182,8 @@ def test_an_empty_worlds_patches_and_correlation_say_so():
     (lambda: planet_pelik.World().correlation(51), ValueError,
      "max_distance 51 lies beyond half the ocean (100 x 100): at most 50"),
     (lambda: planet_pelik.World().correlation(0), ValueError, "max_distance must lie in 1..2147483647, got 0"),
+    (lambda: planet_pelik.World(width=10, height=10).correlation(6), ValueError,
+     "max_distance 6 lies beyond half the ocean (10 x 10): at most 5"),
     (lambda: planet_pelik.spectrum([1.0, np.nan, 2.0]), ValueError, "series holds a value that is not finite"),
     (lambda: planet_pelik.spectrum([[1, 2], [3, 4]]), TypeError,
      "series must be a one-dimensional sequence of numbers"),

@@ -48,6 +48,19 @@ configure python-on-without-pybind11 fails -DCMAKE_DISABLE_FIND_PACKAGE_pybind11
   -DBUILD_TESTING=OFF -DPELIK_BUILD_BENCHMARKS=OFF
 says python-on-without-pybind11 "Python module: python3-dev or pybind11-dev not found"
 
+# Without Emscripten the page's tests say why they are skipped, and ctest
+# counts them so; CI, which asks for everything, refuses to go on without it.
+configure tests-without-emscripten ok -DPELIK_EMCMAKE= -DPELIK_BUILD_BENCHMARKS=OFF -DPELIK_BUILD_PYTHON=OFF
+says tests-without-emscripten "Web page: Emscripten or Node is not installed"
+ctest_dir=$(dirname "$cmake")/ctest
+"$ctest_dir" --test-dir "$scratch/tests-without-emscripten" -R '^Web\.' --verbose \
+  >"$scratch/web-tests.log" 2>&1
+says web-tests "skipped: Emscripten or Node is not installed"
+[ "$(grep -c 'Skipped' "$scratch/web-tests.log")" -ge 3 ] || { echo "the web tests were not all skipped:"; cat "$scratch/web-tests.log"; failed=1; }
+configure all-required-without-emscripten fails -DPELIK_EMCMAKE= -DPELIK_REQUIRE_ALL=ON -DPELIK_BUILD_BENCHMARKS=OFF \
+  -DPELIK_BUILD_PYTHON=OFF
+says all-required-without-emscripten "Web page: Emscripten or Node is not installed"
+
 configure all-required-without-rsvg fails -DPELIK_RSVG_CONVERT= -DPELIK_REQUIRE_ALL=ON -DPELIK_BUILD_BENCHMARKS=OFF \
   -DPELIK_BUILD_PYTHON=OFF
 exit "$failed"

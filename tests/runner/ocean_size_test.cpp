@@ -115,8 +115,8 @@ TEST(OceanSize, SidesOutOfRangeAndOceansTooLargeAreRefusedWritingNothing)
 // refusal says so, instead of the allocation failing part way.
 TEST(OceanSize, OceanBeyondTheProcesssAddressSpaceIsRefused)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under a limit of the address space";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, which a ulimit -v would refuse";
 #endif
     const ScratchFolder folder;
     const auto runner = pelik::testing::RunProgram(
