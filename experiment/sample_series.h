@@ -71,7 +71,7 @@ private:
 
 class SampleSeries {
 public:
-    // Samples taken together before they are spilled: 48 kB.
+    // Samples taken together before they are spilled: 96 kB.
     static constexpr std::size_t SpilledTogether = 4096;
 
     // Every sample in memory.
