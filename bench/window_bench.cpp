@@ -108,7 +108,8 @@ void BM_DrawOcean(benchmark::State& state)
 {
     auto form = ShownForm();
     for (int i = 0; i < 200; ++i) StepGeneration(form->World());
-    for (auto _ : state) DrawOcean(form->Canvas, form->World().grids.CurrentView());
+    for (auto _ : state)
+        DrawOcean(form->Canvas, form->View(), form->World().grids.CurrentView(), form->Color());
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DrawOcean)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,6 @@
 
 #include "sim/ocean_palette.h"
 
-#include <algorithm>
 #include <array>
 
 namespace pelik {
@@ -21,48 +20,57 @@ constexpr std::array<forms::TColor, KindCount> KindColors = [] {
     return colors;
 }();
 
-inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int x, int y)
+inline void PaintBlock(forms::TCanvas& canvas, forms::TColor color, const QRect& block)
+{
+    canvas.Pen.Color = color;
+    canvas.Brush.Color = color;
+    canvas.Rectangle(block.left(), block.top(), block.left() + block.width(), block.top() + block.height());
+}
+
+inline void PaintSpans(forms::TCanvas& canvas, std::int32_t kind, const PixelSpan& column,
+                       const PixelSpan& row)
 {
     if (kind < 0 || kind >= KindCount) return;  // no colour: left as it was
     canvas.Pen.Color = KindColors[kind];
     canvas.Brush.Color = canvas.Pen.Color;
-    const int left = PictureLeft + CellPixels * x;
-    const int top = PictureTop + CellPixels * y;
-    canvas.Rectangle(left, top, left + CellPixels, top + CellPixels);
+    canvas.Rectangle(column.first, row.first, column.end, row.end);
+}
+
+// What of the area lies beside the shown ocean: up to a band on each side.
+void PaintMargins(forms::TCanvas& canvas, const PictureView& view, forms::TColor background)
+{
+    const QRect area = PictureView::Area();
+    const QRect shown = view.Shown();
+    if (shown == area) return;
+    const int shownRight = shown.left() + shown.width();
+    const int shownBottom = shown.top() + shown.height();
+    const int areaRight = area.left() + area.width();
+    const int areaBottom = area.top() + area.height();
+    PaintBlock(canvas, background, QRect(area.left(), area.top(), area.width(), shown.top() - area.top()));
+    PaintBlock(canvas, background, QRect(area.left(), shownBottom, area.width(), areaBottom - shownBottom));
+    PaintBlock(canvas, background,
+               QRect(area.left(), shown.top(), shown.left() - area.left(), shown.height()));
+    PaintBlock(canvas, background, QRect(shownRight, shown.top(), areaRight - shownRight, shown.height()));
 }
 
 }  // namespace
 
-void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
+void DrawOcean(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid,
+               forms::TColor background)
 {
-    for (int x = 0; x < grid.Width(); ++x) {
-        for (int y = 0; y < grid.Height(); ++y) PaintSquare(canvas, grid.Kind(x, y), x, y);
+    PaintMargins(canvas, view, background);
+    for (const PixelSpan& column : view.Columns()) {
+        for (const PixelSpan& row : view.Rows())
+            PaintSpans(canvas, grid.Kind(column.cell, row.cell), column, row);
     }
 }
 
-void DrawCell(forms::TCanvas& canvas, const OceanView& grid, CellPlace cell)
+void DrawCell(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid, CellPlace cell)
 {
-    PaintSquare(canvas, grid.Kind(cell.x, cell.y), cell.x, cell.y);
-}
-
-std::optional<CellPlace> CellAtPoint(QPoint client)
-{
-    const int left = client.x() - PictureLeft;
-    const int top = client.y() - PictureTop;
-    if (left < 0 || top < 0 || left >= PictureSide || top >= PictureSide) return std::nullopt;
-    return CellPlace{left / CellPixels, top / CellPixels};
-}
-
-CellPlace NearestCell(QPoint client)
-{
-    const QPoint inside(std::clamp(client.x(), PictureLeft, PictureLeft + PictureSide - 1),
-                        std::clamp(client.y(), PictureTop, PictureTop + PictureSide - 1));
-    return *CellAtPoint(inside);
-}
-
-QRect SquareOfCell(CellPlace cell)
-{
-    return {PictureLeft + CellPixels * cell.x, PictureTop + CellPixels * cell.y, CellPixels, CellPixels};
+    const QRect block = view.SquareOf(cell);
+    const std::int32_t kind = grid.Kind(cell.x, cell.y);
+    if (block.isEmpty() || kind < 0 || kind >= KindCount) return;
+    PaintBlock(canvas, KindColors[kind], block);
 }
 
 }  // namespace pelik
