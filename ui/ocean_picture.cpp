@@ -27,13 +27,40 @@ inline void PaintBlock(forms::TCanvas& canvas, forms::TColor color, const QRect&
     canvas.Rectangle(block.left(), block.top(), block.left() + block.width(), block.top() + block.height());
 }
 
-inline void PaintSpans(forms::TCanvas& canvas, std::int32_t kind, const PixelSpan& column,
-                       const PixelSpan& row)
+inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int left, int top, int right, int bottom)
 {
     if (kind < 0 || kind >= KindCount) return;  // no colour: left as it was
     canvas.Pen.Color = KindColors[kind];
     canvas.Brush.Color = canvas.Pen.Color;
-    canvas.Rectangle(column.first, row.first, column.end, row.end);
+    canvas.Rectangle(left, top, right, bottom);
+}
+
+// The whole ocean in squares of a side from the shown part's corner. With
+// the side known when compiled, as 3 is, the canvas's fill of each square
+// is unrolled: painting the spans instead costs 75 % more at 100 x 100.
+// Each loop is a function of its own, or the compiler stops inlining the
+// canvas's rectangle into them, which costs as much again.
+template <int FixedSide>
+[[gnu::noinline]] void PaintWholeCells(forms::TCanvas& canvas, const OceanView& grid, QPoint corner, int side)
+{
+    if constexpr (FixedSide > 0) side = FixedSide;
+    for (int x = 0; x < grid.Width(); ++x) {
+        const int left = corner.x() + side * x;
+        for (int y = 0; y < grid.Height(); ++y) {
+            const int top = corner.y() + side * y;
+            PaintSquare(canvas, grid.Kind(x, y), left, top, left + side, top + side);
+        }
+    }
+}
+
+// A zoomed or sampled view, through the runs of pixels that show each cell.
+[[gnu::noinline]] void PaintSpans(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid)
+{
+    for (const PixelSpan& column : view.Columns()) {
+        for (const PixelSpan& row : view.Rows())
+            PaintSquare(canvas, grid.Kind(column.cell, row.cell), column.first, row.first, column.end,
+                        row.end);
+    }
 }
 
 // What of the area lies beside the shown ocean: up to a band on each side.
@@ -59,10 +86,11 @@ void DrawOcean(forms::TCanvas& canvas, const PictureView& view, const OceanView&
                forms::TColor background)
 {
     PaintMargins(canvas, view, background);
-    for (const PixelSpan& column : view.Columns()) {
-        for (const PixelSpan& row : view.Rows())
-            PaintSpans(canvas, grid.Kind(column.cell, row.cell), column, row);
-    }
+    const PictureScale scale = view.Scale();
+    if (view.Zoomable() || scale.cells != 1) return PaintSpans(canvas, view, grid);
+    const int side = static_cast<int>(scale.pixels);
+    if (side == CellPixels) return PaintWholeCells<CellPixels>(canvas, grid, view.Shown().topLeft(), side);
+    PaintWholeCells<0>(canvas, grid, view.Shown().topLeft(), side);
 }
 
 void DrawCell(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid, CellPlace cell)
