@@ -1,7 +1,9 @@
 // StepGeneration on three worlds, against the plain model of the rules that
 // the tests keep, timed on the same worlds in the same process, and against
 // a plain copy of one grid as a yardstick: ratios hold on a noisy, shared
-// machine where the absolute figures do not.
+// machine where the absolute figures do not. Then settled oceans of 100 x
+// 100, 1000 x 1000 and 4000 x 4000 at the default densities, per cell
+// against the 100 x 100 one.
 //
 // Method: each iteration restores the saved world (current grid, random
 // engine, Iterations) and then times exactly one StepGeneration with a
@@ -9,8 +11,10 @@
 // overhead and no copy-back cost lands in the figures, and every iteration
 // steps the very same world instead of one that drifts.
 
+#include "bench/default_densities.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
+#include "sim/ocean_limits.h"
 #include "tests/sim/reference_model.h"
 #include "tests/sim/sim_test_support.h"
 
@@ -84,6 +88,42 @@ void TimeSteps(benchmark::State& state, const OceanWorld& saved)
     const PopulationCount count = CountPopulation(*world);
     state.counters["fish"] = count.fish;
     state.counters["sharks"] = count.sharks;
+}
+
+// The default densities on an ocean of side x side: 150 fish and 90 sharks
+// for every 10,000 cells, settled for 1,000 generations (the 4000 x 4000 one
+// takes a minute or two).
+std::unique_ptr<OceanWorld> SettledOceanOfSide(int side)
+{
+    auto world = FilledAtDefaultDensities(OceanSize{side, side}, 11);
+    for (int i = 0; i < SettleGenerations; ++i) StepGeneration(*world);
+    return world;
+}
+
+// A hundred generations in a row from the settled world, as a run steps
+// them, timed as one and counted per generation; the world is restored
+// before each hundred, untimed.
+constexpr int GenerationsInARow = 100;
+
+void BM_StepSettledOcean(benchmark::State& state)
+{
+    static std::map<int, std::unique_ptr<OceanWorld>> settled;
+    const auto side = static_cast<int>(state.range(0));
+    if (!settled.contains(side)) settled[side] = SettledOceanOfSide(side);
+    const OceanWorld& saved = *settled[side];
+    auto world = std::make_unique<OceanWorld>(saved);
+    for (auto _ : state) {
+        Restore(*world, saved);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < GenerationsInARow; ++i) StepGeneration(*world);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count() / GenerationsInARow);
+    }
+    const PopulationCount count = CountPopulation(saved);
+    const double cells = static_cast<double>(saved.Size().Cells());
+    state.counters["fish_share"] = static_cast<double>(count.fish) / cells;
+    state.counters["shark_share"] = static_cast<double>(count.sharks) / cells;
+    state.counters["bytes_per_cell"] = static_cast<double>(WorldBytes(saved.Size())) / cells;
 }
 
 void BM_StepSettled(benchmark::State& state)
@@ -168,6 +208,25 @@ BENCHMARK(BM_StepEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest)
 BENCHMARK(BM_ModelSettled)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ModelFullOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ModelEmptyOcean)->UseManualTime()->ComputeStatistics("min", Fastest);
+// A fixed count of hundreds each: the largest takes some seconds a hundred.
+BENCHMARK(BM_StepSettledOcean)
+    ->Arg(100)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepSettledOcean)
+    ->Arg(1000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepSettledOcean)
+    ->Arg(4000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 // Prints each time as a multiple of the grid copy once all runs are done,
 // and for each step how many times faster it is than the plain model on the
@@ -185,6 +244,11 @@ public:
                 continue;
             }
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
+            // BM_StepSettledOcean/<side>/...: the time of a step over side x side cells.
+            if (run.benchmark_name().starts_with(PerCell)) {
+                const double side = std::stod(run.benchmark_name().substr(PerCell.size()));
+                perCell_[run.benchmark_name()] = nanoseconds_[run.benchmark_name()] / (side * side);
+            }
         }
     }
 
@@ -198,6 +262,23 @@ public:
             std::printf("%-40s %14.0f %10.1f", name.c_str(), ns, ns / copy->second);
             const auto model = nanoseconds_.find(ModelOf(name));
             if (model != nanoseconds_.end() && ns > 0.0) std::printf(" %14.1f", model->second / ns);
+            std::printf("\n");
+        }
+        PrintPerCell();
+    }
+
+    // Each settled ocean's nanoseconds per cell, and as a multiple of the
+    // 100 x 100 one's of the same kind (median with median, min with min).
+    void PrintPerCell() const
+    {
+        if (perCell_.empty()) return;
+        std::printf("\n%-50s %12s %14s\n", "benchmark", "ns/cell", "x 100 x 100");
+        for (const auto& [name, ns] : perCell_) {
+            const auto smallest = std::find_if(perCell_.begin(), perCell_.end(), [&](const auto& other) {
+                return other.first.starts_with(PerCell + "100/") && Suffix(other.first) == Suffix(name);
+            });
+            std::printf("%-50s %12.3f", name.c_str(), ns);
+            if (smallest != perCell_.end()) std::printf(" %14.2f", ns / smallest->second);
             std::printf("\n");
         }
     }
@@ -230,7 +311,10 @@ private:
         }
     }
 
+    inline static const std::string PerCell = "BM_StepSettledOcean/";
+
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> perCell_;
 };
 
 }  // namespace

@@ -24,9 +24,10 @@ namespace pelik {
 namespace {
 
 template <typename Scatterer>
-void TimeScatters(benchmark::State& state, const SimParams& params, Scatterer scatter)
+void TimeScatters(benchmark::State& state, const SimParams& params, Scatterer scatter,
+                  OceanSize size = DefaultOceanSize)
 {
-    auto world = std::make_unique<OceanWorld>();
+    auto world = std::make_unique<OceanWorld>(size);
     world->params = params;
     std::uint32_t seed = 1;
     for (auto _ : state) {
@@ -50,6 +51,23 @@ void BM_PutInSharks(benchmark::State& state)
 {
     const SimParams params{0, 5, static_cast<std::int32_t>(state.range(0)), 10, 10};
     TimeScatters(state, params, [](OceanWorld& world) { PutInSharks(world); });
+}
+
+// The same on an ocean of 1000 x 1000.
+constexpr OceanSize Million{1000, 1000};
+
+void BM_PutInFishMillionCells(benchmark::State& state)
+{
+    const SimParams params{static_cast<std::int32_t>(state.range(0)), 5, 0, 10, 10};
+    TimeScatters(
+        state, params, [](OceanWorld& world) { PutInFish(world); }, Million);
+}
+
+void BM_PutInSharksMillionCells(benchmark::State& state)
+{
+    const SimParams params{0, 5, static_cast<std::int32_t>(state.range(0)), 10, 10};
+    TimeScatters(
+        state, params, [](OceanWorld& world) { PutInSharks(world); }, Million);
 }
 
 // Where the two ways cross decides PlainScatterLimit.
@@ -106,6 +124,25 @@ BENCHMARK(BM_PutInFish)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PutInSharks)
     ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(Billion)
+    ->Arg(Largest)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+// On a million cells the plain loop reaches 20,756,885 placements; 15,000
+// and 9,000 are the default densities there.
+BENCHMARK(BM_PutInFishMillionCells)
+    ->Arg(15000)
+    ->Arg(1000000)
+    ->Arg(20000000)
+    ->Arg(Billion)
+    ->Arg(Largest)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PutInSharksMillionCells)
+    ->Arg(9000)
     ->Arg(1000000)
     ->Arg(Billion)
     ->Arg(Largest)

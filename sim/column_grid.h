@@ -4,6 +4,7 @@
 // column's rows lie side by side, in the order the scan visits them. The
 // whole grids of cells and the birth priorities are kept this way.
 
+#include "sim/large_pages.h"
 #include "sim/ocean_size.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ class ColumnGrid {
 public:
     ColumnGrid() : ColumnGrid(DefaultOceanSize) {}
     explicit ColumnGrid(OceanSize size)
-        : size_(RequireSides(size)), values_(static_cast<std::size_t>(size.Cells()))
+        : size_(RequireSides(size)),
+          rows_(static_cast<std::size_t>(size.height)),
+          values_(static_cast<std::size_t>(size.Cells()))
     {
     }
 
@@ -61,11 +64,14 @@ public:
     friend bool operator==(const ColumnGrid&, const ColumnGrid&) = default;
 
 private:
-    std::size_t Rows() const { return static_cast<std::size_t>(size_.height); }
-    std::size_t Offset(int x) const { return static_cast<std::size_t>(x) * Rows(); }
+    std::size_t Rows() const { return rows_; }
+    std::size_t Offset(int x) const { return static_cast<std::size_t>(x) * rows_; }
 
     OceanSize size_;
-    std::vector<T> values_;
+    // The height again, of a type no 32-bit field written can alias, so that
+    // a loop over cells keeps it in a register.
+    std::size_t rows_;
+    std::vector<T, LargePageAllocator<T>> values_;
 };
 
 }  // namespace pelik

@@ -2,7 +2,8 @@
 
 // One column of a grid as the step wants it: the kinds as bytes with the
 // wrapped rows repeated at both ends, so the three rows around any cell lie
-// side by side, and the 32-bit fields apart. Beside it, kept in a table of
+// side by side, and apart from them each cell's two 32-bit fields together,
+// which a shark's turn reads and writes together. Beside it, kept in a table of
 // their own, the rows of fish and of sharks as sets of rows (row_set.h).
 // The grids own the storage; a column is a handle into it.
 
@@ -29,16 +30,20 @@ constexpr std::int32_t FromKindByte(KindByte kind) { return static_cast<std::int
 // row 0. Two more bytes let the step read four kinds at once from any row.
 constexpr std::size_t KindBytes(int height) { return static_cast<std::size_t>(height) + 4; }
 
-template <class Byte, class Field>
+struct CellFields {
+    std::int32_t breedTimer = 0;  // a fish's is kept relative to the grid's age epoch
+    std::int32_t stomach = 0;
+};
+
+template <class Byte, class Fields>
 struct BasicColumn {
     Byte* kinds;
-    Field* breedTimers;  // a fish's is kept relative to the grid's age epoch
-    Field* stomachs;
+    Fields* fields;  // fields[y] is row y's
 
     // A column written through reads as a column viewed.
-    operator BasicColumn<const Byte, const Field>() const requires(!std::is_const_v<Byte>)
+    operator BasicColumn<const Byte, const Fields>() const requires(!std::is_const_v<Byte>)
     {
-        return {kinds, breedTimers, stomachs};
+        return {kinds, fields};
     }
 
     std::int32_t Kind(int y) const { return FromKindByte(kinds[y + 1]); }
@@ -48,8 +53,8 @@ struct BasicColumn {
     Cell Read(int y, std::uint32_t fishEpoch) const
     {
         const std::int32_t kind = Kind(y);
-        const std::int32_t timer = kind == Fish ? Absolute(breedTimers[y], fishEpoch) : breedTimers[y];
-        return Cell{kind, timer, stomachs[y]};
+        const std::int32_t stored = fields[y].breedTimer;
+        return Cell{kind, kind == Fish ? Absolute(stored, fishEpoch) : stored, fields[y].stomach};
     }
 
     static std::int32_t Relative(std::int32_t timer, std::uint32_t epoch)
@@ -63,8 +68,8 @@ struct BasicColumn {
     }
 };
 
-using OceanColumn = BasicColumn<KindByte, std::int32_t>;
-using ColumnView = BasicColumn<const KindByte, const std::int32_t>;
+using OceanColumn = BasicColumn<KindByte, CellFields>;
+using ColumnView = BasicColumn<const KindByte, const CellFields>;
 
 // The rows of a column that hold fish and sharks, RowWords(height) words each.
 struct ColumnRows {
@@ -92,9 +97,9 @@ inline void WriteCell(const OceanColumn& column, const ColumnRows& rows, int hei
                       std::uint32_t fishEpoch)
 {
     SetKind(column, rows, height, y, cell.kind);
-    column.breedTimers[y] =
-        cell.kind == Fish ? OceanColumn::Relative(cell.breedTimer, fishEpoch) : cell.breedTimer;
-    column.stomachs[y] = cell.stomach;
+    column.fields[y] = {
+        cell.kind == Fish ? OceanColumn::Relative(cell.breedTimer, fishEpoch) : cell.breedTimer,
+        cell.stomach};
 }
 
 // A cell whose commit changes nothing while no turn writes into it: no

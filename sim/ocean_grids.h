@@ -4,12 +4,15 @@
 // wants them (see ocean_column.h) and read and written cell by cell through
 // this interface. Every field of every cell reads back exactly as written.
 //
-// Two quirks of the layout stay behind this interface. A fish's breedTimer
-// is kept relative to an age epoch that moves on at every commit, so a fish
-// that only ages costs nothing. And a step writes only the columns where
-// something happens: the others are the same in both grids, and the commit
-// leaves them where they are.
+// Three quirks of the layout stay behind this interface. A fish's
+// breedTimer is kept relative to an age epoch that moves on at every
+// commit, so a fish that only ages costs nothing. A step writes only the
+// columns where something happens: the others are the same in both grids,
+// and the commit leaves them where they are. And each column knows the rows
+// where its two buffers may differ, so that making one a copy of the other
+// copies those rows alone.
 
+#include "sim/large_pages.h"
 #include "sim/ocean_column.h"
 #include "sim/ocean_types.h"
 
@@ -30,6 +33,8 @@ public:
 
     std::int32_t Kind(int x, int y) const { return columns_[static_cast<std::size_t>(x)].Kind(y); }
     Cell At(int x, int y) const { return columns_[static_cast<std::size_t>(x)].Read(y, fishEpoch_); }
+    // One column's kinds, for a painter that goes down a column: Kind(y).
+    ColumnView Column(int x) const { return columns_[static_cast<std::size_t>(x)]; }
 
 private:
     friend class OceanGrids;
@@ -86,13 +91,14 @@ private:
     // what the step and the commit must know of it.
     struct ColumnState {
         std::uint8_t currentSlot = 0;
-        // The commit would change a cell even if no turn wrote there.
+        // The commit would change a cell even if no turn wrote there: rows
+        // in its Unsettled set.
         bool unsettled = false;
         // The next grid's column holds cells; otherwise it reads as zero,
         // or, between a step's scan and commit, as the current column.
         bool nextHeld = false;
         bool nextUnsettled = false;
-        // Fish in MustTurn(x), for the scan.
+        // Fish in MustTurn, for the scan.
         bool mustTurn = false;
     };
 
@@ -103,7 +109,12 @@ private:
         OceanColumn next;
         ColumnRows currentRows;
         ColumnRows nextRows;
+        // Four sets of rows: fish that must turn, rows where the two
+        // buffers may differ, and unsettled rows of the current grid and
+        // of the next one.
+        std::uint64_t* marks;
     };
+    enum Mark { MustTurnRows, DifferRows, UnsettledRows, NextUnsettledRows, MarkSets };
 
     OceanColumn ColumnAt(std::size_t buffer);
     // Points column x's handles at its buffers, as its slot says.
@@ -116,8 +127,18 @@ private:
     ColumnView ZeroColumn() const;
     ColumnRows CurrentRows(int x) const { return columns_[static_cast<std::size_t>(x)].currentRows; }
     ColumnRows NextRows(int x) const { return columns_[static_cast<std::size_t>(x)].nextRows; }
-    void Zero(const OceanColumn& column, const ColumnRows& rows);
-    std::uint64_t* MustTurn(int x) { return mustTurn_.data() + static_cast<std::size_t>(x) * rowWords_; }
+    void Zero(int x, const OceanColumn& column, const ColumnRows& rows);
+    std::uint64_t* Marks(int x, Mark mark) const
+    {
+        return columns_[static_cast<std::size_t>(x)].marks + static_cast<std::size_t>(mark) * rowWords_;
+    }
+    std::uint64_t* MustTurn(int x) const { return Marks(x, MustTurnRows); }
+    void MarkDiffer(int x, int y) const { InsertRow(Marks(x, DifferRows), y); }
+    void MarkNextUnsettled(int x, int y)
+    {
+        InsertRow(Marks(x, NextUnsettledRows), y);
+        state_[static_cast<std::size_t>(x)].nextUnsettled = true;
+    }
 
     // For the step: before it writes into a column of the next grid, that
     // column becomes a copy of the current one, which is exactly what the
@@ -133,20 +154,26 @@ private:
     void EndScan() { scanned_ = true; }
     void CommitScanned();
     void HoldNextMerged(int x);
+    void HoldNextSettled(int x);
     void ZeroNext(int x);
     void TakeNext(int x);
     void ClearCurrentColumn(int x);
-    bool IsSettledColumn(ColumnView column, std::uint32_t fishEpoch) const;
+    // A column with more than height / WholeCopyRows rows to copy is copied whole.
+    static constexpr std::int64_t WholeCopyRows = 8;
+    // Columns of up to two words of rows lie in the first-level cache
+    // three at a time and are always copied whole; the step does not mark
+    // the rows where their buffers differ.
+    bool CopiesRows() const { return rowWords_ > 2; }
 
     OceanSize size_;
     int rowWords_;            // words of one set of a column's rows
     std::size_t kindBytes_;   // bytes of one column's kinds
-    std::size_t fieldWords_;  // 32-bit fields of one column: its timers, then its stomachs
+    std::size_t fieldCells_;  // one column's fields: its height
     // Buffer 2x + slot is column x of one grid: each column of the current
     // grid lies in one of two slots, the same column of the next grid in
     // the other, and a commit swaps them.
-    std::vector<KindByte> kinds_;
-    std::vector<std::int32_t> fields_;
+    std::vector<KindByte, LargePageAllocator<KindByte>> kinds_;
+    std::vector<CellFields, LargePageAllocator<CellFields>> fields_;
     std::vector<ColumnState> state_;
     std::vector<ColumnHandles> columns_;
     // The rows of fish and sharks of each column, [x][fish, sharks][word],
@@ -154,15 +181,16 @@ private:
     // the columns themselves.
     std::vector<std::uint64_t> currentRows_;
     std::vector<std::uint64_t> nextRows_;
-    // Fish that must take their turn because of what already stood in the
-    // next grid when the scan began, [x][word]; the scan adds the column's
-    // other turns there, and leaves it zero.
-    std::vector<std::uint64_t> mustTurn_;
+    // Each column's marks (ColumnHandles), [x][mark][word]. The fish that
+    // must turn are those that must take their turn because of what already
+    // stood in the next grid when the scan began; the scan adds the
+    // column's other turns there, and leaves it zero.
+    std::vector<std::uint64_t> marks_;
     // Two sets of rows the scan works with.
     std::vector<std::uint64_t> scanRows_;
     // What a column of the next grid reads as before anything is written there.
     std::vector<KindByte> zeroKinds_;
-    std::vector<std::int32_t> zeroFields_;
+    std::vector<CellFields> zeroFields_;
     std::uint32_t epoch_ = 0;  // current fish timers are stored relative to it, next ones to epoch_ + 1
     bool scanned_ = false;
 };

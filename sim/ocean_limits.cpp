@@ -1,5 +1,6 @@
 #include "sim/ocean_limits.h"
 
+#include "sim/large_pages.h"
 #include "sim/ocean_world.h"
 #include "sim/scatter.h"
 
@@ -88,10 +89,12 @@ std::optional<std::uint64_t> ControlGroupRoom()
 
 std::uint64_t WorldBytes(OceanSize size)
 {
-    const auto cells = static_cast<std::uint64_t>(size.Cells());
-    return OceanGrids::BytesFor(size) + cells * sizeof(std::int32_t) + sizeof(OceanWorld) -
-           sizeof(OceanGrids) + ScatterWorkingBytes(size.Cells());
+    const auto cells = static_cast<std::size_t>(size.Cells());
+    return OceanGrids::BytesFor(size) + AllocatedBytes(cells * sizeof(std::int32_t)) + sizeof(OceanWorld) -
+           sizeof(OceanGrids);
 }
+
+std::uint64_t NeededBytes(OceanSize size) { return WorldBytes(size) + ScatterWorkingBytes(size.Cells()); }
 
 std::optional<MemoryRoom> AvailableMemory()
 {
@@ -121,7 +124,7 @@ std::optional<std::string> SideProblem(OceanSize size)
 std::optional<std::string> OceanSizeProblem(OceanSize size, const std::optional<MemoryRoom>& room)
 {
     if (auto problem = SideProblem(size)) return problem;
-    const std::uint64_t needed = WorldBytes(size);
+    const std::uint64_t needed = NeededBytes(size);
     if (!room || needed <= room->bytes) return std::nullopt;
     return "an ocean of " + SizeText(size) + " cells needs " + MemoryText(needed) +
            " of memory, more than the " + MemoryText(room->bytes) + " " + room->holder;
@@ -142,7 +145,7 @@ OceanSize RequireSides(OceanSize size)
 OceanSize RequireOceanFits(OceanSize size)
 {
     RequireSides(size);
-    if (WorldBytes(size) <= UncheckedWorldBytes) return size;
+    if (NeededBytes(size) <= UncheckedWorldBytes) return size;
     if (auto problem = OceanSizeProblem(size)) throw OceanTooLarge(*problem);
     return size;
 }

@@ -19,6 +19,10 @@ namespace pelik {
 // the priorities, the parameters and the random engine.
 std::uint64_t WorldBytes(OceanSize size);
 
+// What an ocean of that size needs: its world, and what "Put in Fish" and
+// "Put in Sharks" work with on the way (scatter.h).
+std::uint64_t NeededBytes(OceanSize size);
+
 // The most memory this process may still take, and who says so.
 struct MemoryRoom {
     std::uint64_t bytes = 0;
@@ -33,7 +37,7 @@ std::optional<MemoryRoom> AvailableMemory();
 std::optional<std::string> SideProblem(OceanSize size);
 
 // One line naming what stops an ocean of that size being made here: a side
-// out of range, or the memory it needs beside what there is. Nothing when
+// out of range, or the memory it needs (NeededBytes) beside what there is. Nothing when
 // it can be made.
 std::optional<std::string> OceanSizeProblem(OceanSize size);
 std::optional<std::string> OceanSizeProblem(OceanSize size, const std::optional<MemoryRoom>& room);

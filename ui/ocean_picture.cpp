@@ -44,11 +44,14 @@ template <int FixedSide>
 [[gnu::noinline]] void PaintWholeCells(forms::TCanvas& canvas, const OceanView& grid, QPoint corner, int side)
 {
     if constexpr (FixedSide > 0) side = FixedSide;
-    for (int x = 0; x < grid.Width(); ++x) {
+    const int width = grid.Width();
+    const int height = grid.Height();
+    for (int x = 0; x < width; ++x) {
+        const ColumnView column = grid.Column(x);
         const int left = corner.x() + side * x;
-        for (int y = 0; y < grid.Height(); ++y) {
+        for (int y = 0; y < height; ++y) {
             const int top = corner.y() + side * y;
-            PaintSquare(canvas, grid.Kind(x, y), left, top, left + side, top + side);
+            PaintSquare(canvas, column.Kind(y), left, top, left + side, top + side);
         }
     }
 }
@@ -57,9 +60,9 @@ template <int FixedSide>
 [[gnu::noinline]] void PaintSpans(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid)
 {
     for (const PixelSpan& column : view.Columns()) {
+        const ColumnView cells = grid.Column(column.cell);
         for (const PixelSpan& row : view.Rows())
-            PaintSquare(canvas, grid.Kind(column.cell, row.cell), column.first, row.first, column.end,
-                        row.end);
+            PaintSquare(canvas, cells.Kind(row.cell), column.first, row.first, column.end, row.end);
     }
 }
 

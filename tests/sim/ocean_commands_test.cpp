@@ -68,6 +68,63 @@ TEST(InitializeOcean, ClearsSeedsDrawsPrioritiesAndKeepsParameters)
     EXPECT_EQ(world->params, params);
 }
 
+// With a size: the world takes it, empty (its next grid too when the size
+// is new), and draws width x height
+// priorities, x outer and y inner, as a world made at that size does.
+class InitializeAtSize : public ::testing::TestWithParam<OceanSize> {};
+
+TEST_P(InitializeAtSize, DrawsItsPrioritiesInScanOrder)
+{
+    const OceanSize size = GetParam();
+    auto world = BusyWorld(SimParams{1, 2, 3, 4, 5});
+    InitializeOcean(*world, 31337, size);
+    ASSERT_EQ(world->Size(), size);
+    ASSERT_EQ(world->priorities.Size(), size);
+    std::mt19937 expected(31337);
+    for (int x = 0; x < size.width; ++x) {
+        for (int y = 0; y < size.height; ++y) {
+            ASSERT_EQ(world->priorities[x][y], ExpectedDraw(expected, PriorityRange)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(world->random, expected);
+    EXPECT_TRUE(IsAllZero(CurrentGrid(*world)));
+    if (size == DefaultOceanSize) {
+        EXPECT_EQ(world->grids.Next(1, 2), (Cell{Shark, 1, 1}));  // Initialize leaves the next grid
+    } else {
+        EXPECT_TRUE(IsAllZero(NextGrid(*world)));  // a grid made anew
+    }
+    EXPECT_EQ(world->Iterations, 0);
+    EXPECT_EQ(world->params,
+              (SimParams{1, 2, 3, 4, 5, size.width, size.height}));  // the size is the parameters'
+
+    auto made = std::make_unique<OceanWorld>(size);
+    InitializeOcean(*made, 31337);
+    EXPECT_TRUE(made->priorities == world->priorities);
+    InitializeOcean(*made, 31337, size);  // the same size again keeps the grids
+    EXPECT_TRUE(made->priorities == world->priorities);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InitializeAtSize,
+                         ::testing::Values(OceanSize{7, 13}, OceanSize{13, 7}, OceanSize{1, 50},
+                                           OceanSize{1, 1}, OceanSize{100, 100}, OceanSize{3, 1000}));
+
+// x is drawn below the width and y below the height.
+TEST(PutInFish, DrawsTheCellWithinTheOceansSides)
+{
+    auto world = MakeWorld(SimParams{200, 0, 0, 0, 0}, OceanSize{3, 250});
+    SeedRandom(*world, Seed);
+    PutInFish(*world);
+    std::mt19937 engine(Seed);
+    auto expected = MakeWorld(SimParams{}, OceanSize{3, 250});
+    for (int i = 0; i < 200; ++i) {
+        const std::int32_t x = ExpectedDraw(engine, 3);
+        const std::int32_t y = ExpectedDraw(engine, 250);
+        Put(*expected, x, y, Fish, 0);
+    }
+    EXPECT_TRUE(CurrentGrid(*world) == CurrentGrid(*expected));
+    EXPECT_EQ(world->random, engine);
+}
+
 TEST(InitializeOcean, FromTheClockStillGivesAnEmptyWorld)
 {
     auto world = BusyWorld(SimParams{});

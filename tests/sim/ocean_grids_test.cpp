@@ -3,12 +3,15 @@
 
 #include "sim/ocean_grids.h"
 #include "sim/generation_step.h"
+#include "sim/ocean_commands.h"
 #include "tests/sim/sim_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace pelik {
 namespace {
@@ -96,6 +99,59 @@ TEST(OceanGrids, CountsOnlyFishAndSharks)
     EXPECT_EQ(world->grids.CountCurrent(Shark), 1);
     EXPECT_EQ(world->grids.CurrentKind(0, 99), -1);
     EXPECT_EQ(world->grids.CurrentKind(50, 63), 7);
+}
+
+// A copied world has buffers of its own: stepping or writing one leaves the
+// other as it was, and both go on alike.
+TEST(OceanGrids, CopiesAreWorldsOfTheirOwn)
+{
+    for (const OceanSize size : {DefaultOceanSize, OceanSize{40, 300}}) {
+        auto world = MakeWorld(SimParams{}, size);
+        world->params.FishBeginPop = 20 * size.width;
+        world->params.SharksBeginPop = 8 * size.width;
+        InitializeOcean(*world, 3);
+        PutInFish(*world);
+        PutInSharks(*world);
+        for (int i = 0; i < 20; ++i) StepGeneration(*world);
+        auto copy = std::make_unique<OceanWorld>(*world);
+        auto assigned = MakeWorld();
+        *assigned = *world;
+        const OceanGrid before = CurrentGrid(*world);
+        StepGeneration(*copy);
+        copy->grids.SetCurrent(0, 0, Cell{Shark, 1, 1});
+        EXPECT_TRUE(CurrentGrid(*world) == before);
+        for (int i = 0; i < 30; ++i) {
+            StepGeneration(*world);
+            StepGeneration(*assigned);
+        }
+        EXPECT_TRUE(CurrentGrid(*world) == CurrentGrid(*assigned));
+        EXPECT_TRUE(NextGrid(*world) == NextGrid(*assigned));
+        EXPECT_EQ(world->random, assigned->random);
+    }
+}
+
+// Counts come from the rows of fish and sharks, at any height, and hold
+// more than 2^31 on the largest oceans.
+TEST(OceanGrids, CountsAtAnyHeight)
+{
+    static_assert(std::numeric_limits<decltype(PopulationCount::fish)>::max() >=
+                  std::int64_t{MaxOceanSide} * MaxOceanSide);
+    for (const OceanSize size : {OceanSize{1, 1}, OceanSize{3, 64}, OceanSize{2, 65}, OceanSize{1, 65535},
+                                 OceanSize{65535, 1}, OceanSize{7, 1000}}) {
+        auto world = MakeWorld(SimParams{}, size);
+        std::int64_t fish = 0;
+        std::int64_t sharks = 0;
+        for (int x = 0; x < size.width; ++x) {
+            for (int y = 0; y < size.height; ++y) {
+                const std::int32_t kind = (x + 2 * y) % 5 == 0 ? Shark : ((x * y) % 3 == 0 ? Fish : Empty);
+                world->grids.SetCurrent(x, y, Cell{kind, 0, 1});
+                fish += kind == Fish ? 1 : 0;
+                sharks += kind == Shark ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(CountPopulation(*world), (PopulationCount{fish, sharks}))
+            << size.width << " x " << size.height;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 
 namespace pelik::testing {
 
@@ -51,12 +52,14 @@ inline std::int32_t NewbornStomach(std::mt19937& engine)
 // first in visiting order on a tie. False when none is eligible.
 inline bool BirthCell(const ModelWorld& w, int x, int y, bool fishEligible, int& bx, int& by)
 {
+    const int width = w.current.Width();
+    const int height = w.current.Height();
     std::int32_t best = -1;
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx, w.current.Width());
-            const int wy = Wrapped(y + dy, w.current.Height());
+            const int wx = Wrapped(x + dx, width);
+            const int wy = Wrapped(y + dy, height);
             const std::int32_t kind = w.current[wx][wy].kind;
             const bool eligible = kind == Empty || (fishEligible && kind == Fish);
             if (eligible && w.priorities[wx][wy] > best) {
@@ -92,11 +95,13 @@ inline void SharkTurn(ModelWorld& w, int x, int y)
         w.next[x][y] = me;
         return;
     }
+    const int width = w.current.Width();
+    const int height = w.current.Height();
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int wx = Wrapped(x + dx, w.current.Width());
-            const int wy = Wrapped(y + dy, w.current.Height());
+            const int wx = Wrapped(x + dx, width);
+            const int wy = Wrapped(y + dy, height);
             if (w.current[wx][wy].kind == Fish && w.next[wx][wy].kind != Shark) {
                 w.next[wx][wy] = Cell{0, 0, 0};
                 me.stomach = Plus(me.stomach, FoodPerFish);
@@ -123,21 +128,23 @@ inline void SharkTurn(ModelWorld& w, int x, int y)
 inline void ModelScan(ModelWorld& w)
 {
     for (int x = 0; x < w.current.Width(); ++x) {
+        const std::span<Cell> column = w.current[x];
         for (int y = 0; y < w.current.Height(); ++y) {
-            if (w.current[x][y].kind == Fish) model::FishTurn(w, x, y);
-            if (w.current[x][y].kind == Shark) model::SharkTurn(w, x, y);
+            if (column[y].kind == Fish) model::FishTurn(w, x, y);
+            if (column[y].kind == Shark) model::SharkTurn(w, x, y);
         }
     }
 }
 
-// The commit, cell by cell, and the generation counter.
+// The commit, cell by cell in scan order (a grid's cells lie column after
+// column), and the generation counter.
 inline void ModelCommit(ModelWorld& w)
 {
-    for (int x = 0; x < w.current.Width(); ++x) {
-        for (int y = 0; y < w.current.Height(); ++y) {
-            w.current[x][y] = w.next[x][y];
-            w.next[x][y] = Cell{0, 0, 0};
-        }
+    const std::span<Cell> current = w.current.Values();
+    const std::span<Cell> next = w.next.Values();
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        current[i] = next[i];
+        next[i] = Cell{0, 0, 0};
     }
     w.Iterations = model::Plus(w.Iterations, 1);
 }

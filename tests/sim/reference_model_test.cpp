@@ -257,8 +257,9 @@ const Shape SmallShapes[] = {
     {{5, 65}, 300}, {{65, 129}, 300}, {{101, 99}, 300}, {{250, 40}, 300}, {{40, 250}, 300}, {{2, 1000}, 300},
 };
 
-// A million cells, with fewer generations: the model takes a while.
-const Shape LargeShapes[] = {{{1000, 1000}, 30}};
+// A million cells, with fewer generations: the model takes a while; and
+// the longest sides the engine takes.
+const Shape LargeShapes[] = {{{1000, 1000}, 30}, {{1, 65535}, 60}, {{65535, 1}, 60}, {{2, 65535}, 40}};
 
 using ShapedCase = std::tuple<ModelCase, Shape>;
 

@@ -32,9 +32,9 @@ using testing::SharkRule;
 
 // Every cell holds something distinct, so a fish that fails to keep the old
 // stomach, or a cell written that should not be, shows up.
-std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params)
+std::unique_ptr<OceanWorld> BusyWorld(const SimParams& params, OceanSize size = DefaultOceanSize)
 {
-    auto world = MakeWorld(params);
+    auto world = MakeWorld(params, size);
     const int height = world->Height();
     for (int x = 0; x < world->Width(); ++x) {
         for (int y = 0; y < height; ++y) {
@@ -207,21 +207,19 @@ const ScatterCase HugeCases[] = {
     {"SharksMostThreeDraws", SimParams{0, 0, INT32_MAX, 1073741824, INT32_MIN}, true},
 };
 
-class HugeScatter : public ::testing::TestWithParam<ScatterCase> {};
-
-TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
+// The reference replays the last `tail` placements after jumping to them,
+// and must have hit every cell; then everything must agree.
+void ExpectHugeScatterAsReplayed(const ScatterCase& test, OceanSize size, std::int64_t tail)
 {
-    constexpr std::int64_t Tail = 300000;
-    const ScatterCase& test = GetParam();
-    auto world = BusyWorld(test.params);
+    auto world = BusyWorld(test.params, size);
     auto expected = ModelOf(*world);
     const std::uint64_t draws = DrawsOfOnePlacement(world->random, test.Rule());
-    JumpAhead(expected->random, static_cast<std::uint64_t>(test.Count() - Tail) * draws);
+    JumpAhead(expected->random, static_cast<std::uint64_t>(test.Count() - tail) * draws);
     const int height = world->Height();
     std::vector<bool> hit(static_cast<std::size_t>(world->Size().Cells()), false);
-    for (std::int64_t i = 0; i < Tail; ++i) {
+    for (std::int64_t i = 0; i < tail; ++i) {
         const auto [x, y] = ReferencePlacement(expected->random, expected->current, test.Rule());
-        hit[static_cast<std::size_t>(x * height + y)] = true;
+        hit[static_cast<std::size_t>(x) * height + y] = true;
     }
     ASSERT_EQ(std::count(hit.begin(), hit.end(), true), world->Size().Cells());
 
@@ -233,8 +231,107 @@ TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
     ExpectSameWorld(*world, expected->current, expected->random);
 }
 
+class HugeScatter : public ::testing::TestWithParam<ScatterCase> {};
+
+TEST_P(HugeScatter, MatchesTheLastPlacementsReplayed)
+{
+    ExpectHugeScatterAsReplayed(GetParam(), DefaultOceanSize, 300000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Populations, HugeScatter, ::testing::ValuesIn(HugeCases),
                          [](const ::testing::TestParamInfo<ScatterCase>& test) { return test.param.name; });
+
+// The scatter on oceans of other shapes: x below the width, then y below
+// the height, and exact at any count, the plain way below the plain loop's
+// limit for that many cells and jumping above it.
+struct ShapedScatterCase {
+    const char* name;
+    OceanSize size;
+    ScatterCase scatter;
+};
+
+void PrintTo(const ShapedScatterCase& test, std::ostream* out) { *out << test.name; }
+
+std::int32_t PastTheLimit(OceanSize size)
+{
+    return static_cast<std::int32_t>(PlainScatterLimit(size.Cells()) + 1);
+}
+
+const ShapedScatterCase ShapedCases[] = {
+    {"Fish1x1", {1, 1}, {"", SimParams{1000, 5, 0, 0, 0}, false}},
+    {"Sharks1x1PastTheLimit", {1, 1}, {"", SimParams{0, 0, PastTheLimit({1, 1}), 10, 10}, true}},
+    {"Fish3x3PastTheLimit", {3, 3}, {"", SimParams{PastTheLimit({3, 3}), 5, 0, 0, 0}, false}},
+    {"Sharks7x13", {7, 13}, {"", SimParams{0, 0, 5000, 10, 10}, true}},
+    {"Fish7x13PastTheLimit", {7, 13}, {"", SimParams{PastTheLimit({7, 13}), 5, 0, 0, 0}, false}},
+    {"Fish1x50", {1, 50}, {"", SimParams{3000, 0, 0, 0, 0}, false}},
+    {"Sharks50x1PastTheLimit", {50, 1}, {"", SimParams{0, 0, PastTheLimit({50, 1}), -3, 0}, true}},
+    {"Fish250x40", {250, 40}, {"", SimParams{PastTheLimit({250, 40}) - 1, 5, 0, 0, 0}, false}},
+    {"Sharks250x40PastTheLimit", {250, 40}, {"", SimParams{0, 0, PastTheLimit({250, 40}), 10, 10}, true}},
+    {"Fish300x300PastTheLimit", {300, 300}, {"", SimParams{PastTheLimit({300, 300}), 5, 0, 0, 0}, false}},
+};
+
+class ScatterAtSize : public ::testing::TestWithParam<ShapedScatterCase> {};
+
+TEST_P(ScatterAtSize, ThroughTheCommandMatchesThePlainLoop)
+{
+    const ShapedScatterCase& test = GetParam();
+    auto world = BusyWorld(test.scatter.params, test.size);
+    auto expected = ModelOf(*world);
+    ReferenceScatter(expected->random, expected->current, test.scatter.Rule(), test.scatter.Count());
+    if (test.scatter.sharks) {
+        PutInSharks(*world);
+    } else {
+        PutInFish(*world);
+    }
+    ExpectSameWorld(*world, expected->current, expected->random);
+}
+
+// Chunks small beside the ocean walk back through many of them.
+TEST_P(ScatterAtSize, JumpingInSmallChunksMatchesThePlainLoop)
+{
+    const ShapedScatterCase& test = GetParam();
+    auto world = BusyWorld(test.scatter.params, test.size);
+    auto expected = ModelOf(*world);
+    ReferenceScatter(expected->random, expected->current, test.scatter.Rule(), test.scatter.Count());
+    JumpingScatter(*world, test.scatter.Placement(), test.scatter.Count(), world->Size().Cells() / 2 + 1);
+    ExpectSameWorld(*world, expected->current, expected->random);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScatterAtSize, ::testing::ValuesIn(ShapedCases),
+                         [](const ::testing::TestParamInfo<ShapedScatterCase>& test) {
+                             return test.param.name;
+                         });
+
+// The largest populations on other oceans, a million cells among them,
+// against the tail of placements that covers every cell.
+struct HugeShapedCase {
+    const char* name;
+    OceanSize size;
+    ScatterCase scatter;
+    std::int64_t tail;
+};
+
+void PrintTo(const HugeShapedCase& test, std::ostream* out) { *out << test.name; }
+
+class HugeScatterAtSize : public ::testing::TestWithParam<HugeShapedCase> {};
+
+TEST_P(HugeScatterAtSize, MatchesTheLastPlacementsReplayed)
+{
+    const HugeShapedCase& test = GetParam();
+    ExpectHugeScatterAsReplayed(test.scatter, test.size, test.tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HugeScatterAtSize,
+    ::testing::Values(
+        HugeShapedCase{"FishMost1x1", {1, 1}, {"", SimParams{INT32_MAX, 5, 0, 0, 0}, false}, 1000},
+        HugeShapedCase{"SharksMost7x13", {7, 13}, {"", SimParams{0, 0, INT32_MAX, 10, 10}, true}, 20000},
+        HugeShapedCase{"FishMost250x40", {250, 40}, {"", SimParams{INT32_MAX, 5, 0, 0, 0}, false}, 400000},
+        HugeShapedCase{
+            "SharksMost300x300", {300, 300}, {"", SimParams{0, 0, INT32_MAX, 10, 10}, true}, 3000000},
+        HugeShapedCase{
+            "FishMost1000x1000", {1000, 1000}, {"", SimParams{INT32_MAX, 5, 0, 0, 0}, false}, 30000000}),
+    [](const ::testing::TestParamInfo<HugeShapedCase>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace pelik

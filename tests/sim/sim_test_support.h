@@ -22,6 +22,8 @@ inline std::unique_ptr<OceanWorld> MakeWorld(const SimParams& params = {}, Ocean
 {
     auto world = std::make_unique<OceanWorld>(size);
     world->params = params;
+    world->params.Width = size.width;  // the world's own size, which Initialize keeps
+    world->params.Height = size.height;
     return world;
 }
 

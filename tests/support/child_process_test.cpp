@@ -106,10 +106,12 @@ TEST(ChildProcess, OutputEnvironmentAndLimitsReachTheChild)
     const std::string out = ::testing::TempDir() + "child-process-out-" + std::to_string(::getpid());
     ASSERT_EQ(::setenv("GONE", "present", 1), 0);
     ChildProcess child(
-        {"/bin/sh", "-c", "echo \"$KEPT/${GONE-unset}/$(ulimit -f)\"; grep ^SigIgn: /proc/$$/status"},
+        {"/bin/sh", "-c",
+         "echo \"$KEPT/${GONE-unset}/$(ulimit -f)/$(ulimit -v)\"; grep ^SigIgn: /proc/$$/status"},
         {.standardOutput = out,
          .ignoredSignals = {SIGINT},
          .fileSizeLimit = 1024,
+         .addressSpaceLimit = rlim_t{512} << 20,
          .unset = {"GONE"},
          .set = {{"KEPT", "here"}}});
     ::unsetenv("GONE");
@@ -123,8 +125,8 @@ TEST(ChildProcess, OutputEnvironmentAndLimitsReachTheChild)
     ::unlink(out.c_str());
     ASSERT_GT(got, 0);
     const std::string said(text);
-    // ulimit -f counts blocks of 512 bytes.
-    ASSERT_EQ(said.substr(0, said.find('\n') + 1), "here/unset/2\n");
+    // ulimit -f counts blocks of 512 bytes, ulimit -v kilobytes.
+    ASSERT_EQ(said.substr(0, said.find('\n') + 1), "here/unset/2/524288\n");
     const std::string ignored = said.substr(said.find("SigIgn:") + 7);
     EXPECT_EQ(std::stoull(ignored, nullptr, 16) >> (SIGINT - 1) & 1u, 1u) << said;
 }
