@@ -3,6 +3,9 @@
 // and open (chart:1), and the cost of painting one ocean. Then the speeds a
 // user chooses: full speed painting every k-th generation, and how close a
 // run held to 1000 or 100 a second comes to it.
+// Last, the frames a second of a 1000 x 1000 ocean at the default densities,
+// shown whole (sampled) and zoomed in to 4 pixels a cell, and the cost of
+// painting it.
 // Runs on whichever Qt platform is set (offscreen by default, xcb under Xvfb).
 
 #include "sim/generation_step.h"
@@ -108,10 +111,55 @@ void BM_DrawOcean(benchmark::State& state)
 {
     auto form = ShownForm();
     for (int i = 0; i < 200; ++i) StepGeneration(form->World());
-    for (auto _ : state) DrawOcean(form->Canvas, form->World().grids.CurrentView());
+    for (auto _ : state)
+        DrawOcean(form->Canvas, form->View(), form->World().grids.CurrentView(), form->Color());
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DrawOcean)->Unit(benchmark::kMicrosecond);
+
+// The default parameters' densities on an ocean of a million cells, made
+// as --width 1000 --height 1000 makes it.
+std::unique_ptr<TForm1> ShownLargeForm(int zoomSteps)
+{
+    WindowSettings settings{.seed = 11};
+    settings.params.FishBeginPop = 15000;
+    settings.params.SharksBeginPop = 9000;
+    settings.params.Width = 1000;
+    settings.params.Height = 1000;
+    auto form = std::make_unique<TForm1>(settings);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
+    QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+    QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
+    for (int step = 0; step < zoomSteps; ++step) form->ActionNamed(QStringLiteral("ActionZoomIn"))->trigger();
+    return form;
+}
+
+void BM_GoRunLargeOcean(benchmark::State& state)
+{
+    auto form = ShownLargeForm(static_cast<int>(state.range(0)));
+    constexpr int GenerationsPerRun = 20;
+    const int before = form->World().Iterations;
+    for (auto _ : state) RunGenerations(*form, GenerationsPerRun);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(form->World().Iterations - before, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GoRunLargeOcean)
+    ->ArgName("zoomSteps")
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_DrawLargeOcean(benchmark::State& state)
+{
+    auto form = ShownLargeForm(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 20; ++i) StepGeneration(form->World());
+    for (auto _ : state)
+        DrawOcean(form->Canvas, form->View(), form->World().grids.CurrentView(), form->Color());
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_DrawLargeOcean)->ArgName("zoomSteps")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

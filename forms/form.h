@@ -35,6 +35,8 @@ public:
     explicit TForm(const FormLayout& layout);
 
     TCanvas Canvas;
+    // The form's background colour, as its layout gives it.
+    TColor Color() const { return layout_.Color; }
     TNotifyEvent OnShow;
     // Mouse events on the form itself, outside its controls; unbound ones
     // are left to Qt. Moves without a button held come only once the form

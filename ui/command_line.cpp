@@ -1,5 +1,6 @@
 #include "ui/command_line.h"
 
+#include "experiment/settings_check.h"
 #include "experiment/sweep_values.h"
 #include "sim/parameter_table.h"
 #include "text/quoted.h"
@@ -50,6 +51,17 @@ std::string SetOption(WindowSettings& start, std::string_view option, std::strin
     return "unknown option " + Quoted(option);
 }
 
+// The runner's check of the ocean's sides and of the memory the world
+// needs, with the runner's messages.
+std::string SizeProblem(const SimParams& params)
+{
+    experiment::ExperimentSettings settings;
+    for (std::size_t k = 0; k < Parameters.size(); ++k) settings.values[k] = {params.*Parameters[k].field};
+    const experiment::SettingWords words{[](std::string_view option) { return "--" + std::string(option); },
+                                         "batch"};
+    return experiment::SizeProblem(settings, words);
+}
+
 bool TakesValue(std::string_view option)
 {
     if (option == "--seed" || option == "--speed" || option == "--paint-every") return true;
@@ -80,6 +92,9 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args)
         if (std::string problem = SetOption(options.start, arg, args[++i]); !problem.empty())
             return Failure(std::move(problem));
     }
+    if (options.help || options.version) return {options, {}};
+    if (std::string problem = SizeProblem(options.start.params); !problem.empty())
+        return Failure(std::move(problem));
     return {options, {}};
 }
 
@@ -125,7 +140,8 @@ constexpr std::string_view Synopsis =
     "Shows the ocean of fish and sharks in a window: set the five parameters, put in\n"
     "fish and sharks, then step the ocean or let it run. Right-click the ocean for\n"
     "everything else, each with its key: the speed, drawing and inspecting cells,\n"
-    "saving and opening the ocean, its picture and its animation.\n"
+    "saving and opening the ocean, its picture and its animation, and zooming into\n"
+    "an ocean larger than the picture (--width, --height).\n"
     "\n"
     "At start-up and at every press of Initialize, the window seeds its random\n"
     "source and writes \"seed S\" to standard error; the context menu shows it too.\n"

@@ -2,7 +2,6 @@
 
 #include "sim/ocean_palette.h"
 
-#include <algorithm>
 #include <array>
 
 namespace pelik {
@@ -21,51 +20,88 @@ constexpr std::array<forms::TColor, KindCount> KindColors = [] {
     return colors;
 }();
 
-inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int x, int y)
+inline void PaintBlock(forms::TCanvas& canvas, forms::TColor color, const QRect& block)
+{
+    canvas.Pen.Color = color;
+    canvas.Brush.Color = color;
+    canvas.Rectangle(block.left(), block.top(), block.left() + block.width(), block.top() + block.height());
+}
+
+inline void PaintSquare(forms::TCanvas& canvas, std::int32_t kind, int left, int top, int right, int bottom)
 {
     if (kind < 0 || kind >= KindCount) return;  // no colour: left as it was
     canvas.Pen.Color = KindColors[kind];
     canvas.Brush.Color = canvas.Pen.Color;
-    const int left = PictureLeft + CellPixels * x;
-    const int top = PictureTop + CellPixels * y;
-    canvas.Rectangle(left, top, left + CellPixels, top + CellPixels);
+    canvas.Rectangle(left, top, right, bottom);
 }
 
-}  // namespace
-
-void DrawOcean(forms::TCanvas& canvas, const OceanView& grid)
+// The whole ocean in squares of a side from the shown part's corner. With
+// the side known when compiled, as 3 is, the canvas's fill of each square
+// is unrolled: painting the spans instead costs 75 % more at 100 x 100.
+// Each loop is a function of its own, or the compiler stops inlining the
+// canvas's rectangle into them, which costs as much again.
+template <int FixedSide>
+[[gnu::noinline]] void PaintWholeCells(forms::TCanvas& canvas, const OceanView& grid, QPoint corner, int side)
 {
+    if constexpr (FixedSide > 0) side = FixedSide;
     const int width = grid.Width();
     const int height = grid.Height();
     for (int x = 0; x < width; ++x) {
         const ColumnView column = grid.Column(x);
-        for (int y = 0; y < height; ++y) PaintSquare(canvas, column.Kind(y), x, y);
+        const int left = corner.x() + side * x;
+        for (int y = 0; y < height; ++y) {
+            const int top = corner.y() + side * y;
+            PaintSquare(canvas, column.Kind(y), left, top, left + side, top + side);
+        }
     }
 }
 
-void DrawCell(forms::TCanvas& canvas, const OceanView& grid, CellPlace cell)
+// A zoomed or sampled view, through the runs of pixels that show each cell.
+[[gnu::noinline]] void PaintSpans(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid)
 {
-    PaintSquare(canvas, grid.Kind(cell.x, cell.y), cell.x, cell.y);
+    for (const PixelSpan& column : view.Columns()) {
+        const ColumnView cells = grid.Column(column.cell);
+        for (const PixelSpan& row : view.Rows())
+            PaintSquare(canvas, cells.Kind(row.cell), column.first, row.first, column.end, row.end);
+    }
 }
 
-std::optional<CellPlace> CellAtPoint(QPoint client)
+// What of the area lies beside the shown ocean: up to a band on each side.
+void PaintMargins(forms::TCanvas& canvas, const PictureView& view, forms::TColor background)
 {
-    const int left = client.x() - PictureLeft;
-    const int top = client.y() - PictureTop;
-    if (left < 0 || top < 0 || left >= PictureSide || top >= PictureSide) return std::nullopt;
-    return CellPlace{left / CellPixels, top / CellPixels};
+    const QRect area = PictureView::Area();
+    const QRect shown = view.Shown();
+    if (shown == area) return;
+    const int shownRight = shown.left() + shown.width();
+    const int shownBottom = shown.top() + shown.height();
+    const int areaRight = area.left() + area.width();
+    const int areaBottom = area.top() + area.height();
+    PaintBlock(canvas, background, QRect(area.left(), area.top(), area.width(), shown.top() - area.top()));
+    PaintBlock(canvas, background, QRect(area.left(), shownBottom, area.width(), areaBottom - shownBottom));
+    PaintBlock(canvas, background,
+               QRect(area.left(), shown.top(), shown.left() - area.left(), shown.height()));
+    PaintBlock(canvas, background, QRect(shownRight, shown.top(), areaRight - shownRight, shown.height()));
 }
 
-CellPlace NearestCell(QPoint client)
+}  // namespace
+
+void DrawOcean(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid,
+               forms::TColor background)
 {
-    const QPoint inside(std::clamp(client.x(), PictureLeft, PictureLeft + PictureSide - 1),
-                        std::clamp(client.y(), PictureTop, PictureTop + PictureSide - 1));
-    return *CellAtPoint(inside);
+    PaintMargins(canvas, view, background);
+    const PictureScale scale = view.Scale();
+    if (view.Zoomable() || scale.cells != 1) return PaintSpans(canvas, view, grid);
+    const int side = static_cast<int>(scale.pixels);
+    if (side == CellPixels) return PaintWholeCells<CellPixels>(canvas, grid, view.Shown().topLeft(), side);
+    PaintWholeCells<0>(canvas, grid, view.Shown().topLeft(), side);
 }
 
-QRect SquareOfCell(CellPlace cell)
+void DrawCell(forms::TCanvas& canvas, const PictureView& view, const OceanView& grid, CellPlace cell)
 {
-    return {PictureLeft + CellPixels * cell.x, PictureTop + CellPixels * cell.y, CellPixels, CellPixels};
+    const QRect block = view.SquareOf(cell);
+    const std::int32_t kind = grid.Kind(cell.x, cell.y);
+    if (block.isEmpty() || kind < 0 || kind >= KindCount) return;
+    PaintBlock(canvas, KindColors[kind], block);
 }
 
 }  // namespace pelik

@@ -85,6 +85,7 @@ void TForm1::InitializeSequence()
 {
     seed_ = seeds_.Initialize(world_);
     std::cerr << "seed " << seed_ << '\n' << std::flush;
+    FollowOceanSize();
     ForgetStrokes();
     history_.Clear();
     if (populations_) populations_->Refresh();
@@ -132,7 +133,8 @@ void TForm1::ParameterSlid(const ParameterControls& row)
 
 void TForm1::DrawOcean(const OceanView& grid)
 {
-    pelik::DrawOcean(Canvas, grid);
+    FollowOceanSize();
+    pelik::DrawOcean(Canvas, view_, grid, Color());
     pictureBehind_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/cell_place.h"
 #include "ui/gif_recording.h"
 #include "ui/ocean_drawing.h"
+#include "ui/picture_view.h"
 #include "ui/population_history.h"
 #include "ui/populations_window.h"
 #include "ui/run_pacer.h"
@@ -88,10 +89,13 @@ public:
     void ButtonFillOceanFishClick(TObject* Sender);
 
     // The picture's mouse: drawing with the buttons, inspecting by hovering,
-    // the context menu with the right button.
+    // the context menu with the right button; on an ocean larger than the
+    // picture, zooming with the wheel and moving the view with the middle
+    // button.
     void FormMouseDown(TObject* Sender, const TMouse& Mouse);
     void FormMouseMove(TObject* Sender, const TMouse& Mouse);
     void FormMouseUp(TObject* Sender, const TMouse& Mouse);
+    void FormMouseWheel(TObject* Sender, const TMouse& Mouse);
     void FormContextPopup(TObject* Sender, const TMouse& Mouse);
 
     // The context menu's commands, each also reached by its key.
@@ -101,6 +105,9 @@ public:
     void ActionSaveOceanExecute(TObject* Sender);
     void ActionSavePictureExecute(TObject* Sender);
     void ActionRecordExecute(TObject* Sender);
+    void ActionZoomInExecute(TObject* Sender);
+    void ActionZoomOutExecute(TObject* Sender);
+    void ActionShowWholeOceanExecute(TObject* Sender);
 
     // The world this window shows and its handlers change, made with the form
     // and gone with it.
@@ -123,6 +130,11 @@ public:
     // What a plain drag on the picture draws; Shift draws sharks and Ctrl
     // water whatever is chosen.
     CellKind DrawingKind() const { return drawingKind_; }
+    // True when the menu has a plain drag move the view instead.
+    bool PlainDragMovesView() const { return plainDragMoves_; }
+
+    // How the ocean lies in the picture: its scale and the part shown.
+    const PictureView& View() const { return view_; }
 
     // The key that opens the "Populations" window; none of the window's
     // controls has a use for it.
@@ -164,6 +176,9 @@ private:
     void ShowCellTip(const TMouse& mouse);
     void RefreshCellTip();
     CellKind KindFor(const TMouse& mouse) const;
+    bool MovesView(const TMouse& mouse) const;
+    void FollowOceanSize();
+    void ViewChanged();
 
     // The context menu and its commands, in unit1_menu.cpp.
     void MakeActions();
@@ -175,6 +190,8 @@ private:
     void UpdateMenu(const std::optional<CellPlace>& cell);
     void CheckSpeedChoices();
     void UpdateUndoAction();
+    void AddDrawingChoices();
+    void UpdateViewActions();
 
     // Files, in unit1_files.cpp.
     QString AskForFile(const QString& caption, const QString& filter, bool saving);
@@ -195,6 +212,12 @@ private:
     std::unique_ptr<TFormPopulations> populations_;
     OceanDrawing drawing_;
     CellKind drawingKind_ = Fish;
+    bool plainDragMoves_ = false;
+    PictureView view_;
+    // Where the mouse was at the last step of a drag that moves the view.
+    std::optional<QPoint> movingFrom_;
+    Qt::MouseButton movingWith_ = Qt::NoButton;
+    int wheelTurn_ = 0;  // eighths of a degree not yet a whole step
     // The cell the mouse points at and where, while its tip shows.
     struct Hover {
         CellPlace cell;

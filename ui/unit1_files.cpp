@@ -58,7 +58,7 @@ void TForm1::ActionOpenOceanExecute(TObject*)
 {
     const QString path = AskForFile(QStringLiteral("Open an ocean"), StateFilter, false);
     if (path.isEmpty()) return;
-    experiment::LoadedOcean loaded = experiment::LoadOceanFile(path.toStdString());
+    experiment::LoadedOcean loaded = experiment::LoadOceanFile(path.toStdString(), {}, world_.Size());
     if (!loaded.problem.empty()) Refuse(loaded.problem);
     if (loaded.saved.world) return TakeOpenedWorld(*loaded.saved.world, loaded.saved.seed);
     SetCurrentGrid(world_.grids, *loaded.drawn);
@@ -72,6 +72,7 @@ void TForm1::TakeOpenedWorld(const OceanWorld& world, std::uint32_t seed)
 {
     world_ = world;
     seed_ = seed;
+    FollowOceanSize();
     ForgetStrokes();
     history_.Clear();
     EditIterations->SetText(forms::IntToStr(world_.Iterations));

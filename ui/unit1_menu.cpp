@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <optional>
 #include <span>
 
 namespace pelik {
@@ -25,11 +26,12 @@ struct Form1Command {
 
 namespace {
 
-// What a plain drag draws, and the modifier that draws it whatever is chosen.
+// What a plain drag does, and the gesture that does it whatever is chosen:
+// draw a kind, or (with no kind) move the view of a large ocean.
 struct DrawingRow {
     const char* name;
     const char* caption;
-    CellKind kind;
+    std::optional<CellKind> kind;
     const char* keyText;
 };
 
@@ -37,10 +39,18 @@ constexpr DrawingRow DrawingRows[] = {
     {"ActionDrawFish", "Draw fish", Fish, "drag"},
     {"ActionDrawSharks", "Draw sharks", Shark, "Shift+drag"},
     {"ActionDrawWater", "Draw water", Empty, "Ctrl+drag"},
+    {"ActionMoveView", "Move the view", std::nullopt, "middle drag"},
 };
 
 constexpr Form1Command EditRows[] = {
     {"ActionUndoStroke", "Undo the last stroke", "Ctrl+Z", &TForm1::ActionUndoStrokeExecute},
+};
+
+// Zooming about the middle of the picture; the wheel zooms about the mouse.
+constexpr Form1Command ViewRows[] = {
+    {"ActionZoomIn", "Zoom in", "Ctrl++", &TForm1::ActionZoomInExecute, "Ctrl++, wheel up"},
+    {"ActionZoomOut", "Zoom out", "Ctrl+-", &TForm1::ActionZoomOutExecute, "Ctrl+-, wheel down"},
+    {"ActionShowWholeOcean", "Show the whole ocean", "Ctrl+0", &TForm1::ActionShowWholeOceanExecute},
 };
 
 constexpr Form1Command FileRows[] = {
@@ -110,17 +120,14 @@ void TForm1::MakeActions()
     contextMenu_->addSeparator();
     AddChoices("ActionPaintEvery", PaintEveryChoices, &RunSpeed::paintEvery);
     contextMenu_->addSeparator();
-    auto* kinds = new QActionGroup(this);
-    for (const DrawingRow& row : DrawingRows) {
-        TAction& action = AddAction(
-            QString::fromLatin1(row.name), QString::fromLatin1(row.caption), {},
-            [this, kind = row.kind](TObject*) { drawingKind_ = kind; }, QString::fromLatin1(row.keyText));
-        action.setCheckable(true);
-        action.setChecked(row.kind == drawingKind_);
-        kinds->addAction(&action);
-    }
+    AddDrawingChoices();
     AddCommands(EditRows);
     undoAction_ = ActionNamed(QStringLiteral("ActionUndoStroke"));
+    contextMenu_->addSeparator();
+    AddCommands(ViewRows);
+    // Ctrl+= as well: on many keyboards "+" is Shift and "=".
+    ActionNamed(QStringLiteral("ActionZoomIn"))
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     contextMenu_->addSeparator();
     AddCommands(FileRows);
     contextMenu_->addSeparator();
@@ -129,6 +136,24 @@ void TForm1::MakeActions()
         [this](TObject*) { ShowPopulations(); }, QKeySequence(PopulationsKey).toString());
     CheckSpeedChoices();
     UpdateUndoAction();
+    UpdateViewActions();
+}
+
+void TForm1::AddDrawingChoices()
+{
+    auto* kinds = new QActionGroup(this);
+    for (const DrawingRow& row : DrawingRows) {
+        TAction& action = AddAction(
+            QString::fromLatin1(row.name), QString::fromLatin1(row.caption), {},
+            [this, kind = row.kind](TObject*) {
+                plainDragMoves_ = !kind;
+                if (kind) drawingKind_ = *kind;
+            },
+            QString::fromLatin1(row.keyText));
+        action.setCheckable(true);
+        action.setChecked(row.kind == drawingKind_);
+        kinds->addAction(&action);
+    }
 }
 
 TAction* TForm1::ActionNamed(const QString& name) const
@@ -143,6 +168,22 @@ void TForm1::CheckSpeedChoices()
 }
 
 void TForm1::UpdateUndoAction() { undoAction_->setEnabled(drawing_.CanUndo()); }
+
+// Only an ocean larger than the picture is zoomed and moved. One that fits
+// leaves a plain drag drawing what was last chosen.
+void TForm1::UpdateViewActions()
+{
+    ActionNamed(QStringLiteral("ActionZoomIn"))->setEnabled(view_.CanZoomIn());
+    ActionNamed(QStringLiteral("ActionZoomOut"))->setEnabled(!view_.Fitted());
+    ActionNamed(QStringLiteral("ActionShowWholeOcean"))->setEnabled(!view_.Fitted());
+    TAction* move = ActionNamed(QStringLiteral("ActionMoveView"));
+    move->setEnabled(view_.Zoomable());
+    if (view_.Zoomable() || !plainDragMoves_) return;
+    plainDragMoves_ = false;
+    for (const DrawingRow& row : DrawingRows) {
+        if (row.kind == drawingKind_) ActionNamed(QString::fromLatin1(row.name))->setChecked(true);
+    }
+}
 
 // The lines that say what the window stands at: the seed, and the cell the
 // menu was opened on.
@@ -160,6 +201,24 @@ void TForm1::UpdateMenu(const std::optional<CellPlace>& cell)
 void TForm1::ActionCopySeedExecute(TObject*)
 {
     QGuiApplication::clipboard()->setText(QString::number(seed_));
+}
+
+void TForm1::ActionZoomInExecute(TObject*)
+{
+    FollowOceanSize();
+    if (view_.ZoomIn(PictureView::Area().center())) ViewChanged();
+}
+
+void TForm1::ActionZoomOutExecute(TObject*)
+{
+    FollowOceanSize();
+    if (view_.ZoomOut(PictureView::Area().center())) ViewChanged();
+}
+
+void TForm1::ActionShowWholeOceanExecute(TObject*)
+{
+    FollowOceanSize();
+    if (view_.Fit()) ViewChanged();
 }
 
 void TForm1::ActionUndoStrokeExecute(TObject*)

@@ -15,12 +15,25 @@
 #include <optional>
 #include <vector>
 
-inline std::unique_ptr<pelik::TForm1> ShowFreshForm1(std::optional<std::uint32_t> firstSeed = std::nullopt)
+inline std::unique_ptr<pelik::TForm1> ShowAndWait(std::unique_ptr<pelik::TForm1> form)
 {
-    auto form = std::make_unique<pelik::TForm1>(firstSeed);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qWarning("Form1 was not exposed");
     return form;
+}
+
+inline std::unique_ptr<pelik::TForm1> ShowFreshForm1(std::optional<std::uint32_t> firstSeed = std::nullopt)
+{
+    return ShowAndWait(std::make_unique<pelik::TForm1>(firstSeed));
+}
+
+// A fresh Form1 whose ocean has that size, as --width and --height give it.
+inline std::unique_ptr<pelik::TForm1> ShowForm1OfSize(pelik::OceanSize size, std::uint32_t firstSeed)
+{
+    pelik::WindowSettings settings{.seed = firstSeed};
+    settings.params.Width = size.width;
+    settings.params.Height = size.height;
+    return ShowAndWait(std::make_unique<pelik::TForm1>(settings));
 }
 
 // A control by the name the window publishes for it.

@@ -124,6 +124,47 @@ private slots:
         QCOMPARE(FilesIn(folder), QStringList{"run.gif"});
     }
 
+    // At other sizes, the picture is the ocean's own at 3 pixels a cell and
+    // the animation the runner's, whatever the window's picture shows of
+    // them, zoomed in or not.
+    void thePictureAndTheAnimationAtOtherSizes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("7 x 13") << 7 << 13 << 0;
+        QTest::newRow("150 x 40") << 150 << 40 << 0;
+        QTest::newRow("1000 x 1000, zoomed in") << 1000 << 1000 << 3;
+    }
+
+    void thePictureAndTheAnimationAtOtherSizes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, zoom);
+        const QTemporaryDir folder;
+        FileDialogDriver dialogs;
+        auto form = ShowForm1OfSize({width, height}, 14);
+        QTest::mouseClick(form->ButtonFillOceanFish, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonFillOceanSharks, Qt::LeftButton);
+        for (int notch = 0; notch < zoom; ++notch) PressInWindow(*form, Qt::Key_Plus);
+        const QString gif = folder.filePath(QStringLiteral("run.gif"));
+        dialogs.Next(gif);
+        PressInWindow(*form, Qt::Key_R);
+        for (int step = 0; step < 3; ++step) QTest::mouseClick(form->ButtonStep, Qt::LeftButton);
+        PressInWindow(*form, Qt::Key_R);
+        const QString png = folder.filePath(QStringLiteral("ocean.png"));
+        dialogs.Next(png);
+        PressInWindow(*form, Qt::Key_E);
+        const QStringList run{
+            "--seed",        "14", "--width", QString::number(width), "--height", QString::number(height),
+            "--generations", "3"};
+        QCOMPARE(FileBytes(gif), RunnersFile(run, "--gif"));
+        const QByteArray picture = FileBytes(png);
+        QCOMPARE(picture, RunnersFile(run, "--png"));
+        QCOMPARE(QImage::fromData(picture).size(), QSize(3 * width, 3 * height));
+    }
+
     // A recording started from a later generation is the runner's animation
     // of the run continued from a state saved there.
     void aRecordingFromLaterOnIsTheContinuedRunsGif()

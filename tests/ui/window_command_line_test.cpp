@@ -141,6 +141,8 @@ private slots:
             << QStringList{"--fish-pop",        "5000",       "--fish-gestation", "0", "--shark-pop", "-3",
                            "--shark-gestation", "2147483647", "--stomach-size",   "7"}
             << many << ProgramStartSpeed;
+        QTest::newRow("an ocean's size") << QStringList{"--width", "200", "--height", "50"}
+                                         << SimParams{.Width = 200, .Height = 50} << ProgramStartSpeed;
         QTest::newRow("a one-value range") << QStringList{"--stomach-size", "7:1:7"}
                                            << SimParams{.SharksStomachSize = 7} << ProgramStartSpeed;
         QTest::newRow("full speed") << QStringList{"--speed", "full"} << SimParams{}
@@ -186,6 +188,28 @@ private slots:
             QCOMPARE(QString::fromStdString(several.error),
                      option + " takes one value in the window, got '1,2'");
         }
+    }
+
+    // An ocean that cannot be made, by its sides or the memory it needs
+    // here, is refused in the runner's words.
+    void sizesThatCannotBeMadeAreRefusedAsTheRunnerRefusesThem()
+    {
+        const std::vector<QStringList> cases{{"--width", "0"},
+                                             {"--height", "65536"},
+                                             {"--width", "-5", "--height", "7"},
+                                             {"--width", "65535", "--height", "65535"}};
+        for (const QStringList& words : cases) {
+            const ParsedWindowOptions parsed = Parse(words);
+            QVERIFY(!parsed.options.has_value());
+            std::vector<std::string> runner{PELIK_SIM_PROGRAM};
+            for (const QString& word : words) runner.push_back(word.toStdString());
+            QString said = QString::fromStdString(RunProgram(runner, 30s).err).trimmed();
+            said.remove(QStringLiteral("planet-pelik-sim: "));
+            said.remove(QStringLiteral(" (see --help)"));
+            QVERIFY2(!said.isEmpty(), qPrintable(words.join(u' ')));
+            QCOMPARE(QString::fromStdString(parsed.error), said);
+        }
+        QVERIFY(Parse({"--help", "--width", "0"}).options.has_value());
     }
 
     void refusedCommandLines_data()
@@ -234,6 +258,9 @@ private slots:
                                   << "planet-pelik: --seed needs an integer in 0..4294967295, got 'x'";
         QTest::newRow("unknown option")
             << QStringList{"--bogus"} << WindowExitBadCommandLine << "planet-pelik: unknown option '--bogus'";
+        QTest::newRow("no ocean of that width")
+            << QStringList{"--width", "0", "--height", "50"} << WindowExitBadCommandLine
+            << "planet-pelik: --width takes 1..65535, got 0";
         QTest::newRow("no display") << QStringList{"--seed", "7"} << WindowExitFailed
                                     << "planet-pelik: cannot open the window: could not connect to display";
         QTest::newRow("unknown platform") << QStringList{"-platform", "nowhere"} << WindowExitFailed
