@@ -160,7 +160,10 @@ private:
         }
         if (state_[x].mustTurn) TakeMustTurn(x, turns, words);
         if (fish != 0) AddActiveFish<N>(x, self, turns);
-        WalkColumn<N>(x, turns);
+        // Tested here, so that a column with no turns costs no call.
+        std::uint64_t any = 0;
+        for (int w = 0; w < words; ++w) any |= turns[w];
+        if (any != 0) WalkColumn<N>(x, turns);
     }
 
     void TakeMustTurn(int x, std::uint64_t* turns, int words)
@@ -228,14 +231,15 @@ private:
         }
     }
 
-    // Takes the turns in scan order, leaving the rows zero.
+    // Takes the turns in scan order, leaving the rows zero. Out of line, so
+    // the scan over the columns stays a short loop in registers; the turns
+    // are forced inline into it, since at -O3 GCC leaves them as calls once
+    // the walk exists for three word counts, and a settled step ran 7 %
+    // slower.
     template <int N>
-    void WalkColumn(int x, std::uint64_t* turns)
+    [[gnu::noinline]] void WalkColumn(int x, std::uint64_t* turns)
     {
         const int words = N > 0 ? N : rowWords_;
-        std::uint64_t any = 0;
-        for (int w = 0; w < words; ++w) any |= turns[w];
-        if (any == 0) return;
         const Around around = ColumnsAround(x);
         if (N == 0) {
             for (int w = 0; w < PrefetchWordsAhead && w < words; ++w) PrefetchRows(around, w, turns[w]);
@@ -323,7 +327,7 @@ private:
         if (next.fields[row].stomach != 0) grids_.MarkNextUnsettled(around.columns[c], row);
     }
 
-    void FishTurn(const Around& around, int y)
+    [[gnu::always_inline]] void FishTurn(const Around& around, int y)
     {
         const int x = around.columns[1];
         std::int32_t timer = OceanColumn::Absolute(around.Current(1).fields[y].breedTimer, epoch_);
@@ -380,7 +384,7 @@ private:
         return true;
     }
 
-    void SharkTurn(const Around& around, int y)
+    [[gnu::always_inline]] void SharkTurn(const Around& around, int y)
     {
         grids_.HoldNext(around.columns[1]);
         const OceanColumn& self = around.Current(1);
