@@ -1,7 +1,9 @@
 """Shared fixtures: the real planet-pelik-sim, whose path the build passes in
 PELIK_RUNNER, and small worlds and states to compare against."""
 
+import importlib.util
 import os
+import pathlib
 import re
 import signal
 import subprocess
@@ -11,6 +13,18 @@ import zlib
 import pytest
 
 import planet_pelik
+
+
+EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+
+
+def load_example(name):
+    """The script examples/NAME.py as a fresh module (its main guard keeps it from running)."""
+    spec = importlib.util.spec_from_file_location(name, EXAMPLES / f"{name}.py")
+    assert spec is not None and spec.loader is not None
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 @pytest.fixture(scope="session")

@@ -1,8 +1,6 @@
 """The finite-size study in examples/: its points at the default densities, its extinctions against those of
 every generation, its intervals, its figures' markers where its numbers put them, and the whole run small."""
 
-import importlib.util
-import pathlib
 import sys
 
 import matplotlib.colors
@@ -13,17 +11,14 @@ import pytest
 from scipy import ndimage, stats
 
 import planet_pelik
+from conftest import EXAMPLES, load_example
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "finite_size_study.py"
+EXAMPLE = EXAMPLES / "finite_size_study.py"
 
 
 @pytest.fixture(scope="module")
 def study():
-    spec = importlib.util.spec_from_file_location("finite_size_study", EXAMPLE)
-    assert spec is not None and spec.loader is not None
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return load_example("finite_size_study")
 
 
 def pixels_of(path) -> np.ndarray:

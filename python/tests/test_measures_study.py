@@ -1,8 +1,6 @@
 """The study of the measures in examples/: run small end to end, its table printed and its two figures
 drawn, each read back as pixels."""
 
-import importlib.util
-import pathlib
 import sys
 
 import matplotlib.colors
@@ -10,15 +8,9 @@ import matplotlib.image
 import numpy as np
 import pandas as pd
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "measures_study.py"
+from conftest import EXAMPLES, load_example
 
-
-def load_study():
-    spec = importlib.util.spec_from_file_location("measures_study", EXAMPLE)
-    assert spec is not None and spec.loader is not None
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+EXAMPLE = EXAMPLES / "measures_study.py"
 
 
 def share_of(path, colour: str) -> float:
@@ -29,7 +21,7 @@ def share_of(path, colour: str) -> float:
 
 
 def test_the_study_prints_its_intervals_and_draws_both_figures(tmp_path, monkeypatch, capsys):
-    study = load_study()
+    study = load_example("measures_study")
     prefix = tmp_path / "study"
     monkeypatch.setattr(sys, "argv", [str(EXAMPLE), str(prefix), "--runs", "3", "--generations", "160",
                                       "--values", "2,8"])
@@ -50,7 +42,7 @@ def test_the_study_prints_its_intervals_and_draws_both_figures(tmp_path, monkeyp
 
 
 def test_the_intervals_are_students_over_the_runs():
-    study = load_study()
+    study = load_example("measures_study")
     runs = pd.DataFrame({study.PARAMETER: [2, 2, 2, 5], "fish_cv": [0.1, 0.2, 0.3, 0.4],
                          "sharks_cv": [0.5, np.nan, 0.7, 0.1], "fish_corr_length": [3.0, 4.0, 5.0, 6.0],
                          "sharks_corr_length": [np.nan, np.nan, 2.0, 2.0]})

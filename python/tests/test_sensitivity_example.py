@@ -1,8 +1,6 @@
 """The sensitivity-analysis example: the PRCC it draws on data whose answer is known, and the script run end
 to end, its figure read back as pixels."""
 
-import importlib.util
-import pathlib
 import sys
 
 import matplotlib.image
@@ -10,16 +8,9 @@ import numpy as np
 import pandas as pd
 
 from planet_pelik import sensitivity
+from conftest import EXAMPLES, load_example
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "sensitivity_analysis.py"
-
-
-def load_example():
-    spec = importlib.util.spec_from_file_location("sensitivity_analysis", EXAMPLE)
-    assert spec is not None and spec.loader is not None
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+EXAMPLE = EXAMPLES / "sensitivity_analysis.py"
 
 
 def test_prcc_finds_the_inputs_that_drive_the_output():
@@ -41,7 +32,7 @@ def colours_of(path) -> set[tuple[int, ...]]:
 
 
 def test_the_example_prints_its_tables_and_draws_its_bars_with_intervals(tmp_path, monkeypatch, capsys):
-    example = load_example()
+    example = load_example("sensitivity_analysis")
     figure = tmp_path / "sensitivity.png"
     monkeypatch.setattr(sys, "argv", [str(EXAMPLE), str(figure), "--points", "12", "--runs", "2",
                                       "--generations", "60", "--sobol", "4"])
