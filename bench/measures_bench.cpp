@@ -9,12 +9,12 @@
 // Each iteration times one call with a steady clock (manual time); the step
 // restores its saved world first, untimed, as generation_step_bench does.
 
+#include "bench/runner_seconds.h"
 #include "experiment/kind_grid.h"
 #include "experiment/oscillations.h"
 #include "experiment/pair_correlation.h"
 #include "experiment/patches.h"
 #include "experiment/space_measures.h"
-#include "runner/runner_main.h"
 #include "sim/generation_step.h"
 #include "sim/ocean_commands.h"
 
@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,19 +179,6 @@ void BM_TimeMeasures10000Unplanned(benchmark::State& state)
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-}
-
-// planet-pelik-sim with these arguments; the seconds.
-double RunnerSeconds(const std::vector<std::string>& args)
-{
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const auto start = std::chrono::steady_clock::now();
-    const int status = runner::RunMain(views, outputs::Console{out, err, false, false});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) std::fputs(err.str().c_str(), stderr);
-    return seconds;
 }
 
 // 64 runs of 500 generations on two threads, the rows to /dev/null, with

@@ -3,18 +3,15 @@
 // the runner's own main, rows written to /dev/null, so that what differs is
 // only how the points are planned.
 
+#include "bench/runner_seconds.h"
 #include "experiment/points_file.h"
-#include "runner/runner_main.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace pelik::experiment {
@@ -48,19 +45,6 @@ void BM_ReadMillionPoints(benchmark::State& state)
     }
     std::remove(path.c_str());
     state.counters["points"] = 1e6;
-}
-
-// planet-pelik-sim with these arguments, its output to /dev/null; the seconds.
-double RunnerSeconds(const std::vector<std::string>& args)
-{
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const auto start = std::chrono::steady_clock::now();
-    const int status = runner::RunMain(views, outputs::Console{out, err, false, false});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) std::fputs(err.str().c_str(), stderr);
-    return seconds;
 }
 
 // A 10 x 10 x 10 x 10 grid (fish-pop, fish-gestation, shark-gestation,
