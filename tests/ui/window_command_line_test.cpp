@@ -8,6 +8,7 @@
 #include "ui/command_line.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,14 @@ ParsedWindowOptions Parse(const QStringList& words)
     for (const QString& word : words) owned.push_back(word.toStdString());
     const std::vector<std::string_view> args(owned.begin(), owned.end());
     return ParseWindowOptions(args);
+}
+
+// The memory the machine has available moves between the window's reading
+// and the runner's, so that figure alone is compared by its form.
+QString WithMemoryRoomMasked(QString message)
+{
+    static const QRegularExpression room(QStringLiteral("more than the \\d+(\\.\\d)? [kMGTP]B "));
+    return message.replace(room, QStringLiteral("more than the (room) "));
 }
 
 using pelik::testing::ChildProcess;
@@ -207,7 +216,10 @@ private slots:
             said.remove(QStringLiteral("planet-pelik-sim: "));
             said.remove(QStringLiteral(" (see --help)"));
             QVERIFY2(!said.isEmpty(), qPrintable(words.join(u' ')));
-            QCOMPARE(QString::fromStdString(parsed.error), said);
+            QCOMPARE(WithMemoryRoomMasked(QString::fromStdString(parsed.error)), WithMemoryRoomMasked(said));
+            QVERIFY2(!said.contains(QStringLiteral("more than the ")) ||
+                         WithMemoryRoomMasked(said).contains(QStringLiteral("(room)")),
+                     qPrintable(said));
         }
         QVERIFY(Parse({"--help", "--width", "0"}).options.has_value());
     }
